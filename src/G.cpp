@@ -1,0 +1,85 @@
+#include "G.h"
+
+#include <stdexcept>
+
+#include "app/manager/LocalSettings.h"
+#include "app/models/MainGame.h"
+#include "app/network/NetClient.h"
+#include "app/widgets/SoundMng.h"
+#include "config/NetConfig.h"
+#include "mvc/AppBase.h"
+
+namespace fw {
+
+Process::Process() : netConfig(std::make_unique<fw::NetConfig>()) {}
+Process::~Process() = default;
+Frame::Frame() = default;
+
+Frame::~Frame() {
+    // Reverse order of creation.
+    app.reset();
+    mainGame.reset();
+    netClient.reset();
+    soundMng.reset();
+}
+
+namespace G {
+
+namespace {
+
+std::unique_ptr<Process>& processSlot() {
+    static auto p = std::make_unique<Process>();
+    return p;
+}
+
+std::unique_ptr<Frame>& frameSlot() {
+    static std::unique_ptr<Frame> f;
+    return f;
+}
+
+}  // namespace
+
+fw::Process& process() { return *processSlot(); }
+
+fw::Frame& frame() {
+    if (!frameSlot()) throw std::logic_error("the game frame has not been started");
+    return *frameSlot();
+}
+
+bool hasFrame() { return static_cast<bool>(frameSlot()); }
+
+void startFrame() {
+    dropFrame();
+    frameSlot() = std::make_unique<Frame>();
+    Frame& f = *frameSlot();
+    f.soundMng = std::make_unique<fw::SoundMng>();
+    if (!process().localData) process().localData = LocalSettings::create();
+    f.netClient = std::make_unique<fw::NetClient>();
+    f.mainGame = std::make_unique<fw::MainGame>();
+    f.app = std::make_unique<AppBase>();
+    if (auto* host = eng::Host::getInstance()) host->setApplication(f.app.get());
+    f.app->onCreate();
+}
+
+void dropFrame() {
+    if (!frameSlot()) return;
+    if (auto* host = eng::Host::getInstance()) host->setApplication(nullptr);
+    frameSlot().reset();
+}
+
+fw::AppBase& app() { return *frame().app; }
+bool hasApp() { return hasFrame() && frame().app; }
+fw::MainGame& MainGame() { return *frame().mainGame; }
+fw::NetClient& NetClient() { return *frame().netClient; }
+fw::SoundMng& SoundMng() { return *frame().soundMng; }
+fw::LocalSettings& LocalData() { return *process().localData; }
+bool hasLocalData() { return static_cast<bool>(process().localData); }
+fw::NetConfig& NetConfig() { return *process().netConfig; }
+
+void resetProcessForTests() {
+    dropFrame();
+    processSlot() = std::make_unique<Process>();
+}
+
+}  // namespace G
+}  // namespace fw

@@ -1,0 +1,65 @@
+// The client's globals, reached by name: G::app(), G::MainGame(), G::NetClient() and the
+// rest. Two lifetimes:
+//  - the process: the build configuration and remote settings (NetConfig), the local
+//    settings (LocalData) and every other value that survives a restart;
+//  - the frame: what the framework start creates (the sound manager, the game object with
+//    its data managers, the socket client, the application object). A restart of the game
+//    discards the frame and builds a new one.
+#pragma once
+
+#include <memory>
+
+namespace fw {
+
+class AppBase;
+class MainGame;
+class NetClient;
+class SoundMng;
+class LocalSettings;
+struct NetConfig;
+
+// What lives as long as the process.
+struct Process {
+    Process();
+    ~Process();
+    std::unique_ptr<NetConfig> netConfig;
+    std::unique_ptr<LocalSettings> localData;  // created by the first framework start
+};
+
+// What one framework start creates, in creation order; torn down in reverse.
+struct Frame {
+    Frame();
+    ~Frame();
+    std::unique_ptr<SoundMng> soundMng;
+    std::unique_ptr<NetClient> netClient;
+    std::unique_ptr<MainGame> mainGame;
+    std::unique_ptr<AppBase> app;
+};
+
+namespace G {
+
+fw::Process& process();
+// The current frame; throws when none was started.
+fw::Frame& frame();
+bool hasFrame();
+// Builds a new frame (the framework start): the sound manager, the local settings unless
+// they exist, the game object with its managers, then the application object, whose
+// creation opens the login scene. An earlier frame is discarded first.
+void startFrame();
+// Discards the frame (the start-up road does this before a restart).
+void dropFrame();
+
+fw::AppBase& app();
+bool hasApp();
+fw::MainGame& MainGame();
+fw::NetClient& NetClient();
+fw::SoundMng& SoundMng();
+fw::LocalSettings& LocalData();
+bool hasLocalData();
+fw::NetConfig& NetConfig();
+
+// Replaces the process state with a fresh one (tests only).
+void resetProcessForTests();
+
+}  // namespace G
+}  // namespace fw

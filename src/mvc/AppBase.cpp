@@ -1,0 +1,139 @@
+#include "mvc/AppBase.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "G.h"
+#include "app/lobby/LobbyFrame.h"
+#include "app/manager/AdsTools.h"
+#include "app/models/MainGame.h"
+#include "app/platform/PlatformTips.h"
+#include "app/widgets/SoundMng.h"
+#include "config/NetConfig.h"
+#include "engine/base/Clock.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "mvc/ViewBase.h"
+
+namespace fw {
+
+namespace {
+constexpr double kDefaultSplashSeconds = 10.0;
+}  // namespace
+
+AppBase::AppBase() = default;
+AppBase::~AppBase() = default;
+
+void AppBase::onCreate() {
+    auto& files = eng::FileUtils::getInstance();
+    files.addSearchPath(files.getWritablePath() + "up/res/", true);
+    files.addSearchPath("res/", false);
+    run(kLoginScenePath);
+}
+
+// ---- event bus
+
+void AppBase::notify(const std::string& event, const EventArgs& args) { signals.emit(event, args); }
+
+bool AppBase::notifyState(const std::string& event, const EventArgs& args) {
+    return signals.emit(event, args);
+}
+
+bool AppBase::haveListener(const std::string& event) const { return signals.have(event); }
+
+void AppBase::notifyAI(const std::vector<Entry>& entries) {
+    for (const auto& e : entries) {
+        if (signals.emit(e.event, e.args)) return;
+    }
+}
+
+// ---- scenes and views
+
+ViewPtr AppBase::createView(const std::string& path, const EventArgs& args) {
+    const ViewFactory* factory = ViewRegistry::find(path);
+    if (!factory) {
+        throw std::runtime_error("AppBase:createView() - not found view \"" + path + "\"");
+    }
+    return (*factory)(ViewRegistry::nameFromPath(path), path, args);
+}
+
+ViewPtr AppBase::enterScene(const std::string& path, const std::string& transition, float seconds) {
+    ViewPtr view = createView(path);
+    showWithScene(view, transition, seconds);
+    return view;
+}
+
+void AppBase::showWithScene(const ViewPtr& view, const std::string& transition, float seconds) {
+    eng::Director* director = eng::Director::getInstance();
+    auto scene = eng::Scene::create(view->getViewName());
+    scene->addChild(view);
+    scene->setRootView(view);
+    runningScene_ = scene;
+    director->replaceScene(scene, transition.empty() ? 0.f : seconds);
+}
+
+eng::Scene* AppBase::getRunningScene() const { return runningScene_.lock().get(); }
+
+// ---- toasts
+
+void AppBase::showFadeOnTop(const Json& /*textOrCode*/, std::optional<float> /*holdSeconds*/,
+                            const std::string& /*background*/, ToastDone /*done*/) {}
+
+// ---- in-app log
+
+void AppBase::insertLogStr(const std::string& line) {
+    if (line.empty()) return;
+    tabLog_.push_back(line);
+    if (tabLog_.size() > kMaxLogLines) tabLog_.pop_front();
+}
+
+// ---- WeChat
+
+std::string AppBase::getWxAppId() const { return {}; }
+std::string AppBase::getWxAppSecret() const { return {}; }
+
+// ---- host life cycle
+
+void AppBase::applicationDidEnterBackground() {
+    if (background_) return;
+    background_ = true;
+    if (G::hasFrame()) {
+        auto hooks = G::MainGame().onback;
+        for (auto& hook : hooks) {
+            if (hook) hook();
+        }
+    }
+    if (G::NetConfig().AppStoreReview) return;
+    notify("enterBackGround", true);
+    backgroundStamp_ = eng::clock().wall();
+    PlatformTips::popIosNotify();
+    G::SoundMng().applicationDidEnterBackground();
+}
+
+void AppBase::applicationWillEnterForeground() {
+    background_ = false;
+    if (G::NetConfig().AppStoreReview || backgroundStamp_ == 0.0) return;
+    // A device clock set back while away would give a negative stay.
+    double away = std::max(0.0, eng::clock().wall() - backgroundStamp_);
+    backgroundStamp_ = 0.0;
+    G::SoundMng().applicationWillEnterForeground();
+    notify("onApplicationBackgroundStayTime", away);
+    if (auto* lobby = G::MainGame().lobbyFrame.get()) lobby->timeTicket(away);
+    if (away >= G::NetConfig().SplashTime.value_or(kDefaultSplashSeconds)) {
+        tools::closeAds();
+        tools::startSplash();
+    }
+    eng::Director::getInstance()->setFrameSize(eng::Director::getInstance()->getFrameSize());
+    notify("enterBackGround", false);
+}
+
+void AppBase::applicationScreenSizeChanged() {
+    eng::Director* d = eng::Director::getInstance();
+    d->setFrameSize(d->getFrameSize());
+    eng::Scene* scene = getRunningScene();
+    if (!scene) return;
+    if (auto* view = dynamic_cast<ViewBase*>(scene->getRootView())) view->adaptiveView();
+}
+
+}  // namespace fw

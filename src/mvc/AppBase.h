@@ -1,0 +1,81 @@
+// The application object `app`: the event bus, scene and view creation by path, the
+// toasts, the in-app log, the WeChat identifiers of the install channel, and the host's
+// life-cycle callbacks (background, foreground, screen size).
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/host/Host.h"
+#include "engine/scene/Scene.h"
+#include "mvc/HasSignals.h"
+#include "mvc/ViewRegistry.h"
+
+namespace fw {
+
+class AppBase : public HasSignals, public eng::Application {
+public:
+    static constexpr std::size_t kMaxLogLines = 200;
+    static constexpr const char* kLoginScenePath = "app.login.LoginScene";
+
+    AppBase();
+    ~AppBase() override;
+
+    // The start of the application: search paths, then the login scene.
+    virtual void onCreate();
+
+    // ---- event bus
+    void notify(const std::string& event, const EventArgs& args = {});
+    template <class... T>
+        requires(sizeof...(T) > 0 && !(sizeof...(T) == 1 && (std::is_same_v<std::decay_t<T>, EventArgs> && ...)))
+    void notify(const std::string& event, T&&... args) {
+        signals.emit(event, EventArgs::of(std::forward<T>(args)...));
+    }
+    bool notifyState(const std::string& event, const EventArgs& args = {});
+    bool haveListener(const std::string& event) const;
+    // Emits the entries in order and stops after the first one somebody heard.
+    struct Entry {
+        std::string event;
+        EventArgs args;
+    };
+    void notifyAI(const std::vector<Entry>& entries);
+
+    // ---- scenes and views
+    // Creates the view registered under the path; throws when there is none.
+    ViewPtr createView(const std::string& path, const EventArgs& args = {});
+    ViewPtr enterScene(const std::string& path, const std::string& transition = {},
+                       float seconds = 0.f);
+    ViewPtr run(const std::string& path) { return enterScene(path); }
+    void showWithScene(const ViewPtr& view, const std::string& transition = {}, float seconds = 0.f);
+    eng::Scene* getRunningScene() const;
+
+    // ---- toasts
+    // Shows a short notice: a text, or a hint code (a number, or "17", or "17:[a][b]").
+    using ToastDone = std::function<void()>;
+    void showFadeOnTop(const Json& textOrCode, std::optional<float> holdSeconds = std::nullopt,
+                       const std::string& background = {}, ToastDone done = {});
+
+    // ---- in-app log
+    void insertLogStr(const std::string& line);
+    const std::deque<std::string>& getLog() const { return tabLog_; }
+
+    // ---- WeChat identifiers of the install channel (settings of the build)
+    std::string getWxAppId() const;
+    std::string getWxAppSecret() const;
+
+    // ---- host life cycle
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+    void applicationScreenSizeChanged() override;
+
+private:
+    std::deque<std::string> tabLog_;
+    std::weak_ptr<eng::Scene> runningScene_;
+    bool background_ = false;
+    double backgroundStamp_ = 0.0;
+};
+
+}  // namespace fw
