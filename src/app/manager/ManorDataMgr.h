@@ -1,0 +1,13 @@
+// The data manager of the invitation estate. (Least form until it is built.)
+#pragma once
+
+namespace fw {
+
+class ManorDataMgr {
+public:
+    static constexpr const char* kName = "ManorDataMgr";
+    // Back to the state before any login.
+    void reset() {}
+};
+
+}  // namespace fw
