@@ -39,16 +39,20 @@ std::unique_ptr<Frame>& frameSlot() {
 
 }  // namespace
 
-fw::Process& process() { return *processSlot(); }
+fw::Process& process() {
+    return *processSlot();
+}
 
 fw::Frame& frame() {
     if (!frameSlot()) throw std::logic_error("the game frame has not been started");
     return *frameSlot();
 }
 
-bool hasFrame() { return static_cast<bool>(frameSlot()); }
+bool hasFrame() {
+    return static_cast<bool>(frameSlot());
+}
 
-void startFrame() {
+void startFrame(FrameStart how) {
     dropFrame();
     frameSlot() = std::make_unique<Frame>();
     Frame& f = *frameSlot();
@@ -58,7 +62,11 @@ void startFrame() {
     f.mainGame = std::make_unique<fw::MainGame>();
     f.app = std::make_unique<AppBase>();
     if (auto* host = eng::Host::getInstance()) host->setApplication(f.app.get());
-    f.app->onCreate();
+    if (how == FrameStart::OpenLoginScene) {
+        f.app->onCreate();
+    } else {
+        f.app->installSearchPaths();
+    }
 }
 
 void dropFrame() {
@@ -67,14 +75,30 @@ void dropFrame() {
     frameSlot().reset();
 }
 
-fw::AppBase& app() { return *frame().app; }
-bool hasApp() { return hasFrame() && frame().app; }
-fw::MainGame& MainGame() { return *frame().mainGame; }
-fw::NetClient& NetClient() { return *frame().netClient; }
-fw::SoundMng& SoundMng() { return *frame().soundMng; }
-fw::LocalSettings& LocalData() { return *process().localData; }
-bool hasLocalData() { return static_cast<bool>(process().localData); }
-fw::NetConfig& NetConfig() { return *process().netConfig; }
+fw::AppBase& app() {
+    return *frame().app;
+}
+bool hasApp() {
+    return hasFrame() && frame().app;
+}
+fw::MainGame& MainGame() {
+    return *frame().mainGame;
+}
+fw::NetClient& NetClient() {
+    return *frame().netClient;
+}
+fw::SoundMng& SoundMng() {
+    return *frame().soundMng;
+}
+fw::LocalSettings& LocalData() {
+    return *process().localData;
+}
+bool hasLocalData() {
+    return static_cast<bool>(process().localData);
+}
+fw::NetConfig& NetConfig() {
+    return *process().netConfig;
+}
 
 void resetProcessForTests() {
     dropFrame();

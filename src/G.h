@@ -42,10 +42,11 @@ fw::Process& process();
 // The current frame; throws when none was started.
 fw::Frame& frame();
 bool hasFrame();
+enum class FrameStart { OpenLoginScene, WithoutLoginScene };
 // Builds a new frame (the framework start): the sound manager, the local settings unless
 // they exist, the game object with its managers, then the application object, whose
-// creation opens the login scene. An earlier frame is discarded first.
-void startFrame();
+// creation opens the login scene (unless asked not to). An earlier frame is discarded first.
+void startFrame(FrameStart how = FrameStart::OpenLoginScene);
 // Discards the frame (the start-up road does this before a restart).
 void dropFrame();
 

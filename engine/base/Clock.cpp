@@ -20,10 +20,16 @@ Clock* installed = nullptr;
 
 }  // namespace
 
-double SystemClock::monotonic() const { return readClock(CLOCK_BOOTTIME); }
-double SystemClock::wall() const { return readClock(CLOCK_REALTIME); }
+double SystemClock::monotonic() const {
+    return readClock(CLOCK_BOOTTIME);
+}
+double SystemClock::wall() const {
+    return readClock(CLOCK_REALTIME);
+}
 
-Clock& clock() { return installed ? *installed : systemClock(); }
+Clock& clock() {
+    return installed ? *installed : systemClock();
+}
 
 Clock* setClock(Clock* c) {
     Clock* previous = installed;

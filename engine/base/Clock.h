@@ -6,7 +6,7 @@
 namespace eng {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Seconds with fractions since an arbitrary start; never goes back.
     virtual double monotonic() const = 0;
@@ -15,13 +15,13 @@ public:
 };
 
 class SystemClock final : public Clock {
-public:
+  public:
     double monotonic() const override;
     double wall() const override;
 };
 
 class ManualClock final : public Clock {
-public:
+  public:
     explicit ManualClock(double wallStart = 1'700'000'000.0) : wall_(wallStart) {}
     double monotonic() const override { return mono_; }
     double wall() const override { return wall_; }
@@ -34,7 +34,7 @@ public:
     // Changes only the wall clock, as a user setting the device time does.
     void setWall(double unixSeconds) { wall_ = unixSeconds; }
 
-private:
+  private:
     double mono_ = 0.0;
     double wall_;
 };
@@ -46,13 +46,13 @@ Clock* setClock(Clock* c);
 
 // Installs a clock for the lifetime of the scope.
 class ClockScope {
-public:
+  public:
     explicit ClockScope(Clock& c) : previous_(setClock(&c)) {}
     ~ClockScope() { setClock(previous_); }
     ClockScope(const ClockScope&) = delete;
     ClockScope& operator=(const ClockScope&) = delete;
 
-private:
+  private:
     Clock* previous_;
 };
 

@@ -12,7 +12,9 @@ ErrorHandler& handler() {
 
 }  // namespace
 
-void setErrorHandler(ErrorHandler h) { handler() = std::move(h); }
+void setErrorHandler(ErrorHandler h) {
+    handler() = std::move(h);
+}
 
 std::string reportError(std::string_view where, std::string_view message) {
     std::string text = std::string(message);

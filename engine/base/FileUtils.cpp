@@ -49,9 +49,13 @@ FileUtils& FileUtils::getInstance() {
     return instance;
 }
 
-void FileUtils::setWritablePath(std::string dir) { writablePath_ = withSlash(std::move(dir)); }
+void FileUtils::setWritablePath(std::string dir) {
+    writablePath_ = withSlash(std::move(dir));
+}
 
-void FileUtils::setPackageRoot(std::string dir) { packageRoot_ = withSlash(std::move(dir)); }
+void FileUtils::setPackageRoot(std::string dir) {
+    packageRoot_ = withSlash(std::move(dir));
+}
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     std::string entry = path.empty() ? path : withSlash(path);
@@ -151,7 +155,8 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& pa
     std::string tmpl = join(dir, "." + target.filename().string() + ".XXXXXX");
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0) return false;
-    bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
+    bool ok =
+        ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(tmpl.c_str(), path.c_str()) == 0;
     if (!ok) {

@@ -10,7 +10,7 @@
 namespace eng {
 
 class FileUtils {
-public:
+  public:
     // The process's file services (they outlive every restart of the game frame).
     static FileUtils& getInstance();
 
@@ -61,7 +61,7 @@ public:
     static std::string join(const std::string& dir, const std::string& name);
     static bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
 
-private:
+  private:
     std::string resolveEntry(const std::string& entry) const;
 
     std::string writablePath_ = "/tmp/fernwhistle/";

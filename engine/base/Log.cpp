@@ -29,12 +29,18 @@ State& state() {
 
 spdlog::level::level_enum toSpd(LogLevel level) {
     switch (level) {
-        case LogLevel::Trace: return spdlog::level::trace;
-        case LogLevel::Debug: return spdlog::level::debug;
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warn: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
-        case LogLevel::Off: return spdlog::level::off;
+        case LogLevel::Trace:
+            return spdlog::level::trace;
+        case LogLevel::Debug:
+            return spdlog::level::debug;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warn:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
+        case LogLevel::Off:
+            return spdlog::level::off;
     }
     return spdlog::level::info;
 }
@@ -50,8 +56,12 @@ void write(LogLevel lvl, std::string_view line) {
     for (auto& [id, sink] : sinks) sink(lvl, line);
 }
 
-void setLevel(LogLevel lvl) { state().level = lvl; }
-LogLevel level() { return state().level; }
+void setLevel(LogLevel lvl) {
+    state().level = lvl;
+}
+LogLevel level() {
+    return state().level;
+}
 
 bool parseLevel(std::string_view name, LogLevel& out) {
     static const std::pair<std::string_view, LogLevel> names[] = {
@@ -73,17 +83,20 @@ int addSink(Sink sink) {
     return id;
 }
 
-void removeSink(int id) { state().sinks.erase(id); }
+void removeSink(int id) {
+    state().sinks.erase(id);
+}
 
 Capture::Capture()
     : id_(addSink([this](LogLevel, std::string_view line) { lines_.emplace_back(line); })) {}
 
-Capture::~Capture() { removeSink(id_); }
+Capture::~Capture() {
+    removeSink(id_);
+}
 
 bool Capture::contains(std::string_view fragment) const {
-    return std::any_of(lines_.begin(), lines_.end(), [&](const std::string& l) {
-        return l.find(fragment) != std::string::npos;
-    });
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
 }
 
 }  // namespace eng::logging

@@ -26,7 +26,7 @@ void removeSink(int id);
 
 // Collects the lines written while it lives (for tests).
 class Capture {
-public:
+  public:
     Capture();
     ~Capture();
     Capture(const Capture&) = delete;
@@ -35,16 +35,24 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     bool contains(std::string_view fragment) const;
 
-private:
+  private:
     int id_;
     std::vector<std::string> lines_;
 };
 
 }  // namespace logging
 
-inline void logInfo(std::string_view line) { logging::write(LogLevel::Info, line); }
-inline void logWarn(std::string_view line) { logging::write(LogLevel::Warn, line); }
-inline void logError(std::string_view line) { logging::write(LogLevel::Error, line); }
-inline void logDebug(std::string_view line) { logging::write(LogLevel::Debug, line); }
+inline void logInfo(std::string_view line) {
+    logging::write(LogLevel::Info, line);
+}
+inline void logWarn(std::string_view line) {
+    logging::write(LogLevel::Warn, line);
+}
+inline void logError(std::string_view line) {
+    logging::write(LogLevel::Error, line);
+}
+inline void logDebug(std::string_view line) {
+    logging::write(LogLevel::Debug, line);
+}
 
 }  // namespace eng

@@ -4,7 +4,9 @@
 
 namespace eng {
 
-void Random::seed(std::uint64_t s) { state_ = s; }
+void Random::seed(std::uint64_t s) {
+    state_ = s;
+}
 
 // splitmix64: small, fast, and good enough for game draws.
 std::uint64_t Random::next() {
@@ -21,7 +23,9 @@ std::int64_t Random::range(std::int64_t lo, std::int64_t hi) {
     return lo + static_cast<std::int64_t>(next() % span);
 }
 
-double Random::unit() { return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0); }
+double Random::unit() {
+    return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0);
+}
 
 Random& random() {
     static Random instance;

@@ -7,14 +7,14 @@
 namespace eng {
 
 class Random {
-public:
+  public:
     void seed(std::uint64_t s);
     // A whole number in [lo, hi], both included; lo when hi < lo.
     std::int64_t range(std::int64_t lo, std::int64_t hi);
     // A number in [0, 1).
     double unit();
 
-private:
+  private:
     std::uint64_t next();
     std::uint64_t state_ = 0x9E3779B97F4A7C15ull;
 };

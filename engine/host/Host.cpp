@@ -12,13 +12,17 @@ namespace {
 Host* currentHost = nullptr;
 }  // namespace
 
-Host::Host(Director& director) : director_(director) { currentHost = this; }
+Host::Host(Director& director) : director_(director) {
+    currentHost = this;
+}
 
 Host::~Host() {
     if (currentHost == this) currentHost = nullptr;
 }
 
-Host* Host::getInstance() { return currentHost; }
+Host* Host::getInstance() {
+    return currentHost;
+}
 
 void Host::enterBackground() {
     if (inBackground_) return;
@@ -58,7 +62,9 @@ void Host::quit() {
     director_.end();
 }
 
-void Host::frame(float dt) { director_.mainLoop(dt); }
+void Host::frame(float dt) {
+    director_.mainLoop(dt);
+}
 
 int HeadlessHost::run(const RunOptions& options) {
     using clock = std::chrono::steady_clock;

@@ -17,7 +17,7 @@ class Director;
 
 // What the host calls by name on the client.
 class Application {
-public:
+  public:
     virtual ~Application() = default;
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
@@ -34,7 +34,7 @@ struct RunOptions {
 };
 
 class Host {
-public:
+  public:
     explicit Host(Director& director);
     virtual ~Host();
     Host(const Host&) = delete;
@@ -62,7 +62,7 @@ public:
     // Runs frames as the options say; returns the process exit code.
     virtual int run(const RunOptions& options) = 0;
 
-protected:
+  protected:
     // One frame of the loop.
     void frame(float dt);
 
@@ -70,7 +70,7 @@ protected:
     Application* app_ = nullptr;
     bool inBackground_ = false;
 
-private:
+  private:
     struct Hook {
         HookId id;
         std::function<void()> fn;
@@ -82,7 +82,7 @@ private:
 
 // Runs frames without a window or a GPU.
 class HeadlessHost final : public Host {
-public:
+  public:
     using Host::Host;
     int run(const RunOptions& options) override;
 };

@@ -6,7 +6,9 @@ namespace {
 CrashReporter* installed = nullptr;
 }  // namespace
 
-CrashReporter* CrashReporter::get() { return installed; }
+CrashReporter* CrashReporter::get() {
+    return installed;
+}
 
 CrashReporter* CrashReporter::set(CrashReporter* r) {
     CrashReporter* previous = installed;

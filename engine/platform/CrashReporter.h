@@ -9,7 +9,7 @@
 namespace eng {
 
 class CrashReporter {
-public:
+  public:
     virtual ~CrashReporter() = default;
     virtual void reportScriptError(const std::string& message, const std::string& traceback) = 0;
 
@@ -20,7 +20,7 @@ public:
 };
 
 class RecordingCrashReporter final : public CrashReporter {
-public:
+  public:
     void reportScriptError(const std::string& message, const std::string& traceback) override {
         reports.emplace_back(message, traceback);
     }

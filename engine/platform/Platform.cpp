@@ -6,18 +6,27 @@ namespace {
 int current = kWindows;
 }  // namespace
 
-int target() { return current; }
-void setTarget(int t) { current = t; }
+int target() {
+    return current;
+}
+void setTarget(int t) {
+    current = t;
+}
 
 std::string name() {
     switch (current) {
-        case kAndroid: return "android";
+        case kAndroid:
+            return "android";
         case kIPhone:
-        case kIPad: return "ios";
-        default: return "windows";
+        case kIPad:
+            return "ios";
+        default:
+            return "windows";
     }
 }
 
-bool isPhone() { return current == kAndroid || current == kIPhone || current == kIPad; }
+bool isPhone() {
+    return current == kAndroid || current == kIPhone || current == kIPad;
+}
 
 }  // namespace eng::platform

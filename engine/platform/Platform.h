@@ -16,13 +16,13 @@ bool isPhone();
 
 // Sets a target for the lifetime of the scope (tests).
 class TargetScope {
-public:
+  public:
     explicit TargetScope(int t) : previous_(target()) { setTarget(t); }
     ~TargetScope() { setTarget(previous_); }
     TargetScope(const TargetScope&) = delete;
     TargetScope& operator=(const TargetScope&) = delete;
 
-private:
+  private:
     int previous_;
 };
 

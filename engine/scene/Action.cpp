@@ -9,9 +9,13 @@ void Action::startWithTarget(Node* target) {
     originalTarget_ = target;
 }
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    target_ = nullptr;
+}
 
-ActionInterval::ActionInterval(float duration) { duration_ = std::max(0.f, duration); }
+ActionInterval::ActionInterval(float duration) {
+    duration_ = std::max(0.f, duration);
+}
 
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);

@@ -10,7 +10,7 @@ namespace eng {
 class Node;
 
 class Action {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
 
     virtual ~Action() = default;
@@ -31,7 +31,7 @@ public:
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-protected:
+  protected:
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
     int tag_ = kInvalidTag;
@@ -41,11 +41,11 @@ using ActionPtr = std::shared_ptr<Action>;
 
 // An action with a duration (0 for instant ones).
 class FiniteTimeAction : public Action {
-public:
+  public:
     float getDuration() const { return duration_; }
     void setDuration(float d) { duration_ = d; }
 
-protected:
+  protected:
     float duration_ = 0.f;
 };
 
@@ -54,13 +54,13 @@ using FiniteActionPtr = std::shared_ptr<FiniteTimeAction>;
 // An action spread over its duration. Its first step starts the clock, so an action run in
 // the middle of a frame gets its whole duration.
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     bool isDone() const override { return done_; }
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     float getElapsed() const { return elapsed_; }
 
-protected:
+  protected:
     explicit ActionInterval(float duration);
 
     float elapsed_ = 0.f;
@@ -70,12 +70,12 @@ protected:
 
 // An action that happens at once, on its first step.
 class ActionInstant : public FiniteTimeAction {
-public:
+  public:
     bool isDone() const override { return done_; }
     void startWithTarget(Node* target) override;
     void step(float dt) override;
 
-protected:
+  protected:
     bool done_ = false;
 };
 

@@ -142,7 +142,8 @@ void ActionManager::update(float dt) {
     }
     updating_ = false;
     for (auto& e : entries_) std::erase(e->actions, nullptr);
-    std::erase_if(entries_, [](const auto& x) { return x->target == nullptr || x->actions.empty(); });
+    std::erase_if(entries_,
+                  [](const auto& x) { return x->target == nullptr || x->actions.empty(); });
 }
 
 }  // namespace eng

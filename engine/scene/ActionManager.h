@@ -13,7 +13,7 @@ namespace eng {
 class Node;
 
 class ActionManager {
-public:
+  public:
     void addAction(ActionPtr action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeAllActionsFromTarget(Node* target);
@@ -28,7 +28,7 @@ public:
 
     void update(float dt);
 
-private:
+  private:
     struct Entry {
         Node* target;
         std::weak_ptr<Node> owner;

@@ -9,7 +9,9 @@ namespace eng {
 
 namespace {
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 float totalDuration(const std::vector<FiniteActionPtr>& actions) {
     float d = 0.f;
@@ -27,7 +29,8 @@ template <class T>
 std::vector<FiniteActionPtr> cloneAll(const std::vector<T>& actions) {
     std::vector<FiniteActionPtr> out;
     out.reserve(actions.size());
-    for (const auto& a : actions) out.push_back(std::static_pointer_cast<FiniteTimeAction>(a->clone()));
+    for (const auto& a : actions)
+        out.push_back(std::static_pointer_cast<FiniteTimeAction>(a->clone()));
     return out;
 }
 
@@ -62,7 +65,9 @@ Sequence::Sequence(std::vector<FiniteActionPtr> actions)
     }
 }
 
-ActionPtr Sequence::clone() const { return create(cloneAll(actions_)); }
+ActionPtr Sequence::clone() const {
+    return create(cloneAll(actions_));
+}
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -112,7 +117,9 @@ Spawn::Spawn(std::vector<FiniteActionPtr> actions)
     duration_ = longestDuration(actions_);
 }
 
-ActionPtr Spawn::clone() const { return create(cloneAll(actions_)); }
+ActionPtr Spawn::clone() const {
+    return create(cloneAll(actions_));
+}
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -228,7 +235,9 @@ std::shared_ptr<Speed> Speed::create(ActionPtr inner, float speed) {
     return std::make_shared<Speed>(std::move(inner), speed);
 }
 
-ActionPtr Speed::clone() const { return create(inner_->clone(), speed_); }
+ActionPtr Speed::clone() const {
+    return create(inner_->clone(), speed_);
+}
 
 void Speed::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -240,11 +249,15 @@ void Speed::stop() {
     Action::stop();
 }
 
-void Speed::step(float dt) { inner_->step(dt * speed_); }
+void Speed::step(float dt) {
+    inner_->step(dt * speed_);
+}
 
 // ---- properties over time
 
-std::shared_ptr<MoveTo> MoveTo::create(float d, Vec2 to) { return std::make_shared<MoveTo>(d, to); }
+std::shared_ptr<MoveTo> MoveTo::create(float d, Vec2 to) {
+    return std::make_shared<MoveTo>(d, to);
+}
 
 void MoveTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -341,8 +354,12 @@ void FadeTo::update(float t) {
     target_->setOpacity(static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)));
 }
 
-std::shared_ptr<FadeIn> FadeIn::create(float d) { return std::make_shared<FadeIn>(d); }
-std::shared_ptr<FadeOut> FadeOut::create(float d) { return std::make_shared<FadeOut>(d); }
+std::shared_ptr<FadeIn> FadeIn::create(float d) {
+    return std::make_shared<FadeIn>(d);
+}
+std::shared_ptr<FadeOut> FadeOut::create(float d) {
+    return std::make_shared<FadeOut>(d);
+}
 
 std::shared_ptr<TintTo> TintTo::create(float d, Color3B to) {
     return std::make_shared<TintTo>(d, to);
@@ -415,7 +432,9 @@ void JumpTo::startWithTarget(Node* target) {
     delta_ = to_ - start_;
 }
 
-std::shared_ptr<Blink> Blink::create(float d, int times) { return std::make_shared<Blink>(d, times); }
+std::shared_ptr<Blink> Blink::create(float d, int times) {
+    return std::make_shared<Blink>(d, times);
+}
 
 void Blink::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -10,7 +10,9 @@ namespace {
 Director* current = nullptr;
 }  // namespace
 
-Director::Director() { recomputeVisible(); }
+Director::Director() {
+    recomputeVisible();
+}
 
 Director::~Director() {
     if (current == this) {
@@ -27,7 +29,9 @@ Director* Director::getInstance() {
     return current;
 }
 
-Director* Director::peekInstance() { return current; }
+Director* Director::peekInstance() {
+    return current;
+}
 
 Director* Director::setInstance(Director* d) {
     Director* previous = current;
@@ -220,20 +224,20 @@ void Director::recomputeVisible() {
 
 Vec2 Director::frameToDesign(Vec2 pixel) const {
     // The design rectangle is centred in the frame.
-    Size winDesign = (policy_ == ResolutionPolicy::FixedHeight ||
-                      policy_ == ResolutionPolicy::FixedWidth)
-                         ? visible_
-                         : design_;
+    Size winDesign =
+        (policy_ == ResolutionPolicy::FixedHeight || policy_ == ResolutionPolicy::FixedWidth)
+            ? visible_
+            : design_;
     float offX = (frame_.width - winDesign.width * scaleX_) / 2;
     float offY = (frame_.height - winDesign.height * scaleY_) / 2;
     return {(pixel.x - offX) / scaleX_, (frame_.height - pixel.y - offY) / scaleY_};
 }
 
 Vec2 Director::designToFrame(Vec2 point) const {
-    Size winDesign = (policy_ == ResolutionPolicy::FixedHeight ||
-                      policy_ == ResolutionPolicy::FixedWidth)
-                         ? visible_
-                         : design_;
+    Size winDesign =
+        (policy_ == ResolutionPolicy::FixedHeight || policy_ == ResolutionPolicy::FixedWidth)
+            ? visible_
+            : design_;
     float offX = (frame_.width - winDesign.width * scaleX_) / 2;
     float offY = (frame_.height - winDesign.height * scaleY_) / 2;
     return {point.x * scaleX_ + offX, frame_.height - (point.y * scaleY_ + offY)};

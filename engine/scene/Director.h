@@ -22,7 +22,7 @@ namespace eng {
 enum class ResolutionPolicy { ExactFit, NoBorder, ShowAll, FixedHeight, FixedWidth };
 
 class Director {
-public:
+  public:
     Director();
     ~Director();
     Director(const Director&) = delete;
@@ -88,7 +88,7 @@ public:
     void end();
     bool isEnded() const { return ended_; }
 
-private:
+  private:
     void applyNextScene();
     void recomputeVisible();
     void draw();
@@ -130,7 +130,7 @@ private:
 
 // Makes a fresh director current for a scope (tests, and the host's lifetime).
 class DirectorScope {
-public:
+  public:
     DirectorScope() : previous_(Director::setInstance(&director_)) {}
     ~DirectorScope();
     DirectorScope(const DirectorScope&) = delete;
@@ -139,7 +139,7 @@ public:
     Director* operator->() { return &director_; }
     Director& get() { return director_; }
 
-private:
+  private:
     Director director_;
     Director* previous_;
 };

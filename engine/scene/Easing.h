@@ -41,7 +41,7 @@ float rateInOut(float t, float rate);
 
 // Runs an inner action with its progress passed through a curve.
 class EaseAction final : public ActionInterval {
-public:
+  public:
     using Curve = std::function<float(float)>;
     static std::shared_ptr<EaseAction> create(std::shared_ptr<ActionInterval> inner, Curve curve);
     EaseAction(std::shared_ptr<ActionInterval> inner, Curve curve);
@@ -51,7 +51,7 @@ public:
     void update(float t) override;
     ActionInterval* getInnerAction() const { return inner_.get(); }
 
-private:
+  private:
     std::shared_ptr<ActionInterval> inner_;
     Curve curve_;
 };

@@ -159,6 +159,21 @@ std::vector<TouchListenerPtr> EventDispatcher::orderedTouchListeners() const {
     return all;
 }
 
+std::vector<TouchListenerPtr> EventDispatcher::claimersInOrder(int id) const {
+    auto claimed = [id](const TouchListenerPtr& l) {
+        return std::find(l->claimed_.begin(), l->claimed_.end(), id) != l->claimed_.end();
+    };
+    std::vector<TouchListenerPtr> out;
+    for (const auto& l : orderedTouchListeners()) {
+        if (claimed(l)) out.push_back(l);
+    }
+    // Claimers whose node has since left the screen still hear the end of their press.
+    for (const auto& l : touchListeners_) {
+        if (claimed(l) && std::find(out.begin(), out.end(), l) == out.end()) out.push_back(l);
+    }
+    return out;
+}
+
 void EventDispatcher::touchBegan(int id, Vec2 location) {
     std::erase_if(touches_, [&](const Touch& t) { return t.id == id; });
     touches_.push_back({id, location, location, location});
@@ -177,14 +192,14 @@ void EventDispatcher::touchBegan(int id, Vec2 location) {
 }
 
 void EventDispatcher::touchMoved(int id, Vec2 location) {
-    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
+    auto it =
+        std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
     if (it == touches_.end()) return;
     it->previousLocation = it->location;
     it->location = location;
     Touch touch = *it;
     ++depth_;
-    auto listeners = touchListeners_;
-    for (const auto& l : listeners) {
+    for (const auto& l : claimersInOrder(id)) {
         if (l->removed_ || !l->onTouchMoved) continue;
         if (std::find(l->claimed_.begin(), l->claimed_.end(), id) == l->claimed_.end()) continue;
         guarded("touch moved", [&] { l->onTouchMoved(touch); });
@@ -194,15 +209,15 @@ void EventDispatcher::touchMoved(int id, Vec2 location) {
 }
 
 void EventDispatcher::finishTouch(int id, Vec2 location, bool cancelled) {
-    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
+    auto it =
+        std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
     if (it == touches_.end()) return;
     it->previousLocation = it->location;
     it->location = location;
     Touch touch = *it;
     touches_.erase(it);
     ++depth_;
-    auto listeners = touchListeners_;
-    for (const auto& l : listeners) {
+    for (const auto& l : claimersInOrder(id)) {
         auto claim = std::find(l->claimed_.begin(), l->claimed_.end(), id);
         if (claim == l->claimed_.end()) continue;
         l->claimed_.erase(claim);
@@ -214,8 +229,12 @@ void EventDispatcher::finishTouch(int id, Vec2 location, bool cancelled) {
     sweep();
 }
 
-void EventDispatcher::touchEnded(int id, Vec2 location) { finishTouch(id, location, false); }
-void EventDispatcher::touchCancelled(int id, Vec2 location) { finishTouch(id, location, true); }
+void EventDispatcher::touchEnded(int id, Vec2 location) {
+    finishTouch(id, location, false);
+}
+void EventDispatcher::touchCancelled(int id, Vec2 location) {
+    finishTouch(id, location, true);
+}
 
 void EventDispatcher::cancelAllTouches() {
     auto touches = touches_;
@@ -247,8 +266,8 @@ void EventDispatcher::keyReleased(KeyCode key) {
 }
 
 std::size_t EventDispatcher::touchListenerCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        touchListeners_.begin(), touchListeners_.end(), [](const auto& l) { return !l->removed_; }));
+    return static_cast<std::size_t>(std::count_if(touchListeners_.begin(), touchListeners_.end(),
+                                                  [](const auto& l) { return !l->removed_; }));
 }
 
 }  // namespace eng

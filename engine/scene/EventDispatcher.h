@@ -33,7 +33,7 @@ struct Touch {
 };
 
 class TouchListener {
-public:
+  public:
     static std::shared_ptr<TouchListener> create() { return std::make_shared<TouchListener>(); }
 
     std::function<bool(Touch&)> onTouchBegan;
@@ -46,7 +46,7 @@ public:
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
 
-private:
+  private:
     friend class EventDispatcher;
     bool swallow_ = false;
     bool enabled_ = true;
@@ -61,14 +61,14 @@ using TouchListenerPtr = std::shared_ptr<TouchListener>;
 enum class KeyCode { Back, Menu, Enter, Other };
 
 class KeyboardListener {
-public:
+  public:
     static std::shared_ptr<KeyboardListener> create() {
         return std::make_shared<KeyboardListener>();
     }
     std::function<void(KeyCode)> onKeyPressed;
     std::function<void(KeyCode)> onKeyReleased;
 
-private:
+  private:
     friend class EventDispatcher;
     Node* node_ = nullptr;
     bool removed_ = false;
@@ -83,7 +83,7 @@ struct CustomEvent {
 };
 
 class EventDispatcher {
-public:
+  public:
     using CustomListenerId = std::uint64_t;
 
     void addTouchListenerWithSceneGraphPriority(const TouchListenerPtr& listener, Node* node);
@@ -116,7 +116,7 @@ public:
 
     std::size_t touchListenerCount() const;
 
-private:
+  private:
     struct Custom {
         CustomListenerId id;
         std::string name;
@@ -125,6 +125,7 @@ private:
     };
 
     std::vector<TouchListenerPtr> orderedTouchListeners() const;
+    std::vector<TouchListenerPtr> claimersInOrder(int touchId) const;
     bool active(const TouchListener& l) const;
     void finishTouch(int id, Vec2 location, bool cancelled);
     void sweep();

@@ -28,6 +28,8 @@ float FixedFontMetrics::lineWidth(std::string_view text, const std::string& /*fo
     return width;
 }
 
-float FixedFontMetrics::lineHeight(const std::string& /*font*/, float size) { return size * 1.25f; }
+float FixedFontMetrics::lineHeight(const std::string& /*font*/, float size) {
+    return size * 1.25f;
+}
 
 }  // namespace eng

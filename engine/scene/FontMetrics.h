@@ -10,7 +10,7 @@
 namespace eng {
 
 class FontMetrics {
-public:
+  public:
     virtual ~FontMetrics() = default;
     // Width in points of one line of UTF-8 text.
     virtual float lineWidth(std::string_view text, const std::string& font, float size) = 0;
@@ -24,7 +24,7 @@ public:
 };
 
 class FixedFontMetrics final : public FontMetrics {
-public:
+  public:
     float lineWidth(std::string_view text, const std::string& font, float size) override;
     float lineHeight(const std::string& font, float size) override;
 };

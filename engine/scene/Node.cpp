@@ -19,7 +19,9 @@ std::uint64_t nextArrival() {
     return ++counter;
 }
 
-float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.f; }
+float radians(float degrees) {
+    return degrees * std::numbers::pi_v<float> / 180.f;
+}
 
 }  // namespace
 
@@ -32,11 +34,15 @@ Node::~Node() {
     for (auto& c : children_) c->parent_ = nullptr;
 }
 
-Scheduler& Node::scheduler() const { return Director::getInstance()->getScheduler(); }
+Scheduler& Node::scheduler() const {
+    return Director::getInstance()->getScheduler();
+}
 
 // ---- tree
 
-void Node::addChild(const NodePtr& child) { addChild(child, child ? child->localZ_ : 0); }
+void Node::addChild(const NodePtr& child) {
+    addChild(child, child ? child->localZ_ : 0);
+}
 
 void Node::addChild(const NodePtr& child, int localZOrder) {
     if (!child || child.get() == this) return;
@@ -272,8 +278,12 @@ Rect Node::getBoundingBox() const {
         Rect{0, 0, contentSize_.width, contentSize_.height});
 }
 
-Vec2 Node::convertToWorldSpace(Vec2 p) const { return getNodeToWorldTransform().apply(p); }
-Vec2 Node::convertToNodeSpace(Vec2 p) const { return getWorldToNodeTransform().apply(p); }
+Vec2 Node::convertToWorldSpace(Vec2 p) const {
+    return getNodeToWorldTransform().apply(p);
+}
+Vec2 Node::convertToNodeSpace(Vec2 p) const {
+    return getWorldToNodeTransform().apply(p);
+}
 Vec2 Node::convertToWorldSpaceAR(Vec2 p) const {
     return convertToWorldSpace(p + getAnchorPointInPoints());
 }
@@ -458,9 +468,13 @@ void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::s
     schedule(std::move(fn), 0.f, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { scheduler().unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    scheduler().unschedule(key, this);
+}
 
-bool Node::isScheduled(const std::string& key) const { return scheduler().isScheduled(key, this); }
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler().isScheduled(key, this);
+}
 
 void Node::unscheduleAllCallbacks() {
     scheduler().unscheduleAllForTarget(this);

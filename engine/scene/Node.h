@@ -28,7 +28,7 @@ class Node;
 using NodePtr = std::shared_ptr<Node>;
 
 class Node : public std::enable_shared_from_this<Node> {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
 
     static NodePtr create() { return std::make_shared<Node>(); }
@@ -104,8 +104,14 @@ public:
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return contentSize_; }
 
-    void setScale(float s) { setScaleX(s); setScaleY(s); }
-    void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
+    void setScale(float s) {
+        setScaleX(s);
+        setScaleY(s);
+    }
+    void setScale(float sx, float sy) {
+        setScaleX(sx);
+        setScaleY(sy);
+    }
     void setScaleX(float s);
     void setScaleY(float s);
     // The x scale; the engine's convention for a single scale.
@@ -127,7 +133,9 @@ public:
     // The rectangle the node covers in its parent's space.
     Rect getBoundingBox() const;
     AffineTransform getNodeToParentTransform() const;
-    AffineTransform getParentToNodeTransform() const { return getNodeToParentTransform().inverted(); }
+    AffineTransform getParentToNodeTransform() const {
+        return getNodeToParentTransform().inverted();
+    }
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
     Vec2 convertToWorldSpace(Vec2 nodePoint) const;
@@ -224,7 +232,7 @@ public:
     // A copy of this node's own properties (not children, actions or timers).
     virtual NodePtr clone() const;
 
-protected:
+  protected:
     // Copies the plain properties into `to` (used by clone()).
     void copyPropertiesTo(Node& to) const;
     // Hook for subclasses when the content size changes.

@@ -20,8 +20,8 @@ void RenderQueue::pushClip(Node* owner, const Rect& rect, const AffineTransform&
 }
 
 void RenderQueue::beginStencil(Node* owner, float alphaThreshold, bool inverted) {
-    push({Kind::BeginStencil, owner->getGlobalZOrder(), 0, owner, {}, {}, alphaThreshold,
-          inverted});
+    push(
+        {Kind::BeginStencil, owner->getGlobalZOrder(), 0, owner, {}, {}, alphaThreshold, inverted});
 }
 
 void RenderQueue::endStencil(Node* owner) {
@@ -36,17 +36,26 @@ void RenderQueue::render(Renderer& renderer) {
     bool allZero = std::all_of(commands_.begin(), commands_.end(),
                                [](const Command& c) { return c.globalZ == 0.f; });
     if (!allZero) {
-        std::stable_sort(commands_.begin(), commands_.end(), [](const Command& a, const Command& b) {
-            return a.globalZ < b.globalZ;
-        });
+        std::stable_sort(commands_.begin(), commands_.end(),
+                         [](const Command& a, const Command& b) { return a.globalZ < b.globalZ; });
     }
     for (const Command& c : commands_) {
         switch (c.kind) {
-            case Kind::Draw: c.node->draw(renderer, c.toWorld); break;
-            case Kind::PushClip: renderer.pushClipRect(c.clip, c.toWorld); break;
-            case Kind::BeginStencil: renderer.beginStencil(c.alphaThreshold, c.inverted); break;
-            case Kind::EndStencil: renderer.endStencil(); break;
-            case Kind::PopClip: renderer.popClip(); break;
+            case Kind::Draw:
+                c.node->draw(renderer, c.toWorld);
+                break;
+            case Kind::PushClip:
+                renderer.pushClipRect(c.clip, c.toWorld);
+                break;
+            case Kind::BeginStencil:
+                renderer.beginStencil(c.alphaThreshold, c.inverted);
+                break;
+            case Kind::EndStencil:
+                renderer.endStencil();
+                break;
+            case Kind::PopClip:
+                renderer.popClip();
+                break;
         }
     }
 }

@@ -16,24 +16,24 @@ class Node;
 // One textured rectangle: `size` points of the node's space, from (0, 0), showing `source`
 // (pixels of the image, top-left origin) of the texture named `texture`.
 struct ImageDraw {
-    std::string texture;       // the image's file path (or sprite-sheet image)
-    Rect source;               // pixels of the image; empty = the whole image
-    bool rotated = false;      // the source is stored turned 90 degrees in its sheet
-    Vec2 offset;               // where the quad starts, in node points
-    Size size;                 // quad size in node points
+    std::string texture;   // the image's file path (or sprite-sheet image)
+    Rect source;           // pixels of the image; empty = the whole image
+    bool rotated = false;  // the source is stored turned 90 degrees in its sheet
+    Vec2 offset;           // where the quad starts, in node points
+    Size size;             // quad size in node points
     bool flipX = false;
     bool flipY = false;
-    Color4B color;             // tint and opacity
-    std::string program;       // shader stand-in name ("" = plain, "gray", ...)
+    Color4B color;        // tint and opacity
+    std::string program;  // shader stand-in name ("" = plain, "gray", ...)
     const std::vector<float>* colorMatrix = nullptr;  // 4x5 row-major matrix, or none
-    bool additive = false;     // additive blending
+    bool additive = false;                            // additive blending
 };
 
 struct TextDraw {
-    std::string text;          // one line, UTF-8
-    std::string font;          // font file or system font name
+    std::string text;  // one line, UTF-8
+    std::string font;  // font file or system font name
     float fontSize = 20.f;
-    Vec2 origin;               // baseline-free top-left of the line in node points
+    Vec2 origin;  // baseline-free top-left of the line in node points
     Color4B color;
     float outlineSize = 0.f;
     Color4B outlineColor;
@@ -45,7 +45,7 @@ struct TextDraw {
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     virtual void beginFrame(const Size& /*designSize*/) {}
@@ -74,7 +74,7 @@ public:
 
 // Draws nothing; counts what it was given (the headless host and tests).
 class NullRenderer final : public Renderer {
-public:
+  public:
     void drawImage(const ImageDraw&, const AffineTransform&) override { ++images; }
     void drawText(const TextDraw&, const AffineTransform&) override { ++texts; }
     void drawPolygon(const std::vector<Vec2>&, Color4B, const AffineTransform&) override {
@@ -92,7 +92,7 @@ public:
 
 // What the tree walk produced, drawn in order of global depth.
 class RenderQueue {
-public:
+  public:
     enum class Kind : std::uint8_t { Draw, PushClip, BeginStencil, EndStencil, PopClip };
 
     struct Command {
@@ -118,7 +118,7 @@ public:
     std::size_t size() const { return commands_.size(); }
     const std::vector<Command>& commands() const { return commands_; }
 
-private:
+  private:
     void push(Command c);
     std::vector<Command> commands_;
 };

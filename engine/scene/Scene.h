@@ -9,7 +9,7 @@
 namespace eng {
 
 class Scene : public Node {
-public:
+  public:
     static std::shared_ptr<Scene> create(std::string name = {});
     std::string_view getDescription() const override { return "Scene"; }
 
@@ -17,7 +17,7 @@ public:
     Node* getRootView() const { return rootView_.lock().get(); }
     void setRootView(const NodePtr& view) { rootView_ = view; }
 
-private:
+  private:
     std::weak_ptr<Node> rootView_;
 };
 

@@ -23,8 +23,8 @@ bool runOwned(const Entry& e, const std::function<void()>& call) {
 }  // namespace
 
 bool Scheduler::paused(const void* target) const {
-    return target && std::find(pausedTargets_.begin(), pausedTargets_.end(), target) !=
-                         pausedTargets_.end();
+    return target &&
+           std::find(pausedTargets_.begin(), pausedTargets_.end(), target) != pausedTargets_.end();
 }
 
 void Scheduler::scheduleUpdate(const void* target, int priority, Callback fn,
@@ -49,13 +49,20 @@ void Scheduler::unscheduleUpdate(const void* target) {
     if (depth_ == 0) sweep();
 }
 
-Scheduler::Id Scheduler::schedule(Callback fn, const void* target, float interval,
-                                  unsigned repeat, float delay, bool pausedAtStart,
-                                  const std::string& key, std::weak_ptr<void> owner) {
+Scheduler::Id Scheduler::schedule(Callback fn, const void* target, float interval, unsigned repeat,
+                                  float delay, bool pausedAtStart, const std::string& key,
+                                  std::weak_ptr<void> owner) {
     if (!key.empty()) unschedule(key, target);
     bool hasOwner = !owner.expired();
-    Timer t{nextId_++,  target,   key,    std::move(fn), std::move(owner), hasOwner,
-            std::max(0.f, interval), repeat, std::max(0.f, delay)};
+    Timer t{nextId_++,
+            target,
+            key,
+            std::move(fn),
+            std::move(owner),
+            hasOwner,
+            std::max(0.f, interval),
+            repeat,
+            std::max(0.f, delay)};
     Id id = t.id;
     if (depth_ > 0) {
         pendingTimers_.push_back(std::move(t));
@@ -122,9 +129,13 @@ void Scheduler::pauseTarget(const void* target) {
     if (target && !paused(target)) pausedTargets_.push_back(target);
 }
 
-void Scheduler::resumeTarget(const void* target) { std::erase(pausedTargets_, target); }
+void Scheduler::resumeTarget(const void* target) {
+    std::erase(pausedTargets_, target);
+}
 
-bool Scheduler::isTargetPaused(const void* target) const { return paused(target); }
+bool Scheduler::isTargetPaused(const void* target) const {
+    return paused(target);
+}
 
 void Scheduler::fire(Timer& t) {
     float dt = t.elapsed;
@@ -187,8 +198,8 @@ void Scheduler::sweep() {
 }
 
 std::size_t Scheduler::updateCount() const {
-    return static_cast<std::size_t>(std::count_if(updates_.begin(), updates_.end(),
-                                                  [](const auto& e) { return !e.dead; }));
+    return static_cast<std::size_t>(
+        std::count_if(updates_.begin(), updates_.end(), [](const auto& e) { return !e.dead; }));
 }
 
 std::size_t Scheduler::timerCount() const {

@@ -14,7 +14,7 @@
 namespace eng {
 
 class Scheduler {
-public:
+  public:
     using Callback = std::function<void(float dt)>;
     using Id = std::uint64_t;
     static constexpr unsigned kRepeatForever = std::numeric_limits<unsigned>::max();
@@ -55,7 +55,7 @@ public:
     std::size_t updateCount() const;
     std::size_t timerCount() const;
 
-private:
+  private:
     struct UpdateEntry {
         const void* target;
         int priority;

@@ -26,21 +26,29 @@ AppBase::AppBase() = default;
 AppBase::~AppBase() = default;
 
 void AppBase::onCreate() {
+    installSearchPaths();
+    run(kLoginScenePath);
+}
+
+void AppBase::installSearchPaths() {
     auto& files = eng::FileUtils::getInstance();
     files.addSearchPath(files.getWritablePath() + "up/res/", true);
     files.addSearchPath("res/", false);
-    run(kLoginScenePath);
 }
 
 // ---- event bus
 
-void AppBase::notify(const std::string& event, const EventArgs& args) { signals.emit(event, args); }
+void AppBase::notify(const std::string& event, const EventArgs& args) {
+    signals.emit(event, args);
+}
 
 bool AppBase::notifyState(const std::string& event, const EventArgs& args) {
     return signals.emit(event, args);
 }
 
-bool AppBase::haveListener(const std::string& event) const { return signals.have(event); }
+bool AppBase::haveListener(const std::string& event) const {
+    return signals.have(event);
+}
 
 void AppBase::notifyAI(const std::vector<Entry>& entries) {
     for (const auto& e : entries) {
@@ -73,7 +81,9 @@ void AppBase::showWithScene(const ViewPtr& view, const std::string& transition, 
     director->replaceScene(scene, transition.empty() ? 0.f : seconds);
 }
 
-eng::Scene* AppBase::getRunningScene() const { return runningScene_.lock().get(); }
+eng::Scene* AppBase::getRunningScene() const {
+    return runningScene_.lock().get();
+}
 
 // ---- toasts
 
@@ -90,8 +100,12 @@ void AppBase::insertLogStr(const std::string& line) {
 
 // ---- WeChat
 
-std::string AppBase::getWxAppId() const { return {}; }
-std::string AppBase::getWxAppSecret() const { return {}; }
+std::string AppBase::getWxAppId() const {
+    return {};
+}
+std::string AppBase::getWxAppSecret() const {
+    return {};
+}
 
 // ---- host life cycle
 

@@ -17,7 +17,7 @@
 namespace fw {
 
 class AppBase : public HasSignals, public eng::Application {
-public:
+  public:
     static constexpr std::size_t kMaxLogLines = 200;
     static constexpr const char* kLoginScenePath = "app.login.LoginScene";
 
@@ -26,12 +26,16 @@ public:
 
     // The start of the application: search paths, then the login scene.
     virtual void onCreate();
+    // The application's part of the search list: the update directory's resources first,
+    // the built-in resources last.
+    void installSearchPaths();
 
     // ---- event bus
     void notify(const std::string& event, const EventArgs& args = {});
     template <class... T>
-        requires(sizeof...(T) > 0 && !(sizeof...(T) == 1 && (std::is_same_v<std::decay_t<T>, EventArgs> && ...)))
-    void notify(const std::string& event, T&&... args) {
+    requires(sizeof...(T) > 0 &&
+             !(sizeof...(T) == 1 && (std::is_same_v<std::decay_t<T>, EventArgs> &&
+                                     ...))) void notify(const std::string& event, T&&... args) {
         signals.emit(event, EventArgs::of(std::forward<T>(args)...));
     }
     bool notifyState(const std::string& event, const EventArgs& args = {});
@@ -49,7 +53,8 @@ public:
     ViewPtr enterScene(const std::string& path, const std::string& transition = {},
                        float seconds = 0.f);
     ViewPtr run(const std::string& path) { return enterScene(path); }
-    void showWithScene(const ViewPtr& view, const std::string& transition = {}, float seconds = 0.f);
+    void showWithScene(const ViewPtr& view, const std::string& transition = {},
+                       float seconds = 0.f);
     eng::Scene* getRunningScene() const;
 
     // ---- toasts
@@ -71,7 +76,7 @@ public:
     void applicationWillEnterForeground() override;
     void applicationScreenSizeChanged() override;
 
-private:
+  private:
     std::deque<std::string> tabLog_;
     std::weak_ptr<eng::Scene> runningScene_;
     bool background_ = false;

@@ -15,7 +15,7 @@ namespace fw {
 using eng::Json;
 
 class EventArgs {
-public:
+  public:
     EventArgs() = default;
 
     template <class... T>
@@ -30,7 +30,9 @@ public:
         using V = std::decay_t<T>;
         if constexpr (std::is_same_v<V, std::any>) {
             items_.push_back(std::forward<T>(value));
-        } else if constexpr (std::is_constructible_v<Json, V> && !std::is_pointer_v<V>) {
+        } else if constexpr (std::is_constructible_v<Json, V> &&
+                             (!std::is_pointer_v<V> || std::is_same_v<V, const char*> ||
+                              std::is_same_v<V, char*>)) {
             items_.emplace_back(Json(std::forward<T>(value)));
         } else {
             items_.emplace_back(std::forward<T>(value));
@@ -54,7 +56,7 @@ public:
     }
     const std::any& raw(std::size_t i) const { return items_.at(i); }
 
-private:
+  private:
     std::vector<std::any> items_;
 };
 

@@ -20,14 +20,16 @@ using Listener = std::function<void(const EventArgs&)>;
 // A listener with identity: two subscriptions of one ListenerPtr are one entry.
 using ListenerPtr = std::shared_ptr<Listener>;
 
-inline ListenerPtr makeListener(Listener fn) { return std::make_shared<Listener>(std::move(fn)); }
+inline ListenerPtr makeListener(Listener fn) {
+    return std::make_shared<Listener>(std::move(fn));
+}
 
 class Reg;
 
 // The handle of one `on` or `once` subscription. Copies name the same subscription;
 // removing it twice is harmless, also after its registry is gone.
 class Subscription {
-public:
+  public:
     Subscription() = default;
     // Takes the listener out of every event of the subscription, in both sets.
     void remove() const;
@@ -35,7 +37,7 @@ public:
     const std::vector<std::string>& events() const { return events_; }
     const ListenerPtr& func() const { return func_; }
 
-private:
+  private:
     friend class Reg;
     Subscription(std::weak_ptr<void> reg, std::vector<std::string> events, ListenerPtr func)
         : reg_(std::move(reg)), events_(std::move(events)), func_(std::move(func)) {}
@@ -47,7 +49,7 @@ private:
 
 // A subscription removed when the handle is destroyed (what views keep).
 class ScopedSubscription {
-public:
+  public:
     ScopedSubscription() = default;
     ScopedSubscription(Subscription s) : sub_(std::move(s)) {}  // NOLINT: implicit on purpose
     ~ScopedSubscription() { sub_.remove(); }
@@ -63,42 +65,47 @@ public:
     ScopedSubscription& operator=(const ScopedSubscription&) = delete;
     const Subscription& get() const { return sub_; }
 
-private:
+  private:
     Subscription sub_;
 };
 
 class Reg {
-public:
+  public:
     Reg();
 
     // Subscribes to one event name (a string) or to every string of a list of names;
     // other members of a list are skipped. An empty listener is refused (throws).
     Subscription on(const Json& eventOrList, const ListenerPtr& fn);
-    Subscription on(const Json& eventOrList, Listener fn) { return on(eventOrList, makeListener(std::move(fn))); }
+    Subscription on(const Json& eventOrList, Listener fn) {
+        return on(eventOrList, makeListener(std::move(fn)));
+    }
     // Subscribes until the first call. Refused (throws) for a name that is not a string, an
     // empty listener, or a listener already in that event's once-set.
     Subscription once(const Json& event, const ListenerPtr& fn);
-    Subscription once(const Json& event, Listener fn) { return once(event, makeListener(std::move(fn))); }
+    Subscription once(const Json& event, Listener fn) {
+        return once(event, makeListener(std::move(fn)));
+    }
     bool have(const std::string& event) const;
     // Calls the listeners; true when at least one was called.
     bool emit(const std::string& event, const EventArgs& args = {});
     void remove(const Json& eventOrList, const ListenerPtr& fn);
     void clear(const std::string& event);
 
-private:
+  private:
     friend class Subscription;
     struct Sets {
         std::map<std::string, std::vector<ListenerPtr>> on;
         std::map<std::string, std::vector<ListenerPtr>> once;
     };
-    static void removeFrom(Sets& sets, const std::vector<std::string>& events, const ListenerPtr& fn);
+    static void removeFrom(Sets& sets, const std::vector<std::string>& events,
+                           const ListenerPtr& fn);
 
     std::shared_ptr<Sets> sets_;
 };
 
 // Gives an object its own registry with `on` and `once`.
 class HasSignals {
-public:
+  public:
     Reg signals;
     Subscription on(const Json& event, Listener fn) { return signals.on(event, std::move(fn)); }
     Subscription on(const Json& event, const ListenerPtr& fn) { return signals.on(event, fn); }

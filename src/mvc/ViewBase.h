@@ -12,8 +12,9 @@
 namespace fw {
 
 class ViewBase : public eng::Node {
-public:
-    ViewBase(std::string name, std::string path) : viewName_(std::move(name)), path_(std::move(path)) {}
+  public:
+    ViewBase(std::string name, std::string path)
+        : viewName_(std::move(name)), path_(std::move(path)) {}
     std::string_view getDescription() const override { return "ViewBase"; }
 
     const std::string& getViewName() const { return viewName_; }
@@ -27,13 +28,13 @@ public:
     // Makes a view of type V and runs its onCreate.
     template <class V>
     static std::shared_ptr<V> make(const std::string& name, const std::string& path,
-                                     const EventArgs& args) {
+                                   const EventArgs& args) {
         auto v = std::make_shared<V>(name, path);
         v->onCreate(args);
         return v;
     }
 
-private:
+  private:
     std::string viewName_;
     std::string path_;
 };

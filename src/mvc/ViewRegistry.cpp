@@ -12,11 +12,15 @@ std::map<std::string, ViewFactory>& factories() {
     return map;
 }
 
-bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+bool isLetter(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
 
 }  // namespace
 
-void add(const std::string& path, ViewFactory factory) { factories()[path] = std::move(factory); }
+void add(const std::string& path, ViewFactory factory) {
+    factories()[path] = std::move(factory);
+}
 
 const ViewFactory* find(const std::string& path) {
     auto it = factories().find(path);

@@ -27,15 +27,16 @@ std::string nameFromPath(const std::string& path);
 
 }  // namespace ViewRegistry
 
-// Registers `V` under a path at load time: `static RegisterView<LoginScene> reg("app.login.LoginScene");`
-// V derives from ViewBase and is constructible from (name, path).
+// Registers `V` under a path at load time: `static RegisterView<LoginScene>
+// reg("app.login.LoginScene");` V derives from ViewBase and is constructible from (name, path).
 template <class V>
 struct RegisterView {
     explicit RegisterView(const std::string& path) {
-        ViewRegistry::add(path, [](const std::string& name, const std::string& p,
-                                   const EventArgs& args) -> ViewPtr {
-            return V::template make<V>(name, p, args);
-        });
+        ViewRegistry::add(
+            path,
+            [](const std::string& name, const std::string& p, const EventArgs& args) -> ViewPtr {
+                return V::template make<V>(name, p, args);
+            });
     }
 };
 

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "engine/base/Clock.h"
+#include "engine/base/FileUtils.h"
 #include "engine/scene/Director.h"
 
 namespace fwtest {
 
 class TestEnv {
-public:
+  public:
     TestEnv();
     ~TestEnv();
     TestEnv(const TestEnv&) = delete;
@@ -18,6 +19,7 @@ public:
 
     eng::Director& director() { return director_.get(); }
     eng::ManualClock& clock() { return clock_; }
+    eng::FileUtils& files() { return eng::FileUtils::getInstance(); }
     // The temporary writable directory, ending in '/'.
     const std::string& writable() const { return writable_; }
 
@@ -29,7 +31,7 @@ public:
     // The project's source folder.
     static std::string sourceDir();
 
-private:
+  private:
     eng::ManualClock clock_;
     eng::ClockScope clockScope_;
     eng::DirectorScope director_;

@@ -12,6 +12,10 @@ inline void popIosNotify() {}
 namespace tools {
 // The first call of a run only arms it; later calls show the splash advert.
 void startSplash();
+// How many splash adverts were shown this run.
+int splashShownCount();
+// Forgets the run's splash state (a new run of the process, in tests).
+void resetSplashForTests();
 }  // namespace tools
 
 }  // namespace fw

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "G.h"
+#include "app/lobby/LobbyFrame.h"
+#include "app/models/MainGame.h"
+#include "app/platform/PlatformTips.h"
+#include "config/NetConfig.h"
+#include "mvc/AppBase.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+using fw::EventArgs;
+
+class AppBaseTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fw::G::resetProcessForTests();
+        fw::tools::resetSplashForTests();
+        fw::G::startFrame();
+        env.runFrames(1);
+    }
+    void TearDown() override { fw::G::resetProcessForTests(); }
+
+    fw::AppBase& app() { return fw::G::app(); }
+
+    // Sends the app away for `seconds` and back.
+    void stayAway(double seconds) {
+        app().applicationDidEnterBackground();
+        env.clock().advance(seconds);
+        app().applicationWillEnterForeground();
+    }
+
+    fwtest::TestEnv env;
+};
+
+TEST_F(AppBaseTest, NotifyAIStopsAfterTheFirstEntrySomebodyHeard) {
+    std::vector<std::string> heard;
+    auto a = app().on("second", [&](const EventArgs&) { heard.push_back("second"); });
+    auto probe = [&](const std::string& e) { return fw::AppBase::Entry{e, EventArgs::of(e)}; };
+    app().notifyAI({probe("first"), probe("second"), probe("third")});
+    EXPECT_EQ(heard, std::vector<std::string>{"second"});
+
+    // With nobody listening, every entry is emitted: a late listener on the last hears it.
+    a.remove();
+    auto c = app().on("third", [&](const EventArgs&) { heard.push_back("third"); });
+    app().notifyAI({probe("first"), probe("second"), probe("third")});
+    EXPECT_EQ(heard, (std::vector<std::string>{"second", "third"}));
+}
+
+TEST_F(AppBaseTest, NotifyStateSaysWhetherAnybodyHeard) {
+    EXPECT_FALSE(app().notifyState("nobody"));
+    app().once("one", [](const EventArgs&) {});
+    EXPECT_TRUE(app().haveListener("one"));
+    EXPECT_TRUE(app().notifyState("one"));
+    EXPECT_FALSE(app().haveListener("one"));
+}
+
+TEST_F(AppBaseTest, TheLogKeepsTheLatest200LinesAndIgnoresEmptyOnes) {
+    for (int i = 1; i <= 201; ++i) app().insertLogStr("line " + std::to_string(i));
+    app().insertLogStr("");
+    ASSERT_EQ(app().getLog().size(), 200u);
+    EXPECT_EQ(app().getLog().front(), "line 2");
+    EXPECT_EQ(app().getLog().back(), "line 201");
+}
+
+TEST_F(AppBaseTest, CreatingAViewOfAnUnknownPathFailsWithItsPath) {
+    try {
+        app().createView("app.lobby.popui.NoSuchView");
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(),
+                     "AppBase:createView() - not found view \"app.lobby.popui.NoSuchView\"");
+    }
+}
+
+TEST_F(AppBaseTest, TheLoginSceneIsRunningWithTheViewAsItsRoot) {
+    eng::Scene* scene = env.director().getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getName(), "LoginScene");
+    ASSERT_NE(scene->getRootView(), nullptr);
+    EXPECT_EQ(app().getRunningScene(), scene);
+}
+
+TEST(ViewNames, TheNameIsTheLastSegmentOfThePath) {
+    EXPECT_EQ(fw::ViewRegistry::nameFromPath("app.login.LoginScene"), "LoginScene");
+    EXPECT_EQ(fw::ViewRegistry::nameFromPath("app.lobby.popui.kejizhi"), "kejizhi");
+    EXPECT_EQ(fw::ViewRegistry::nameFromPath("a.b.2c.View"), "View");
+}
+
+TEST_F(AppBaseTest, TwoBackgroundCallsRunTheHookListOnce) {
+    int saves = 0;
+    fw::G::MainGame().onback.push_back([&] { ++saves; });
+    app().applicationDidEnterBackground();
+    app().applicationDidEnterBackground();
+    EXPECT_EQ(saves, 1);
+}
+
+TEST_F(AppBaseTest, InStoreReviewTheHooksRunAndTheReturnDoesNothingElse) {
+    fw::G::NetConfig().AppStoreReview = true;
+    int saves = 0, stays = 0;
+    fw::G::MainGame().onback.push_back([&] { ++saves; });
+    auto s = app().on("onApplicationBackgroundStayTime", [&](const EventArgs&) { ++stays; });
+    stayAway(30);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(stays, 0);
+}
+
+TEST_F(AppBaseTest, TheSplashReturnsAfterTheSplashIntervalButNotOnTheFirstReturn) {
+    std::vector<double> stays;
+    auto s = app().on("onApplicationBackgroundStayTime",
+                      [&](const EventArgs& a) { stays.push_back(a.json(0).get<double>()); });
+    stayAway(10);  // the first return of the run only arms the splash
+    EXPECT_EQ(fw::tools::splashShownCount(), 0);
+    stayAway(9.9);
+    EXPECT_EQ(fw::tools::splashShownCount(), 0);
+    stayAway(10);
+    EXPECT_EQ(fw::tools::splashShownCount(), 1);
+    ASSERT_EQ(stays.size(), 3u);
+    EXPECT_NEAR(stays[1], 9.9, 1e-6);
+}
+
+TEST_F(AppBaseTest, TheStayAwayIsNeverNegativeAndReachesTheLobbyTick) {
+    fw::G::MainGame().lobbyFrame = std::make_unique<fw::LobbyFrame>();
+    std::vector<double> stays;
+    auto s = app().on("onApplicationBackgroundStayTime",
+                      [&](const EventArgs& a) { stays.push_back(a.json(0).get<double>()); });
+    app().applicationDidEnterBackground();
+    env.clock().setWall(env.clock().wall() - 3600);  // the user set the clock back
+    app().applicationWillEnterForeground();
+    ASSERT_EQ(stays.size(), 1u);
+    EXPECT_EQ(stays[0], 0.0);
+}
+
+TEST_F(AppBaseTest, AForegroundWithoutABackgroundDoesNothing) {
+    int stays = 0;
+    auto s = app().on("onApplicationBackgroundStayTime", [&](const EventArgs&) { ++stays; });
+    app().applicationWillEnterForeground();
+    EXPECT_EQ(stays, 0);
+}
+
+}  // namespace
