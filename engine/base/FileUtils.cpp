@@ -152,7 +152,11 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& pa
                                   unsigned mode) const {
     fs::path target(path);
     std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
-    std::string tmpl = join(dir, "." + target.filename().string() + ".XXXXXX");
+    // The temporary file: a hidden name beside the target, made unique by mkstemp.
+    std::string hidden(1, '.');
+    hidden += target.filename().string();
+    hidden += ".XXXXXX";
+    std::string tmpl = (target.parent_path() / hidden).string();
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0) return false;
     bool ok =
