@@ -61,6 +61,11 @@ void AppBase::notifyAI(const std::vector<Entry>& entries) {
 ViewPtr AppBase::createView(const std::string& path, const EventArgs& args) {
     const ViewFactory* factory = ViewRegistry::find(path);
     if (!factory) {
+        // The same report as a view module that failed to load.
+        const std::string msg = "module '" + path + "' not found:";
+        const Json payload{{"packagename", path}, {"msg", msg}};
+        eng::Director::getInstance()->getEventDispatcher().dispatchCustomEvent(kViewErrorEvent,
+                                                                                &payload);
         throw std::runtime_error("AppBase:createView() - not found view \"" + path + "\"");
     }
     return (*factory)(ViewRegistry::nameFromPath(path), path, args);

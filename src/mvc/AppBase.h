@@ -20,6 +20,9 @@ class AppBase : public HasSignals, public eng::Application {
   public:
     static constexpr std::size_t kMaxLogLines = 200;
     static constexpr const char* kLoginScenePath = "app.login.LoginScene";
+    // The engine event sent when a view cannot be made; its payload is a Json object with
+    // `packagename` (the path) and `msg`.
+    static constexpr const char* kViewErrorEvent = "__vell_runerror_notify__";
 
     AppBase();
     ~AppBase() override;

@@ -67,6 +67,10 @@ TEST_F(AppBaseTest, TheLogKeepsTheLatest200LinesAndIgnoresEmptyOnes) {
 }
 
 TEST_F(AppBaseTest, CreatingAViewOfAnUnknownPathFailsWithItsPath) {
+    fw::Json reported;
+    env.director().getEventDispatcher().addCustomListener(
+        fw::AppBase::kViewErrorEvent,
+        [&](const eng::CustomEvent& e) { reported = *static_cast<const fw::Json*>(e.userData); });
     try {
         app().createView("app.lobby.popui.NoSuchView");
         FAIL();
