@@ -1,0 +1,60 @@
+// Zip archives: extraction that keeps every entry inside its folder, and a small writer
+// (the stand-in update server and tests build archives with it).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+typedef struct zip zip_t;
+
+namespace eng::archive {
+
+struct Limits {
+    // Sum of the entries' sizes.
+    std::uint64_t maxTotalBytes = 512ull << 20;
+    std::uint64_t maxEntries = 100000;
+};
+
+struct ExtractResult {
+    bool ok = false;
+    std::string error;
+    // Relative paths of the files written (folders not listed), in archive order.
+    std::vector<std::string> files;
+    std::uint64_t bytes = 0;
+
+    explicit operator bool() const { return ok; }
+};
+
+// Extracts the archive into `destDir`, which must not exist yet or be empty. The whole
+// archive is checked before anything is written: an entry whose name is not a safe
+// relative path (see EntryName.h), a link or other special file, an encrypted entry, or a
+// total above the limits refuses the archive. Written bytes are counted against the
+// declared sizes as they are inflated. On any failure `destDir` is removed again, so the
+// caller finds either the whole archive or nothing.
+ExtractResult extractZip(const std::string& zipPath, const std::string& destDir,
+                         const Limits& limits = {});
+
+class ZipWriter {
+  public:
+    explicit ZipWriter(std::string path);
+    ~ZipWriter();
+    ZipWriter(const ZipWriter&) = delete;
+    ZipWriter& operator=(const ZipWriter&) = delete;
+
+    // Entry names are written as given, unchecked (tests build hostile archives).
+    bool addFile(const std::string& name, std::string data);
+    bool addDirectory(const std::string& name);
+    bool addSymlink(const std::string& name, std::string target);
+    // Writes the archive; false when it could not be written.
+    bool close();
+
+  private:
+    std::string path_;
+    zip_t* zip_ = nullptr;
+    std::deque<std::string> buffers_;
+};
+
+}  // namespace eng::archive

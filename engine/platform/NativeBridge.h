@@ -1,0 +1,99 @@
+// The bridge to the phone's native side: static methods of the Android activity (called
+// with their arguments in order and, where the method takes one, a callback handle) and
+// methods of the iOS root view controller (called with a record of arguments; a listener
+// stands for the record's `listener` member). Results arrive on the main thread.
+//
+// The desktop host has no native side: its bridge answers phone methods with nothing and
+// reports this machine's device information. Tests install a FakeBridge, whose answers
+// they script per method, to run the Android and iOS branches.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/base/Json.h"
+#include "engine/platform/DeviceInfo.h"
+
+namespace eng {
+
+class NativeBridge {
+  public:
+    using TextCallback = std::function<void(const std::string&)>;
+    using Listener = std::function<void(const Json&)>;
+
+    virtual ~NativeBridge() = default;
+
+    // A static method of the Android activity; answers its return value (null for none).
+    virtual Json callAndroid(const std::string& method, const std::vector<Json>& args,
+                             TextCallback callback = {}) = 0;
+    // A method of the iOS root view controller; answers its return value (null for none).
+    virtual Json callIos(const std::string& method, const Json& args = Json::object(),
+                         Listener listener = {}) = 0;
+    // The host's device-information module.
+    virtual DeviceInfo deviceInfo() = 0;
+
+    // The installed bridge; the desktop bridge until another is installed.
+    static NativeBridge& get();
+    // Installs `b` (not owned) and returns the previous one; nullptr restores the desktop.
+    static NativeBridge* set(NativeBridge* b);
+};
+
+class DesktopBridge final : public NativeBridge {
+  public:
+    Json callAndroid(const std::string& method, const std::vector<Json>& args,
+                     TextCallback callback) override;
+    Json callIos(const std::string& method, const Json& args, Listener listener) override;
+    DeviceInfo deviceInfo() override { return desktopDeviceInfo(); }
+};
+
+class FakeBridge final : public NativeBridge {
+  public:
+    struct Call {
+        // "android" or "ios".
+        std::string side;
+        std::string method;
+        // Android: the argument list; iOS: the record.
+        Json args;
+    };
+    using AndroidHandler = std::function<Json(const std::vector<Json>& args, const TextCallback&)>;
+    using IosHandler = std::function<Json(const Json& args, const Listener&)>;
+
+    // Scripts a method; without a handler a method answers null and never calls back.
+    void onAndroid(const std::string& method, AndroidHandler handler);
+    void onIos(const std::string& method, IosHandler handler);
+
+    Json callAndroid(const std::string& method, const std::vector<Json>& args,
+                     TextCallback callback) override;
+    Json callIos(const std::string& method, const Json& args, Listener listener) override;
+    DeviceInfo deviceInfo() override { return device; }
+
+    const std::vector<Call>& calls() const { return calls_; }
+    std::size_t count(const std::string& method) const;
+    bool called(const std::string& method) const { return count(method) > 0; }
+    // The last listener handed to an iOS method (registration methods keep theirs).
+    Listener listenerOf(const std::string& method) const;
+
+    DeviceInfo device;
+
+  private:
+    std::map<std::string, AndroidHandler> android_;
+    std::map<std::string, IosHandler> ios_;
+    std::map<std::string, Listener> listeners_;
+    std::vector<Call> calls_;
+};
+
+// Installs a bridge for the lifetime of the scope (tests).
+class BridgeScope {
+  public:
+    explicit BridgeScope(NativeBridge& b) : previous_(NativeBridge::set(&b)) {}
+    ~BridgeScope() { NativeBridge::set(previous_); }
+    BridgeScope(const BridgeScope&) = delete;
+    BridgeScope& operator=(const BridgeScope&) = delete;
+
+  private:
+    NativeBridge* previous_;
+};
+
+}  // namespace eng
