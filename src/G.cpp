@@ -5,6 +5,8 @@
 #include "app/manager/LocalSettings.h"
 #include "app/models/MainGame.h"
 #include "app/network/NetClient.h"
+#include "app/public/Enumerations.h"
+#include "app/tools/BadWords.h"
 #include "app/widgets/SoundMng.h"
 #include "config/NetConfig.h"
 #include "mvc/AppBase.h"
@@ -58,6 +60,8 @@ void startFrame(FrameStart how) {
     Frame& f = *frameSlot();
     f.soundMng = std::make_unique<fw::SoundMng>();
     if (!process().localData) process().localData = LocalSettings::create();
+    defineEnumerations();
+    tools::loadLexicon();  // a list replaced by the hot update is in force from here on
     f.netClient = std::make_unique<fw::NetClient>();
     f.mainGame = std::make_unique<fw::MainGame>();
     f.app = std::make_unique<AppBase>();
