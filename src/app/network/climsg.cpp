@@ -1,0 +1,284 @@
+#include "app/network/climsg.h"
+
+#include <stdexcept>
+
+namespace fw::climsg {
+
+namespace {
+
+using Builder = std::map<std::string, std::shared_ptr<Schema>, std::less<>>;
+
+void add(Builder& b, const std::string& name, std::vector<Field> fields) {
+    auto s = std::make_shared<Schema>();
+    s->name = name;
+    s->fields = std::move(fields);
+    if (!b.emplace(name, std::move(s)).second)
+        throw std::logic_error("climsg: two records " + name);
+}
+
+// One record under several names (commands whose records are alike).
+void alias(Builder& b, const std::string& name, const std::string& existing) {
+    b.emplace(name, b.at(existing));
+}
+
+// ---- records shared by many commands
+void sharedRecords(Builder& b) {
+    add(b, "fraction_int32", {U32("molecule"), U32("denominator")});
+    add(b, "fraction_int16", {U16("molecule"), U16("denominator")});
+    add(b, "role_info_t", {U32("level"), Rec("experience", "fraction_int32")});
+    add(b, "award_entry_t", {U32("category"), U64("value")});
+    add(b, "withdraw_result_t", {I32("err"), Str8("err_dec", 64)});
+}
+
+void sysmsgRecords(Builder& b) {
+    add(b, "sysmsg_err_resp", {U32("code")});
+    add(b, "sysmsg_redirect_reply_resp", {U8("sid"), U16("port")});
+    add(b, "sysmsg_remote_login_resp", {U8("ignore")});
+    add(b, "sysmsg_system_notic_resp",
+        {U64("noticId"), U64("tm_strart"), U64("tm_end"), Str8("msg", 200)});
+    add(b, "sysmsg_login_debar_resp",
+        {I32("frozen"), U64("frozen_tm"), I32("login_flag"), I32("mac_ice")});
+    add(b, "sysmsg_ac_hint_resp", {Str8("hint", 260)});
+    add(b, "sysmsg_frozenEx_resp", {U64("frozen_sec")});
+    add(b, "sysmsg_need_check_resp", {U64("uid"), U8("real_name")});
+}
+
+void authRecords(Builder& b) {
+    add(b, "auth_login_req",
+        {Str8("openid", 33), Str8("unionid", 65), Str8("app_id", 33), Str8("name", 65),
+         Str8("head", 256), U8("gender"), Str8("mac_modle", 33), U32("client_type"),
+         Str8("idfa", 65), Str8("sys_version", 17), Str8("imei", 17), Str8("oaid", 80),
+         Str8("android_id", 17), U8("os_type"), U8("is_bad"), Str8("mac", 65)});
+    // The base player record (104 bytes).
+    add(b, "auth_update_resp",
+        {U64("uid"), U64("server_uct"), U64("redpack"), U64("cash_coin"),
+         Rec("role", "role_info_t"), U32("cur_card_combo"), U32("max_card_combo"),
+         U32("sum_card_combo"), U32("today_video_mac"), U32("today_video_acc"),
+         U32("history_video_mac"), U32("history_video_acc"), U64("online_seconds"),
+         U64("day_seconds"), U64("game_seconds"), U32("day_pass_count"), U32("day_pass_score")});
+    add(b, "auth_login_resp",
+        {Rec("updateData", "auth_update_resp"), U32("reg_client_type"), U64("reg_tm"),
+         B8("fresh_acc"), U64("offline_seconds")});
+    add(b, "auth_update_req", {U8("ignore")});
+    add(b, "auth_config_req", {U8("ignore")});
+    add(b, "auth_config_resp",
+        {U32("bonus_level"), Rec("day_video_progress_acc", "fraction_int32"),
+         Rec("day_video_progress_mac", "fraction_int32")});
+    add(b, "auth_resources_req", {Str8("filename", 64)});
+    // A stored JSON text: its byte length, then its bytes.
+    add(b, "stream_resp", {U32("stream_size"), Str8("stream").len("stream_size")});
+    alias(b, "auth_resources_resp", "stream_resp");
+}
+
+void gameRecords(Builder& b) {
+    add(b, "video_info_t",
+        {U8("provider_id"), U8("adc_type"), U8("click"), U32("time"), U8("os_type"),
+         U32("adv_location"), Str8("adv_show_id", 64)});
+    add(b, "video_finish_req", {Rec("info", "video_info_t")});
+    add(b, "video_award_t",
+        {U64("redpack"), U64("savecoin"), U64("cashcoin"), U64("phonecoin"),
+         Rec("role", "role_info_t")});
+    add(b, "video_finish_resp",
+        {Rec("day_video_progress_acc", "fraction_int32"),
+         Rec("day_video_progress_mac", "fraction_int32"), Rec("award", "video_award_t"), B8("risk"),
+         U32("extension").len(2), U32("grow_lucky_progress"), U32("get_score"),
+         U32("cur_lucky_progress"), U32("newhardwork")});
+
+    add(b, "welfare_free_red_req", {U32("id")});
+    add(b, "welfare_free_red_resp", {Rec("today_surplus", "fraction_int32")});
+    alias(b, "welfare_adv_red_req", "welfare_free_red_req");
+    alias(b, "welfare_adv_red_resp", "welfare_free_red_resp");
+    add(b, "welfare_rcvfree_red_req", {U32("id"), U32("redpack"), U32("source")});
+    add(b, "welfare_rcvfree_red_resp", {U32("get_redpack")});
+
+    add(b, "data_upload_req",
+        {Str8("key", 64), U32("stream_size"), Str8("stream").len("stream_size")});
+    add(b, "data_download_req", {Str8("key", 64)});
+    alias(b, "data_download_resp", "stream_resp");
+
+    add(b, "clock_info_t", {U32("days"), U8("status"), U64("award")});
+    add(b, "eTask_msg_clock_cfg_resp",
+        {U32("info_count"), Rec("info", "clock_info_t").len("info_count")});
+    add(b, "eTask_msg_clock_finish_resp", {U8("succeed"), U32("now_days")});
+    add(b, "eTask_msg_clock_get_req", {U32("index"), U32("source")});
+    add(b, "eTask_msg_clock_get_resp", {U32("index"), U64("award")});
+    add(b, "eTask_msg_task_get_red_req", {U32("type"), U32("source")});
+    add(b, "eTask_msg_order_get_red_req", {U32("level"), U32("source")});
+    add(b, "eTask_msg_harvest_get_red_req", {U32("id"), U32("level"), U32("source")});
+    // The claims of daily tasks, orders and harvests answer with the amount paid.
+    add(b, "get_red_resp", {U64("award")});
+    for (const char* c : {"task", "order", "harvest"}) {
+        alias(b, std::string("eTask_msg_") + c + "_get_red_resp", "get_red_resp");
+    }
+
+    add(b, "manor_get_contribute_req", {U64("draw_id")});
+    add(b, "manor_get_contribute_resp", {U64("value")});
+    alias(b, "manor_exchange_redbag_resp", "manor_get_contribute_resp");
+    add(b, "manor_query_superior_resp",
+        {U64("uid"), Str8("name", 65), Str8("head", 256), U32("level")});
+    add(b, "manor_tec_t", {U64("day"), U64("f1"), U64("f2"), U64("f3")});
+    add(b, "manor_tec_info_resp", {Rec("item", "manor_tec_t").len(31), U32("count")});
+
+    add(b, "piggybank_saving_pot_resp",
+        {U64("save_cash"), U64("last_save_cash"), U32("need_video"), U64("today_save_cash")});
+    add(b, "piggybank_getsaving_pot_resp", {U64("get_save_cash"), U64("today_save_cash")});
+
+    add(b, "laba_player_t", {Str8("name", 65), U64("value"), U64("tm"), Str8("head_url", 256)});
+    add(b, "laba_info_resp",
+        {Rec("today_surplus", "fraction_int32"), Rec("last_player", "laba_player_t"), F64("pool")});
+    add(b, "laba_log_t",
+        {Str8("name", 65), U64("tm"), U64("value"), U32("pro"), Str8("head_url", 256)});
+    add(b, "laba_log_resp", {U32("item_count"), Rec("item", "laba_log_t").len("item_count")});
+
+    add(b, "lucky_draw_info_resp", {U32("cur_progress"), U32("max_progress"), U64("get_redpack")});
+    alias(b, "lucky_draw_draw_resp", "lucky_draw_info_resp");
+
+    add(b, "newtask_conf_t", {U32("task_need").len(4), U32("award_rate").len(4)});
+    add(b, "new_task_info_resp",
+        {Rec("taskconf_info", "newtask_conf_t").len(7), U8("newtask_get").dim({7, 4}),
+         U32("newtask_com").len(4), U8("newtask_day"), U32("newtask_rate"),
+         U8("award_coin_type").len(4), U8("newtask_haveget"), U32("award_count"),
+         U32("need_watch_count"), U32("need_level"), Str8("phone_num", 16), U64("have_change_time"),
+         U32("change_number_times")});
+    add(b, "new_task_bind_phone_req", {U8("bindOchange"), Str8("phone_num", 16)});
+    add(b, "new_task_rate_req", {U8("day"), U8("task_type")});
+    add(b, "new_task_rate_resp", {U32("rate")});
+    add(b, "new_task_award_req", {U8("stage")});
+    add(b, "new_task_award_resp", {U64("get_value")});
+
+    add(b, "ultimate_get_info_resp",
+        {Rec("rate_info", "fraction_int32"), Rec("draw_info", "fraction_int32"),
+         Rec("level_condition", "fraction_int32"), U32("draw_amount"), B8("withdraw_have"),
+         Rec("login_condition", "fraction_int32"), Rec("video_condition", "fraction_int32")});
+    add(b, "ultimate_getFinal_resp", {Rec("rst", "withdraw_result_t")});
+}
+
+// Groups the callers use beyond the server's own catalogue (our numbers and records).
+void extraRecords(Builder& b) {
+    add(b, "sign_fresh_recv_req", {U32("sourceid")});
+    add(b, "sign_fresh_recv_resp", {U64("get_redpack")});
+    add(b, "sign_coin_award_resp", {I32("result")});
+
+    add(b, "work_req", {U32("id"), U32("count")});
+    add(b, "work_resp", {U32("id"), U32("count"), U8("finish"), U32("crystal")});
+    for (const char* c : {"watch_video", "watch_webpage"}) {
+        alias(b, std::string("work_") + c + "_req", "work_req");
+        alias(b, std::string("work_") + c + "_resp", "work_resp");
+    }
+
+    add(b, "bazaar_receive_req", {U32("fruit_id")});
+    add(b, "bazaar_award_t", {U64("count"), U64("count1")});
+    add(b, "bazaar_receive_resp",
+        {U32("fruit_id"), Rec("Award1", "bazaar_award_t"), Rec("Award2", "bazaar_award_t")});
+    // Shared by bazaar and exp_bazaar, neither of which has a record of its own.
+    add(b, "buy_req", {U32("fruit_id"), U32("count")});
+    add(b, "buy_resp", {U32("fruit_id"), U32("now_count"), U32("prop_count"), U64("cur_gold")});
+
+    add(b, "person_recv_mail_req", {U64("gid")});
+    add(b, "person_recv_mail_resp", {U64("gid"), U32("get_item_id"), U32("count")});
+    add(b, "person_del_mail_req", {U64("gid_min"), U64("gid_max")});
+    add(b, "result_resp", {I32("result")});
+    alias(b, "person_del_mail_resp", "result_resp");
+    add(b, "person_send_mail_req",
+        {U64("to_userid"), U32("item_type"), U32("item_id"), U32("item_count")});
+    alias(b, "person_send_mail_resp", "result_resp");
+    add(b, "person_withdraw_info_t", {U64("cash_tm"), U32("cash_cal"), U8("cash_status")});
+    add(b, "person_withdraw_record_req", {U32("start_pos"), U32("count"), U8("type")});
+    add(b, "person_withdraw_record_resp", {Rec("info", "person_withdraw_info_t")});
+    add(b, "person_record_t", {U64("date"), I64("count"), U32("source"), U8("get_add")});
+    add(b, "person_page_req", {U32("start_pos"), U32("count")});
+    add(b, "person_page_resp", {Rec("info", "person_record_t")});
+    for (const char* c : {"red_pack_record", "gold_record", "water_record"}) {
+        alias(b, std::string("person_") + c + "_req", "person_page_req");
+        alias(b, std::string("person_") + c + "_resp", "person_page_resp");
+    }
+    add(b, "person_person_withdraw_record_new_req", {U8("type")});
+    add(b, "person_person_withdraw_record_new_resp",
+        {U32("cash_cal"), U64("cash_tm"), U8("cash_status")});
+    add(b, "person_withdraw_money_t", {U32("value"), U32("money")});
+    add(b, "person_withdraw_req", {U32("id"), Rec("req", "person_withdraw_money_t")});
+    add(b, "person_withdraw_resp_t", {I32("err"), Str8("err_dec", 64), U32("money"), U32("value")});
+    add(b, "person_withdraw_resp", {Rec("resp", "person_withdraw_resp_t")});
+    add(b, "person_person_withdraw_info_new_info_resp",
+        {U32("id"), U32("value"), U32("money"), U32("cash_num")});
+
+    add(b, "nan_req", {U8("nan")});
+    alias(b, "task_sdt_getinfo_req", "nan_req");
+    add(b, "task_sdt_getinfo_resp",
+        {U8("day"), U32("now_rate"), U8("redpacket_haveget"), U32("sevendaytask_need").dim({7, 12}),
+         U32("sevendaytask_com").len(12), U8("sevendaytask_get").dim({7, 12}),
+         U32("sevendaytask_everyrate").dim({7, 12})});
+    add(b, "task_sdt_getrateaward_req", {U8("day"), U8("taskID")});
+    add(b, "task_sdt_getrateaward_resp", {U32("task_rate")});
+    alias(b, "task_sdt_getredpacket_req", "nan_req");
+    add(b, "task_sdt_getredpacket_resp", {Rec("resp", "withdraw_result_t")});
+    add(b, "task_nut_getinfo_resp",
+        {U8("newusertask_phase"), U32("newusertask_com").len(6), U32("newusertask_need").len(6),
+         U32("this_phase_redpacket_count"), U8("this_phase_completed"),
+         U32("newusertask_finish_day")});
+    alias(b, "task_nut_getredpacket_req", "nan_req");
+    alias(b, "task_sct_getinfo_req", "nan_req");
+    add(b, "task_sct_getinfo_resp", {U32("general_withdraw").len(10)});
+    add(b, "task_sct_getredpacket_req", {U32("id")});
+    alias(b, "task_sct_getredpacket_resp", "task_sdt_getredpacket_resp");
+
+    add(b, "minigame_play_req", {U32("count")});
+    add(b, "minigame_play_resp",
+        {U32("count"), U8("award_num"), Rec("award", "award_entry_t").len("award_num"),
+         U32("area")});
+    for (const char* c : {"smash_eggs", "scratch_card"}) {
+        alias(b, std::string("minigame_") + c + "_req", "minigame_play_req");
+        alias(b, std::string("minigame_") + c + "_resp", "minigame_play_resp");
+    }
+    alias(b, "minigame_mouse_game_award_req", "nan_req");
+    add(b, "mouse_award_t", {U32("category"), U64("count")});
+    add(b, "minigame_mouse_game_award_resp",
+        {U32("get_award_count"), Rec("award", "mouse_award_t")});
+
+    add(b, "friends_action_leave_message_req", {U64("fid"), Str8("message", 256)});
+    alias(b, "friends_action_leave_message_resp", "result_resp");
+
+    add(b, "primary_get_son_count_req", {U8("type"), U32("value")});
+    add(b, "primary_get_son_count_resp", {U8("type"), U32("count")});
+
+    add(b, "roll_caption_info_t",
+        {U64("uid"), Str8("name", 65), Str8("headurl", 256), U64("time"), U32("category"),
+         U32("count")});
+    add(b, "roll_caption_do_work_resp", {Rec("info", "roll_caption_info_t"), U64("time")});
+}
+
+void resolve(Builder& b, Schema& s) {
+    for (Field& f : s.fields) {
+        if (f.dName.empty()) continue;
+        auto it = b.find(f.dName);
+        if (it == b.end())
+            throw std::logic_error("climsg: " + s.name + " names no record " + f.dName);
+        f.d = it->second;
+    }
+}
+
+Table build() {
+    Builder b;
+    sharedRecords(b);
+    sysmsgRecords(b);
+    authRecords(b);
+    gameRecords(b);
+    extraRecords(b);
+    for (auto& [name, s] : b) resolve(b, *s);
+    return Table(b.begin(), b.end());
+}
+
+}  // namespace
+
+const Table& table() {
+    static const Table t = build();
+    return t;
+}
+
+const Schema* find(std::string_view name) {
+    const Table& t = table();
+    auto it = t.find(name);
+    return it == t.end() ? nullptr : it->second.get();
+}
+
+}  // namespace fw::climsg
