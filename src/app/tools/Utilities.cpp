@@ -11,7 +11,6 @@
 #include "config/DisplayConfig.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Node.h"
 
 namespace fw::tools {
 
@@ -116,29 +115,6 @@ double makeProgress(double x, double y, std::optional<double> r) {
     if (x == 0 && y == 0) return 0;
     if (!r) return x / y;
     return round46(x / y * *r) / *r;
-}
-
-eng::Node* seekChild(eng::Node* root, std::string_view name) {
-    if (!root) return nullptr;
-    if (eng::Node* direct = root->getChildByName(name)) return direct;
-    for (const auto& child : root->getChildren()) {
-        if (eng::Node* found = seekChild(child.get(), name)) return found;
-    }
-    return nullptr;
-}
-
-bool isAncestorsVisible(const eng::Node* node) {
-    for (; node; node = node->getParent()) {
-        if (!node->isVisible()) return false;
-    }
-    return true;
-}
-
-bool hitTestNode(const eng::Node* node, eng::Vec2 worldPoint) {
-    if (!node) return false;
-    eng::Vec2 p = node->convertToNodeSpace(worldPoint);
-    const eng::Size& size = node->getContentSize();
-    return eng::Rect(0, 0, size.width, size.height).containsPoint(p);
 }
 
 }  // namespace fw::tools

@@ -1,6 +1,6 @@
 // Small shared operations: the click sound, value helpers (deep copy, digit test, stable
 // sort, base conversion, interpolation, thousands separators, progress fractions), JSON
-// files, node queries and the tools' error report.
+// files and the tools' error report.
 #pragma once
 
 #include <concepts>
@@ -11,12 +11,7 @@
 #include <vector>
 
 #include "app/tools/Formatting.h"
-#include "engine/base/Geometry.h"
 #include "engine/base/Json.h"
-
-namespace eng {
-class Node;
-}
 
 namespace fw::tools {
 
@@ -71,13 +66,5 @@ std::string splitScoreToStr(double n, std::string_view separator = ",");
 std::string splitScoreToStr(std::string_view n, std::string_view separator = ",");
 // x / y, in steps of 1/r when r is given; 0 when both are 0.
 double makeProgress(double x, double y, std::optional<double> r = std::nullopt);
-
-// The first node of that name below the root: its direct children first, then each
-// child's subtree in order.
-eng::Node* seekChild(eng::Node* root, std::string_view name);
-// The node and every ancestor are visible.
-bool isAncestorsVisible(const eng::Node* node);
-// Whether a world point lies on the node (its content rectangle, edges included).
-bool hitTestNode(const eng::Node* node, eng::Vec2 worldPoint);
 
 }  // namespace fw::tools

@@ -2,7 +2,6 @@
 
 #include "app/tools/Utilities.h"
 #include "engine/base/FileUtils.h"
-#include "engine/scene/Node.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -75,34 +74,6 @@ TEST(Utilities, JsonFiles) {
     EXPECT_EQ(read_file(path), std::nullopt);
     EXPECT_EQ(read_file(env.writable() + "missing.json"), std::nullopt);
     EXPECT_FALSE(write_file({1}, env.writable() + "no/such/dir/x.json"));
-}
-
-TEST(Utilities, NodeQueries) {
-    auto root = eng::Node::create();
-    auto a = eng::Node::create();
-    auto b = eng::Node::create();
-    auto deep = eng::Node::create();
-    auto shallow = eng::Node::create();
-    a->setName("a");
-    b->setName("b");
-    deep->setName("x");
-    shallow->setName("x");
-    root->addChild(a);
-    root->addChild(b);
-    a->addChild(deep);
-    root->addChild(shallow);
-    EXPECT_EQ(seekChild(root.get(), "x"), shallow.get());  // direct children first
-    EXPECT_EQ(seekChild(a.get(), "x"), deep.get());
-    EXPECT_EQ(seekChild(root.get(), "none"), nullptr);
-
-    EXPECT_TRUE(isAncestorsVisible(deep.get()));
-    a->setVisible(false);
-    EXPECT_FALSE(isAncestorsVisible(deep.get()));
-
-    b->setContentSize({100, 50});
-    b->setPosition(10, 10);
-    EXPECT_TRUE(hitTestNode(b.get(), {110, 60}));  // edges count
-    EXPECT_FALSE(hitTestNode(b.get(), {111, 60}));
 }
 
 }  // namespace
