@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "app/data/Device.h"
+#include "app/data/DeviceSave.h"
 #include "app/manager/LocalSettings.h"
 #include "app/models/MainGame.h"
 #include "app/network/NetClient.h"

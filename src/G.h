@@ -17,6 +17,8 @@ class NetClient;
 class SoundMng;
 class LocalSettings;
 struct NetConfig;
+class DeviceSave;
+struct DeviceRecord;
 
 // What lives as long as the process.
 struct Process {
@@ -24,6 +26,8 @@ struct Process {
     ~Process();
     std::unique_ptr<NetConfig> netConfig;
     std::unique_ptr<LocalSettings> localData;  // created by the first framework start
+    std::unique_ptr<DeviceSave> deviceSave;    // ".DeviceSave", loaded on first use
+    std::unique_ptr<DeviceRecord> device;      // the device's description, made on first use
 };
 
 // What one framework start creates, in creation order; torn down in reverse.

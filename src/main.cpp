@@ -3,11 +3,15 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "Entry.h"
 #include "G.h"
+#include "config/NetConfig.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/host/Host.h"
 #include "engine/scene/Director.h"
@@ -33,11 +37,14 @@ int main(int argc, char** argv) {
     std::string dataDir = defaultDataDir();
     std::string resources = FW_PACKAGE_ROOT;
     std::string logLevel = "info";
+    std::string configFile;
     cli.set_version_flag("--version", std::string("fernwhistle ") + FW_VERSION);
     cli.add_flag("--headless", headless, "Run without a window");
     cli.add_option("--frames", frames, "Run this many frames, then exit (0: until quit)");
     cli.add_option("--data-dir", dataDir, "The writable directory")->capture_default_str();
     cli.add_option("--resources", resources, "The folder holding res/")->capture_default_str();
+    cli.add_option("--config", configFile,
+                   "A client settings file (JSON): addresses, hosts and the public key");
     cli.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off")
         ->capture_default_str();
     CLI11_PARSE(cli, argc, argv);
@@ -48,6 +55,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     eng::logging::setLevel(level);
+
+    if (!configFile.empty()) {
+        std::ifstream in(configFile);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto settings = eng::json::parse(text);
+        auto err = settings ? fw::G::NetConfig().applySettingsFile(*settings)
+                            : std::optional<std::string>("not JSON");
+        if (!in || err) {
+            std::fprintf(stderr, "cannot use the settings file %s: %s\n", configFile.c_str(),
+                         in ? err->c_str() : "unreadable");
+            return 2;
+        }
+    }
 
     auto& files = eng::FileUtils::getInstance();
     files.setPackageRoot(resources);

@@ -4,8 +4,12 @@
 
 namespace fw::LaunchUpdater {
 
-void run() { launchGame(); }
+void run() {
+    launchGame();
+}
 
-void launchGame() { G::startFrame(); }
+void launchGame() {
+    G::startFrame();
+}
 
 }  // namespace fw::LaunchUpdater

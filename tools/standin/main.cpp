@@ -1,0 +1,77 @@
+// The stand-in servers as one program beside the desktop client: it serves on loopback
+// ports the system picks and writes the client settings file that points the client at
+// them (with the public key of its signing key), then serves until it is stopped.
+#include <CLI/CLI.hpp>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Json.h"
+#include "engine/crypto/Signature.h"
+#include "standin/update/UpdateServer.h"
+#include "standin/update/UpdateSite.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void onSignal(int) {
+    stopRequested = 1;
+}
+
+std::optional<eng::crypto::SigningKey> loadKey(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return std::nullopt;
+    std::string pem((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return eng::crypto::SigningKey::fromPem(pem);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Loopback stand-ins of the servers the Fernwhistle client talks to"};
+    std::string endpointsOut;
+    std::string keyFile = std::string(FW_PACKAGE_ROOT) + "/keys/standin-update.pem";
+    std::string content;
+    double contentVersion = 1;
+    cli.add_option("--endpoints-out", endpointsOut, "Write the client settings file here");
+    cli.add_option("--key", keyFile, "The update server's Ed25519 signing key (PEM)")
+        ->capture_default_str();
+    cli.add_option("--content", content, "Serve the files of this folder as the hot update");
+    cli.add_option("--content-version", contentVersion, "The version of those files")
+        ->capture_default_str();
+    CLI11_PARSE(cli, argc, argv);
+
+    auto key = loadKey(keyFile);
+    if (!key) {
+        std::fprintf(stderr, "cannot read the signing key %s (scripts/setup.sh makes it)\n",
+                     keyFile.c_str());
+        return 1;
+    }
+    standin::UpdateSite site(*key);
+    if (!content.empty()) site.loadFolder(content, contentVersion, 1);
+    standin::UpdateServer update(site);
+    if (update.port() <= 0) {
+        std::fprintf(stderr, "cannot listen on loopback\n");
+        return 1;
+    }
+    site.setDocument(standin::standinDocument(update.downloadUrl(), site.version()));
+
+    eng::Json settings = {{"configVellUrl", {update.documentUrl()}},
+                          {"startupPublicKey", key->publicKey().toBase64()}};
+    std::printf("update server on %s\n", update.origin().c_str());
+    std::fflush(stdout);
+    if (!endpointsOut.empty() && !eng::FileUtils::getInstance().writeStringToFile(
+                                     eng::json::pretty(settings), endpointsOut)) {
+        std::fprintf(stderr, "cannot write %s\n", endpointsOut.c_str());
+        return 1;
+    }
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return 0;
+}

@@ -1,0 +1,101 @@
+#include "standin/update/UpdateServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "engine/http/FakeHttp.h"
+
+namespace standin {
+
+std::optional<std::string> sitePath(const std::string& requestPath) {
+    static const std::string kPrefix = "/download/";
+    if (requestPath.rfind(kPrefix, 0) != 0) return std::nullopt;
+    auto slash = requestPath.find('/', kPrefix.size());
+    if (slash == std::string::npos) {
+        // "/download/loadfirst.vell" of the LAN server choice.
+        return requestPath.substr(kPrefix.size());
+    }
+    return requestPath.substr(slash + 1);
+}
+
+struct UpdateServer::Impl {
+    explicit Impl(UpdateSite& s) : site(s) {
+        server.set_keep_alive_max_count(1);
+        server.Get(R"(/download/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+            auto path = sitePath(req.path);
+            UpdateSite::Reply r = site.handle(path.value_or(""));
+            if (r.delaySeconds > 0) {
+                std::this_thread::sleep_for(std::chrono::duration<double>(r.delaySeconds));
+            }
+            res.status = r.status;
+            res.set_content(r.body, r.contentType.c_str());
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running() && port > 0) std::this_thread::yield();
+    }
+    ~Impl() {
+        server.stop();
+        if (thread.joinable()) thread.join();
+    }
+
+    UpdateSite& site;
+    httplib::Server server;
+    int port = -1;
+    std::thread thread;
+};
+
+UpdateServer::UpdateServer(UpdateSite& site) : impl_(std::make_unique<Impl>(site)) {}
+UpdateServer::~UpdateServer() = default;
+
+int UpdateServer::port() const {
+    return impl_->port;
+}
+
+std::string UpdateServer::origin() const {
+    return "http://127.0.0.1:" + std::to_string(port());
+}
+
+std::string UpdateServer::downloadUrl(const std::string& folder) const {
+    return origin() + "/download/" + folder + "/";
+}
+
+std::string UpdateServer::documentUrl(const std::string& folder) const {
+    return downloadUrl(folder) + "loadfirst.vell";
+}
+
+eng::Json standinDocument(const std::string& downloadUrl, double littleVersion) {
+    std::ifstream in(std::string(FW_PACKAGE_ROOT) + "/src/config/loadfirst.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    eng::Json doc = eng::json::parse(text).value_or(eng::Json::object());
+    doc["downloadUrl"] = downloadUrl;
+    doc["AppVersion"] = {{"data", {{"little_version", littleVersion}, {"large_version", 1}}}};
+    return doc;
+}
+
+void routeSite(eng::http::FakeHttp& fake, UpdateSite& site, const std::string& origin) {
+    fake.fallback([&site, origin](const eng::http::Request& req) {
+        eng::http::FakeHttp::Reply reply;
+        if (req.url.rfind(origin, 0) != 0) {
+            reply.status = 404;
+            return reply;
+        }
+        std::string path = req.url.substr(origin.size());
+        auto below = sitePath(path.substr(0, path.find('?')));
+        if (!below) {
+            reply.status = 404;
+            return reply;
+        }
+        UpdateSite::Reply r = site.handle(*below);
+        reply.status = r.status;
+        reply.body = std::move(r.body);
+        reply.delay = r.delaySeconds;
+        return reply;
+    });
+}
+
+}  // namespace standin
