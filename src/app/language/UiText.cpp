@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "G.h"
+#include "engine/base/Log.h"
 #include "mvc/AppBase.h"
 
 namespace fw {
@@ -101,11 +102,15 @@ std::optional<std::string_view> UiText::find(int id) {
     return row.second;
 }
 
+void tools::showMissingId(int id, std::string_view what) {
+    std::string miss = "没有找到ID为 " + std::to_string(id) + " 的" + std::string(what);
+    eng::logWarn(miss);
+    if (G::hasApp()) G::app().showFadeOnTop(miss);
+}
+
 std::optional<std::string_view> tools::getTextById(int id) {
     if (auto text = UiText::find(id)) return text;
-    if (G::hasApp()) {
-        G::app().showFadeOnTop("没有找到ID为 " + std::to_string(id) + " 的描述文件");
-    }
+    showMissingId(id, "描述文件");
     return std::nullopt;
 }
 

@@ -18,6 +18,8 @@ namespace tools {
 // The text of an id. For an id without a row it shows the toast
 // "没有找到ID为 <id> 的描述文件" and gives nothing.
 std::optional<std::string_view> getTextById(int id);
+// Shows (and logs) "没有找到ID为 <id> 的<what>", the notice of a table without that id.
+void showMissingId(int id, std::string_view what);
 }  // namespace tools
 
 }  // namespace fw

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "G.h"
+#include "app/language/UiText.h"
 #include "app/manager/LocalSettings.h"
 #include "app/table/SoundTable.h"
 #include "app/widgets/MyAudio.h"
@@ -184,9 +185,7 @@ void SoundMng::setSystemSwitchEnabled(bool on) {
 
 const SoundRow* SoundMng::getSoundById(int id) {
     if (const SoundRow* row = SoundTable::find(id)) return row;
-    if (G::hasApp()) {
-        G::app().showFadeOnTop("没有找到ID为 " + std::to_string(id) + " 的音效文件");
-    }
+    tools::showMissingId(id, "音效文件");
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "app/language/HintWords.h"
 #include "app/language/TextFill.h"
 #include "app/language/UiText.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -22,8 +23,9 @@ TEST(UiText, EveryIdFrom200001To200075AndNothingElse) {
     EXPECT_EQ(fw::UiText::find(200060),
               "种植土地等级达到2级即可解锁，完成任务后可获得抽奖次数，每次最高获得<color "
               "255,0,0>10元</color>现金奖励，可直接提现。");
-    // Without an application object there is nobody to show the miss to.
+    eng::logging::Capture log;
     EXPECT_EQ(fw::tools::getTextById(200000), std::nullopt);
+    EXPECT_TRUE(log.contains("没有找到ID为 200000 的描述文件"));
 }
 
 TEST(HintWords, LanguageColumnsDefaultToChinese) {

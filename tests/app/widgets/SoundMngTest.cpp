@@ -8,6 +8,7 @@
 #include "app/widgets/SoundMng.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/Platform.h"
 #include "support/TestEnv.h"
@@ -18,7 +19,7 @@ using Recorder = eng::audio::BackendScope<eng::RecordingAudioBackend>;
 
 // A sound manager over a recording backend, with fresh local settings, on a platform.
 class SoundMngTest : public ::testing::TestWithParam<int> {
-protected:
+  protected:
     SoundMngTest() : target_(GetParam()) {
         fw::G::resetProcessForTests();
         fw::G::process().localData = fw::LocalSettings::create();
@@ -135,7 +136,9 @@ TEST_P(SoundMngTest, TableRowsPickOnePathAndRetriggerOnlyOnPhones) {
     EXPECT_EQ(rec->played().size(), desktop() ? 2u : 3u);
 
     rec->clear();
+    eng::logging::Capture log;
     EXPECT_EQ(sound.getSoundById(99), nullptr);
+    EXPECT_TRUE(log.contains("没有找到ID为 99 的音效文件"));
     sound.playSoundById(99);
     EXPECT_TRUE(rec->played().empty());
 }
@@ -180,7 +183,7 @@ TEST_P(SoundMngTest, AFileReportedNotLoadedIsPreloadedAgain) {
 
 // The desktop variant's own rules.
 class DesktopAudioTest : public ::testing::Test {
-protected:
+  protected:
     DesktopAudioTest() { fw::MyAudio::resetInstance(); }
     ~DesktopAudioTest() override { fw::MyAudio::resetInstance(); }
     eng::platform::TargetScope target{eng::platform::kWindows};
