@@ -1,15 +1,249 @@
 #include "app/manager/BaseDataMgr.h"
 
+#include <cmath>
+
 #include "G.h"
+#include "Log.h"
+#include "config/NetConfig.h"
+#include "engine/base/Random.h"
 #include "mvc/AppBase.h"
 
 namespace fw {
 
+using eng::Json;
+
 namespace {
-void emit(const char* event) {
-    if (G::hasApp()) G::app().notify(event);
+
+template <class... T>
+void emit(const char* event, T&&... args) {
+    if (!G::hasApp()) return;
+    if constexpr (sizeof...(T) == 0) {
+        G::app().notify(event);
+    } else {
+        G::app().notify(event, std::forward<T>(args)...);
+    }
 }
+
+// A server value made a whole number: nearest, a half upwards; not a number counts as 0.
+double whole(const Json& v) {
+    return v.is_number() ? std::floor(v.get<double>() + 0.5) : 0;
+}
+
+const Json* find(const Json& obj, std::string_view key) {
+    if (!obj.is_object()) return nullptr;
+    auto it = obj.find(key);
+    return it == obj.end() || it->is_null() ? nullptr : &*it;
+}
+
+// Takes a numeric member into `field` when the record has it.
+template <class T>
+void take(const Json& record, std::string_view key, T& field) {
+    const Json* v = find(record, key);
+    if (v && v->is_number()) field = static_cast<T>(v->get<double>());
+}
+
+bool hasData(const Json& reply) {
+    return find(reply, "data") != nullptr;
+}
+
+std::optional<int> errorCode(const Json& reply) {
+    const Json* err = find(reply, "err");
+    if (!err) return std::nullopt;
+    return static_cast<int>(eng::json::getInt(*err, "code"));
+}
+
+std::vector<BaseDataMgr::LevelRow> makeLevelTable() {
+    struct Band {
+        int upTo;
+        double exp;
+    };
+    static constexpr Band bands[] = {{0, 0},       {5, 500},      {10, 1000},    {15, 2000},
+                                     {20, 5000},   {25, 10000},   {30, 15000},   {40, 20000},
+                                     {45, 25000},  {46, 50000},   {47, 100000},  {48, 200000},
+                                     {49, 500000}, {64, 1200000}, {100, 1500000}};
+    std::vector<BaseDataMgr::LevelRow> rows;
+    int lv = 0;
+    for (const Band& b : bands) {
+        for (; lv <= b.upTo; ++lv) rows.push_back({lv, b.exp});
+    }
+    return rows;
+}
+
+BaseDataMgr::Links defaultLinks() {
+    BaseDataMgr::Links l;
+    l.send = [](std::string_view group, std::string_view cmd, const Json&, BaseDataMgr::ReplyFn) {
+        log("no socket client to send", std::string(group), std::string(cmd));
+        return -1;
+    };
+    l.addTaskNum = [](int) {};
+    l.reportWatchedVideos = [](double, double) {};
+    l.kindsOfType = [](int) { return Json::array(); };
+    l.showServerError = [](int code) { log("server error", code); };
+    l.initGoldCoin = [] { return std::optional<double>(); };
+    l.appStoreReview = [] { return G::NetConfig().AppStoreReview; };
+    l.newUserRedEntry = [] { return Json(); };
+    return l;
+}
+
+constexpr int kUserMaxLevel = 99;
+constexpr std::int64_t kSignInTipStart = 300000000;
+
 }  // namespace
+
+// The base record as the local settings see it: whose entries are current, and the time.
+class BaseDataMgr::Player final : public LocalSettings::CurrentPlayer {
+  public:
+    explicit Player(const BaseDataMgr& base) : base_(base) {}
+    std::int64_t currentUid() const override { return base_.uid(); }
+    double currentServerTime() const override { return base_.getServerTime(); }
+
+  private:
+    const BaseDataMgr& base_;
+};
+
+BaseDataMgr::BaseDataMgr()
+    : ParkResources(static_cast<ParkResources::Owner&>(*this)),
+      links_(defaultLinks()),
+      player_(std::make_shared<Player>(*this)) {
+    expTab = levelTable();
+    timeZone = kServerTimeZone;
+    reset();
+    name = "玩家";
+    if (G::hasLocalData()) G::LocalData().attachPlayer(player_);
+}
+
+BaseDataMgr::~BaseDataMgr() = default;
+
+const std::vector<BaseDataMgr::LevelRow>& BaseDataMgr::levelTable() {
+    static const std::vector<LevelRow> table = makeLevelTable();
+    return table;
+}
+
+bool BaseDataMgr::reviewMode() const {
+    return links_.appStoreReview && links_.appStoreReview();
+}
+
+Json BaseDataMgr::kindsOfType(int plantType) const {
+    return links_.kindsOfType ? links_.kindsOfType(plantType) : Json::array();
+}
+
+// ---- identity, login and base record
+
+void BaseDataMgr::setUid(std::int64_t id) {
+    if (id == uid_) return;
+    uid_ = id;
+    forgetPlayer();
+}
+
+void BaseDataMgr::forgetPlayer() {
+    ParkResources::forgetPlayer();
+    cashRedData = nullptr;
+    cashDrawData = nullptr;
+    cashcoin = nullptr;
+    cashWithdraw = nullptr;
+    webAdvNum.reset();
+    webAdvVal.reset();
+    signInTipCount.reset();
+    leaveTime.reset();
+    phone.reset();
+    freshState = false;
+    goldCoinGate_.forget();
+    signInGate_.forget();
+}
+
+void BaseDataMgr::loginData(const Json& data) {
+    // Whose login this is comes first: a new player's fields must not be dropped again.
+    const Json* base = find(data, "updateData");
+    if (const Json* v = base ? find(*base, "uid") : nullptr; v && v->is_number()) {
+        setUid(static_cast<std::int64_t>(whole(*v)));
+    }
+    if (const Json* v = find(data, "name"); v && v->is_string()) name = v->get<std::string>();
+    if (const Json* v = find(data, "gender")) gender = *v;
+    if (const Json* v = find(data, "headurl"); v && v->is_string()) headurl = v->get<std::string>();
+    if (const Json* v = find(data, "unionid"); v && v->is_string()) unionid = v->get<std::string>();
+    if (const Json* v = find(data, "reg_tm"); v && v->is_number()) register_time = v->get<double>();
+    if (const Json* v = find(data, "fresh_acc"))
+        new_user = v->is_boolean() ? v->get<bool>() : whole(*v) != 0;
+    if (const Json* v = find(data, "reg_client_type"); v && v->is_number()) {
+        client_type = static_cast<std::int64_t>(whole(*v));
+    }
+    bubbleTime = static_cast<int>(eng::random().range(1, 2));
+    if (const Json* v = find(data, "offline_seconds"); v && v->is_number())
+        leaveTime = v->get<double>();
+    if (base) updateBaseData(*base);
+    readSignInData();
+    loadUnlockData();
+}
+
+void BaseDataMgr::updateBaseData(const Json& r, std::optional<bool> refresh) {
+    if (const Json* v = find(r, "uid"); v && v->is_number()) {
+        setUid(static_cast<std::int64_t>(whole(*v)));
+    }
+    if (const Json* v = find(r, "server_uct"); v && v->is_number()) {
+        setServerTime(v->get<double>() + timeZone);
+    }
+    double red = redEnvelopes;
+    take(r, "redpack", red);
+    setRedEnvelopes(red);
+    take(r, "cash_coin", CashRed);
+    if (const Json* role = find(r, "role")) {
+        if (const Json* e = find(*role, "experience")) setExp(*e);
+        if (const Json* lv = find(*role, "level")) setLevel(static_cast<int>(whole(*lv)), true);
+    }
+    take(r, "cur_card_combo", curcardcombo);
+    take(r, "max_card_combo", maxcardcombo);
+    take(r, "sum_card_combo", sumcardcombo);
+    take(r, "today_video_mac", todayWatchVideoMac);
+    take(r, "today_video_acc", todayWatchVideoAcc);
+    take(r, "history_video_mac", historyWatchVideoMac);
+    take(r, "history_video_acc", historyWatchVideoAcc);
+    take(r, "online_seconds", online_seconds);
+    take(r, "day_seconds", day_seconds);
+    take(r, "game_seconds", game_seconds);
+    take(r, "day_pass_count", todayPassCount);
+    take(r, "day_pass_score", todayPassScore);
+    if (refresh) {
+        emit("userLoginData", *refresh);
+    } else {
+        emit("userLoginData");
+    }
+}
+
+void BaseDataMgr::reqRefreshBaseData() {
+    links_.send("auth", "update", Json{{"ignore", 0}}, [this](const Json& reply) {
+        if (hasData(reply)) {
+            updateBaseData(reply.at("data"), true);
+        } else if (auto code = errorCode(reply)) {
+            links_.showServerError(*code);
+        }
+    });
+}
+
+void BaseDataMgr::reset() {
+    redEnvelopes = CashRed = goldCoin = 0;
+    industryValue = exp = curLevelMaxExp = 0;
+    level = 0;
+    signDays = 0;
+    todayWatchVideoMac = todayWatchVideoAcc = historyWatchVideoMac = historyWatchVideoAcc = 0;
+    dayTotalVideoMac = dayTotalVideoAcc = 0;
+    todayPassCount = todayPassScore = 0;
+    bubbleTime = 0;
+    getCashCoinRestCount = 0;
+    online_seconds = day_seconds = game_seconds = 0;
+    curcardcombo = maxcardcombo = sumcardcombo = 0;
+    restoreGameConfig();
+    resetParkResources();
+    goldCoinGate_.forget();
+    signInGate_.forget();
+}
+
+void BaseDataMgr::restoreGameConfig() {
+    gameConfig = Json{{"cjphCD", 0},          {"cjphMaxCD", 30},
+                      {"zdhcCD", 0},          {"bubbleRedTab", Json::object()},
+                      {"bubbleRedMaxNum", 3}, {"curBubbleRedNum", 0}};
+}
+
+// ---- currencies
 
 bool BaseDataMgr::takeRefresh() {
     bool refresh = !isNoReshView;
@@ -17,21 +251,292 @@ bool BaseDataMgr::takeRefresh() {
     return refresh;
 }
 
+void BaseDataMgr::setRedEnvelopes(double value) {
+    redEnvelopes = value;
+    if (takeRefresh()) emit("refreshRedEnvelopes");
+}
+
 void BaseDataMgr::addRedEnvelopes(double value) {
     redEnvelopes += value;
     if (takeRefresh()) emit("refreshRedEnvelopes");
 }
 
+void BaseDataMgr::addCashRed(double value) {
+    CashRed += value;
+    emit("refreshCashRed");
+}
+
 void BaseDataMgr::addGoldCoin(double value) {
     goldCoin += value;
-    uploadGoldCoin();
+    if (goldCoinGate_.mayUpload()) {
+        saveDataToServer(Json{{"goldCoin", goldCoin}}, records::kGoldCoin);
+    } else {
+        log("coins not uploaded: the stored coins were not read in this login");
+    }
     if (takeRefresh()) emit("refreshGoldCoin");
+}
+
+void BaseDataMgr::setGoldCoin(const Json& reply) {
+    auto d = records::readDownload(reply);
+    goldCoinGate_.noteRead(d);
+    if (d.stored()) {
+        goldCoin = eng::json::getNumber(d.value, "goldCoin");
+    } else {
+        auto configured = links_.initGoldCoin ? links_.initGoldCoin() : std::nullopt;
+        goldCoin = configured.value_or(kInitGoldCoin);
+    }
+    if (goldCoin <= 0) goldCoin = 0;
+}
+
+// ---- level and experience
+
+void BaseDataMgr::setLevel(int value, bool atLogin) {
+    const int old = level;
+    level = value;
+    if (!atLogin) emit("refreshLevel", value > old);
+}
+
+void BaseDataMgr::setExp(const Json& value) {
+    if (value.is_number()) {
+        exp = value.get<double>();
+        return;
+    }
+    take(value, "denominator", curLevelMaxExp);
+    take(value, "molecule", exp);
+}
+
+double BaseDataMgr::getExpProgress() const {
+    if (level >= kUserMaxLevel) return 100;
+    double divisor = curLevelMaxExp;
+    if (divisor <= 0) divisor = getExpByLevel(level + 1).value_or(0);
+    if (divisor <= 0) return 0;
+    return exp / divisor * 100;
+}
+
+std::optional<double> BaseDataMgr::getExpByLevel(int lv) const {
+    if (lv < 0 || lv >= static_cast<int>(expTab.size())) return std::nullopt;
+    return expTab[static_cast<std::size_t>(lv)].exp;
+}
+
+// ---- video counters
+
+bool BaseDataMgr::TimesOnline() const {
+    return dayTotalVideoMac - todayWatchVideoMac > 0 && dayTotalVideoAcc - todayWatchVideoAcc > 0;
+}
+
+void BaseDataMgr::updateRedPackConfig(const Json& data) {
+    if (const Json* acc = find(data, "day_video_progress_acc")) {
+        take(*acc, "molecule", todayWatchVideoAcc);
+        take(*acc, "denominator", dayTotalVideoAcc);
+    }
+    if (const Json* mac = find(data, "day_video_progress_mac")) {
+        take(*mac, "molecule", todayWatchVideoMac);
+        take(*mac, "denominator", dayTotalVideoMac);
+    }
+}
+
+void BaseDataMgr::addWatchVideo() {
+    historyWatchVideoAcc += 1;
+    historyWatchVideoMac += 1;
+    if (links_.addTaskNum) links_.addTaskNum(kWatchVideoTask);
+}
+
+void BaseDataMgr::addWatchVideoForApi(double value) {
+    if (!webAdvNum) return;
+    *webAdvNum += 1;
+    webAdvVal = whole(Json(webAdvVal.value_or(0))) + value;
+    if (links_.reportWatchedVideos) links_.reportWatchedVideos(*webAdvNum, *webAdvVal);
+}
+
+void BaseDataMgr::clearTodayWatchVideo() {
+    todayWatchVideoMac = 0;
+    todayWatchVideoAcc = 0;
+}
+
+// ---- records of the money screens
+
+void BaseDataMgr::setCashRedData(const Json& r) {
+    cashRedData = r;
+    setRedEnvelopes(eng::json::getNumber(r, "red_coin"));
+    emit("refreshCashRed");
+}
+
+void BaseDataMgr::setCashDrawData(const Json& r) {
+    cashDrawData = r;
+    if (takeRefresh()) emit("refreshCashRed");
+}
+
+double BaseDataMgr::getCashDraw(const Json& r) const {
+    const Json& rec = r.is_object() ? r : cashDrawData;
+    if (!rec.is_object()) return 0;
+    const double max = eng::json::getNumber(rec, "max_progress");
+    if (max <= 0) return 0;
+    return 0.01 * std::floor(10000 * eng::json::getNumber(rec, "cur_progress") / max);
 }
 
 std::optional<eng::Vec2> BaseDataMgr::getWorldPos(int key) const {
     auto it = worldPos_.find(key);
     if (it == worldPos_.end()) return std::nullopt;
     return it->second;
+}
+
+// ---- the key-value store
+
+std::optional<int> BaseDataMgr::saveDataToServer(const Json& value, std::string_view name) {
+    if (reviewMode()) return std::nullopt;
+    const Json& body = value.is_array() || value.is_object() ? value : Json::object();
+    return links_.send("data", "upload", records::uploadRequest(name, uid_, body), {});
+}
+
+void BaseDataMgr::download(std::string_view name, ReplyFn done) {
+    if (reviewMode()) return;
+    links_.send("data", "download", records::downloadRequest(name, uid_), std::move(done));
+}
+
+void BaseDataMgr::loadUnlockData() {
+    download(records::kUnlock, [this](const Json& reply) { applyUnlockData(reply); });
+}
+
+void BaseDataMgr::readSignInData() {
+    download(records::kSignIn, [this](const Json& reply) {
+        auto d = records::readDownload(reply);
+        signInGate_.noteRead(d);
+        if (!d.stored()) return;
+        if (eng::json::getInt(d.value, "day", -1) == today()) {
+            signInTipCount = eng::json::getInt(d.value, "signInTipCount");
+        }
+    });
+}
+
+void BaseDataMgr::sendSignInData() {
+    signInTipCount = signInTipCount.value_or(kSignInTipStart) - 1;
+    if (!signInGate_.mayUpload()) return;
+    saveDataToServer(Json{{"signInTipCount", *signInTipCount}, {"day", today()}}, records::kSignIn);
+}
+
+// ---- free red packets
+
+void BaseDataMgr::rcvFreeRedPack(const Json& entry, ReplyFn done) {
+    const Json* area = find(entry, "randArea");
+    if (!area) {
+        log("no amount range for the free red packet", eng::json::getInt(entry, "id"));
+        return;
+    }
+    const auto amount =
+        eng::random().range(eng::json::getInt(*area, "min"), eng::json::getInt(*area, "max"));
+    Json req{{"id", eng::json::getInt(entry, "id")},
+             {"redpack", amount},
+             {"source", eng::json::getInt(entry, "source")}};
+    links_.send("welfare", "rcvfree_red", req, [done](const Json& reply) {
+        if (done) done(reply);
+    });
+}
+
+void BaseDataMgr::rcvFresh(std::function<void(const Json&)> done) {
+    if (freshState) {
+        if (done) done(Json());
+        return;
+    }
+    Json entry = links_.newUserRedEntry ? links_.newUserRedEntry() : Json();
+    Json req{{"sourceid", eng::json::getInt(entry, "source")}};
+    links_.send("sign", "fresh_recv", req, [this, entry, done](const Json& reply) {
+        if (hasData(reply)) {
+            freshState = true;
+            emit("freeRedPackAward", reply.at("data").value("get_redpack", Json()), entry, Json(),
+                 std::any(done));
+            return;
+        }
+        if (auto code = errorCode(reply)) links_.showServerError(*code);
+        if (done) done(Json());
+    });
+}
+
+// ---- values that only screens nothing opens use
+
+Json BaseDataMgr::getPRed() const {
+    const Json* v = find(cashRedData, "red_coin");
+    return v && v->is_number() ? *v : Json();
+}
+
+void BaseDataMgr::addPRed(double amount) {
+    const Json* v = find(cashRedData, "red_coin");
+    if (!v || !v->is_number()) return;
+    const double sum = v->get<double>() + amount;
+    cashRedData["red_coin"] = sum;
+    setRedEnvelopes(sum);
+    emit("refreshCashRed");
+}
+
+std::optional<std::pair<Json, Json>> BaseDataMgr::getDBPer(std::optional<int> row) const {
+    const Json* list = find(cashRedData, "CashInfoList");
+    if (!list || !list->is_array()) return std::nullopt;
+    const Json red = cashRedData.value("red_coin", Json());
+    if (row) {
+        if (*row < 1 || *row > static_cast<int>(list->size())) return std::nullopt;
+        return std::pair{red,
+                         (*list)[static_cast<std::size_t>(*row - 1)].value("cash_val", Json())};
+    }
+    for (const Json& r : *list) {
+        auto n = [&r](const char* k) { return eng::json::getNumber(r, k); };
+        if (n("cash_num") < n("max_num") && n("now_day_num") < n("day_num")) {
+            return std::pair{red, r.value("cash_val", Json())};
+        }
+    }
+    return std::nullopt;
+}
+
+void BaseDataMgr::addIndustryValue(double v) {
+    industryValue = std::max(0.0, industryValue + v);
+}
+
+void BaseDataMgr::subCashcoinRestCount() {
+    getCashCoinRestCount = std::max(0.0, getCashCoinRestCount - 1);
+}
+
+double BaseDataMgr::getCjphCD() const {
+    return eng::json::getNumber(gameConfig, "cjphCD");
+}
+double BaseDataMgr::getCjphMaxCD() const {
+    return eng::json::getNumber(gameConfig, "cjphMaxCD");
+}
+double BaseDataMgr::getZdhcCD() const {
+    return eng::json::getNumber(gameConfig, "zdhcCD");
+}
+
+Json BaseDataMgr::getBubbleRed() const {
+    const Json* tab = find(gameConfig, "bubbleRedTab");
+    return tab ? *tab : Json::object();
+}
+
+void BaseDataMgr::setBubbleVideoRed(const Json& r) {
+    const Json* surplus = find(r, "today_surplus");
+    if (!surplus) return;
+    gameConfig["bubbleRedTab"]["videoRed"] = eng::json::getNumber(*surplus, "molecule");
+}
+
+void BaseDataMgr::changeBubbleVideoRed(double amount) {
+    Json& tab = gameConfig["bubbleRedTab"];
+    tab["videoRed"] = eng::json::getNumber(tab, "videoRed") + amount;
+}
+
+void BaseDataMgr::changeBubbleRedNum(double amount) {
+    gameConfig["curBubbleRedNum"] = eng::json::getNumber(gameConfig, "curBubbleRedNum") + amount;
+}
+
+std::optional<bool> BaseDataMgr::checkBubbleVideoRed() const {
+    if (reviewMode()) return std::nullopt;
+    const Json* cur = find(gameConfig, "curBubbleRedNum");
+    const Json* max = find(gameConfig, "bubbleRedMaxNum");
+    const Json* tab = find(gameConfig, "bubbleRedTab");
+    const Json* red = tab ? find(*tab, "videoRed") : nullptr;
+    if (!cur || !max || !red || !cur->is_number() || !max->is_number() || !red->is_number()) {
+        return std::nullopt;
+    }
+    return cur->get<double>() < max->get<double>() && red->get<double>() > 0;
+}
+
+void BaseDataMgr::superCoin() {
+    links_.send("super", "set_value", Json{{"type", 8}, {"value", 999999999}}, {});
 }
 
 }  // namespace fw

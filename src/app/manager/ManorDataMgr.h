@@ -8,6 +8,8 @@ public:
     static constexpr const char* kName = "ManorDataMgr";
     // Back to the state before any login.
     void reset() {}
+    // The daily reset at midnight of the server day.
+    void resetByWeeHours() {}
 };
 
 }  // namespace fw

@@ -25,6 +25,8 @@ class TaskDataMgr {
 
     // Adds to the piggy bank's saved amount `save_cash`; nothing without a fetched record.
     void AddJubaopenDate(double amount);
+    // The new-day reset of the daily tasks.
+    void refreshTaskdata() {}
 };
 
 }  // namespace fw

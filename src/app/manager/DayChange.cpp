@@ -1,0 +1,31 @@
+#include "app/manager/DayChange.h"
+
+#include "G.h"
+#include "app/manager/BaseDataMgr.h"
+#include "app/manager/LocalSettings.h"
+#include "app/manager/ManorDataMgr.h"
+#include "app/manager/TaskDataMgr.h"
+#include "mvc/AppBase.h"
+
+namespace fw {
+
+bool DayChange::check() {
+    if (!base_.isDayChange()) return false;
+    run();
+    return true;
+}
+
+void DayChange::run() {
+    const auto today = base_.today();
+    base_.clearTodayWatchVideo();
+    tasks_.refreshTaskdata();
+    local_.resetYesterdayData();
+    manor_.resetByWeeHours();
+    base_.reqRefreshBaseData();
+    base_.resetOtherDayData();
+    base_.curDay = today;
+    base_.signInTipCount.reset();
+    if (G::hasApp()) G::app().notify("needZeroRefresh");
+}
+
+}  // namespace fw

@@ -1,0 +1,104 @@
+#include "DataFixture.h"
+
+namespace {
+
+using eng::Json;
+
+// Four facilities; the pond's bonus at level 1 is 10 and the scarecrow's is 2.
+Json parkManage() {
+    auto row = [](double b1, double b2) {
+        return Json{
+            {"name", "f"}, {"desc", "+%d"}, {"config", {b1, b2}}, {"upLevelCoin", {0, 100}}};
+    };
+    return Json::array({row(5, 6), row(3, 4), row(10, 12), row(2, 3)});
+}
+
+class ParkResourcesTest : public fwtest::DataFixture {
+  protected:
+    void loadPark(const Json& levels, const Json& limits) {
+        base->setParkManageConfig(fwtest::storedReply(parkManage()));
+        base->setParkLevel(fwtest::storedReply(levels));
+        base->setLimitAdvConfig(fwtest::storedReply({{"advCfg", limits}}));
+        base->setadvWatchNumConfig(fwtest::absentReply());
+    }
+};
+
+TEST_F(ParkResourcesTest, NothingIsAnsweredBeforeTheResourcesArrive) {
+    EXPECT_EQ(base->getSomeThingLevel(1), 1);
+    EXPECT_FALSE(base->getSomeThingLevel());
+    EXPECT_FALSE(base->getSomeThingAddtionRatio());
+    EXPECT_EQ(base->backRealAddCoin(3, 101), 101);
+    EXPECT_EQ(base->getLimitAdvConfig(11), 0);
+    EXPECT_EQ(base->backRestWatchAds(11), 999);
+    base->addAdvWatchNum(11);
+    EXPECT_EQ(base->getadvWatchNum(11), 0);
+    base->resetOtherDayData();
+    EXPECT_TRUE(base->advWatchNumConfig.empty());
+    EXPECT_TRUE(base->readCustomerServiceConfig().is_null());
+}
+
+TEST_F(ParkResourcesTest, BonusesComeFromTheFacilityRowAtItsLevel) {
+    loadPark({1, 2, 1, 1}, Json::object());
+    EXPECT_EQ(base->getSomeThingAddtionRatio(), 5);
+    EXPECT_EQ(base->getSomeThingAddtionRatio(2), 4);
+    EXPECT_EQ(base->getSomeThingAddtionRatio(5), 2);  // past the held levels: the last
+    EXPECT_EQ(base->getSomeThingLevel(5), 1);
+    EXPECT_EQ(base->backRealAddCoin(3, 101), 111);  // ⌊101 × 110 ÷ 100⌋
+    EXPECT_EQ(base->backRealAddCoin(std::nullopt, "many"), 0);
+    EXPECT_EQ(base->backRealAddCoin(5, 101), 101);  // no held level: unchanged
+
+    listen({"SomeThingUpLevel"});
+    base->setSomeThingLevel(3, 2);
+    EXPECT_EQ(base->backRealAddCoin(3, 100), 112);
+    EXPECT_EQ(uploadsOf("parkLevel"), std::vector<Json>{Json::array({1, 2, 2, 1})});
+    EXPECT_EQ(firstArgs, std::vector<Json>{3});
+}
+
+TEST_F(ParkResourcesTest, VideosLeftFollowTheLimitsTheCountsAndTheScarecrow) {
+    loadPark({1, 1, 1, 1}, {{"3", 3}, {"1", 0}});
+    // The scarecrow's 2 extra videos limit the all-crops speed-up, which is never counted.
+    EXPECT_EQ(base->getLimitAdvConfig(11), 2);
+    for (int i = 0; i < 4; ++i) base->addAdvWatchNum(11);
+    EXPECT_EQ(base->backRestWatchAds(11), 2);
+    EXPECT_EQ(base->getUpSpeedTime(11), 2);
+    EXPECT_TRUE(uploadsOf("advWatchNum").empty());
+
+    for (int i = 0; i < 5; ++i) base->addAdvWatchNum(3);
+    EXPECT_EQ(base->getadvWatchNum(3), 5);
+    EXPECT_EQ(base->backRestWatchAds(3), 0);    // never below 0
+    EXPECT_EQ(base->backRestWatchAds(1), 999);  // a limit of 0 is none
+    EXPECT_EQ(base->backRestWatchAds(std::nullopt), 999);
+    EXPECT_EQ(base->getadvWatchNum(std::nullopt), 0);
+    auto uploads = uploadsOf("advWatchNum");
+    ASSERT_EQ(uploads.size(), 5u);
+    EXPECT_EQ(uploads.back()["tab"], Json({{"3", 5}, {"1", 0}}));
+}
+
+TEST_F(ParkResourcesTest, StoredCountsAreKeptOnlyFromTheSameServerDay) {
+    const double midnight = 19676.0 * 86400;
+    base->updateBaseData({{"server_uct", midnight + 3600 - 8 * 3600}});  // 01:00 of the day
+    base->setLimitAdvConfig(fwtest::storedReply({{"advCfg", {{"3", 4}, {"5", 2}}}}));
+
+    base->setadvWatchNumConfig(
+        fwtest::storedReply({{"tab", {{"3", 2}}}, {"passTime", midnight - 60}}));  // 23:59
+    EXPECT_EQ(base->advWatchNumConfig, Json({{"3", 0}, {"5", 0}}));
+
+    base->setadvWatchNumConfig(
+        fwtest::storedReply({{"tab", {{"3", 2}}}, {"passTime", midnight + 10}}));
+    EXPECT_EQ(base->advWatchNumConfig, Json({{"3", 2}}));
+    base->addAdvWatchNum(5);  // limited, but not in today's stored counts
+    EXPECT_EQ(base->getadvWatchNum(5), 0);
+}
+
+TEST_F(ParkResourcesTest, BrokenOrMissingResourcesGiveTheirDefaults) {
+    base->setParkManageConfig(fwtest::storedReply({{"not", "a list"}}));
+    EXPECT_TRUE(base->ParkManageData.empty());
+    base->setLimitAdvConfig(fwtest::storedReply({{"advCfg", Json::array({1})}}));
+    EXPECT_TRUE(base->LimitAdvConfig.empty());
+    base->setLimitAdvConfig(fwtest::failedReply());
+    EXPECT_TRUE(base->LimitAdvConfig.empty());
+    base->setParkLevel(fwtest::storedReply({{"levels", 3}}));
+    EXPECT_EQ(*base->getSomeThingLevel(), (std::vector<int>{1, 1, 1, 1}));
+}
+
+}  // namespace
