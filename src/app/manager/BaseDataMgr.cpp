@@ -4,6 +4,8 @@
 
 #include "G.h"
 #include "Log.h"
+#include "app/data/Device.h"
+#include "app/public/Enumerations.h"
 #include "config/NetConfig.h"
 #include "engine/base/Random.h"
 #include "mvc/AppBase.h"
@@ -79,13 +81,12 @@ BaseDataMgr::Links defaultLinks() {
     l.reportWatchedVideos = [](double, double) {};
     l.kindsOfType = [](int) { return Json::array(); };
     l.showServerError = [](int code) { log("server error", code); };
-    l.initGoldCoin = [] { return std::optional<double>(); };
+    l.initGoldCoin = [] { return std::optional<double>(G::NetConfig().initGoldCoin); };
     l.appStoreReview = [] { return G::NetConfig().AppStoreReview; };
     l.newUserRedEntry = [] { return Json(); };
     return l;
 }
 
-constexpr int kUserMaxLevel = 99;
 constexpr std::int64_t kSignInTipStart = 300000000;
 
 }  // namespace
@@ -108,7 +109,7 @@ BaseDataMgr::BaseDataMgr()
     expTab = levelTable();
     timeZone = kServerTimeZone;
     reset();
-    name = "玩家";
+    name = "玩家" + Device::get().imei;
     if (G::hasLocalData()) G::LocalData().attachPlayer(player_);
 }
 
@@ -167,7 +168,7 @@ void BaseDataMgr::loginData(const Json& data) {
     if (const Json* v = find(data, "reg_client_type"); v && v->is_number()) {
         client_type = static_cast<std::int64_t>(whole(*v));
     }
-    bubbleTime = static_cast<int>(eng::random().range(1, 2));
+    bubbleTime = static_cast<int>(eng::random().range(EC_bubbleLimit::min, EC_bubbleLimit::max));
     if (const Json* v = find(data, "offline_seconds"); v && v->is_number())
         leaveTime = v->get<double>();
     if (base) updateBaseData(*base);
@@ -306,7 +307,7 @@ void BaseDataMgr::setExp(const Json& value) {
 }
 
 double BaseDataMgr::getExpProgress() const {
-    if (level >= kUserMaxLevel) return 100;
+    if (level >= EC_UserMaxLevel) return 100;
     double divisor = curLevelMaxExp;
     if (divisor <= 0) divisor = getExpByLevel(level + 1).value_or(0);
     if (divisor <= 0) return 0;

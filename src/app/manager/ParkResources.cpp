@@ -115,8 +115,9 @@ void ParkResources::setLimitAdvConfig(const Json& reply) {
 double ParkResources::getLimitAdvConfig(std::optional<int> role) const {
     if (!role) return 0;
     double limit = numberIn(LimitAdvConfig, std::to_string(*role));
-    if (*role == kRoleAddSpeed2 && parkLevleData) {
-        limit += bonusAt(kScarecrow, getSomeThingLevel(kScarecrow)).value_or(0);
+    if (*role == EC_UiType::addSpeed2 && parkLevleData) {
+        const int scarecrow = EC_ParkArticle::daocaoren;
+        limit += bonusAt(scarecrow, getSomeThingLevel(scarecrow)).value_or(0);
     }
     return limit;
 }
@@ -179,7 +180,7 @@ void ParkResources::applyUnlockData(const Json& reply) {
 
 void ParkResources::sendUnlockData() {
     Json lists = Json::array();
-    for (int type = 1; type <= 3; ++type) {
+    for (int type : {EC_plantType::fish, EC_plantType::plants, EC_plantType::animal}) {
         Json list = Json::array();
         Json rows = owner_.kindsOfType(type);
         if (rows.is_array()) {

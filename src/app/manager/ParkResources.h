@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/manager/PlayerRecords.h"
+#include "app/public/Enumerations.h"
 #include "engine/base/Json.h"
 
 namespace fw {
@@ -25,12 +26,9 @@ class ParkResources {
     static constexpr const char* kKefu = "kefu.json";
     static constexpr const char* kLittleRedpack = "little_redpack.json";
 
-    // Facilities whose levels the park keeps, and the scarecrow, whose bonus is extra
-    // videos of the all-crops speed-up.
-    static constexpr int kFacilities = 4;
-    static constexpr int kScarecrow = 4;
-    // The ad role of the all-crops speed-up.
-    static constexpr int kRoleAddSpeed2 = 11;
+    // Facilities whose levels the park keeps (the scarecrow, whose bonus is extra videos of
+    // the all-crops speed-up, is the last of them).
+    static constexpr int kFacilities = EC_ParkArticle::daocaoren;
     // Videos left of a role without a limit.
     static constexpr int kUnlimited = 999;
 
