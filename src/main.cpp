@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "Entry.h"
@@ -15,6 +17,9 @@
 #include "engine/base/Log.h"
 #include "engine/host/Host.h"
 #include "engine/scene/Director.h"
+#ifdef FW_HAVE_DESKTOP
+#include "engine/desktop/DesktopHost.h"
+#endif
 
 namespace {
 
@@ -28,6 +33,53 @@ std::string defaultDataDir() {
     return "/tmp/fernwhistle/";
 }
 
+struct WindowSize {
+    int width = 375;
+    int height = 667;
+};
+
+// "WxH" with both sides from 1 to 16384 pixels.
+bool parseWindowSize(const std::string& text, WindowSize& out) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) {
+        return false;
+    }
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    out = {w, h};
+    return true;
+}
+
+// The window when a display exists (or, for a screenshot, a drawing in memory); the
+// headless host otherwise.
+struct Hosts {
+    std::unique_ptr<eng::Host> host;
+    std::function<bool(const std::string&)> saveScreenshot;
+};
+
+Hosts makeHost(eng::Director& director, bool headless, WindowSize size, bool screenshot) {
+    Hosts made;
+#ifdef FW_HAVE_DESKTOP
+    eng::DesktopOptions options;
+    options.width = size.width;
+    options.height = size.height;
+    options.offscreen = headless || !eng::DesktopHost::displayAvailable();
+    if (!options.offscreen || screenshot) {
+        if (auto desktop = eng::DesktopHost::open(director, options)) {
+            eng::DesktopHost* d = desktop.get();
+            made.saveScreenshot = [d](const std::string& path) { return d->saveScreenshot(path); };
+            made.host = std::move(desktop);
+        }
+    }
+#else
+    (void)headless;
+    (void)size;
+    if (screenshot) std::fprintf(stderr, "built without the desktop host: no screenshot\n");
+#endif
+    if (!made.host) made.host = std::make_unique<eng::HeadlessHost>(director);
+    return made;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,20 +90,32 @@ int main(int argc, char** argv) {
     std::string resources = FW_PACKAGE_ROOT;
     std::string logLevel = "info";
     std::string configFile;
+    std::string window;
+    std::string screenshot;
     cli.set_version_flag("--version", std::string("fernwhistle ") + FW_VERSION);
     cli.add_flag("--headless", headless, "Run without a window");
-    cli.add_option("--frames", frames, "Run this many frames, then exit (0: until quit)");
+    auto* framesOption =
+        cli.add_option("--frames", frames, "Run this many frames, then exit (0: until quit)");
     cli.add_option("--data-dir", dataDir, "The writable directory")->capture_default_str();
     cli.add_option("--resources", resources, "The folder holding res/")->capture_default_str();
     cli.add_option("--config", configFile,
                    "A client settings file (JSON): addresses, hosts and the public key");
     cli.add_option("--log-level", logLevel, "trace, debug, info, warn, error or off")
         ->capture_default_str();
+    cli.add_option("--window", window, "Window size in pixels, WxH (default 375x667)");
+    cli.add_option("--screenshot", screenshot,
+                   "After the last frame, save it as PNG (JPEG for .jpg or .jpeg)")
+        ->needs(framesOption);
     CLI11_PARSE(cli, argc, argv);
 
     eng::LogLevel level{};
     if (!eng::logging::parseLevel(logLevel, level)) {
         std::fprintf(stderr, "unknown log level: %s\n", logLevel.c_str());
+        return 2;
+    }
+    WindowSize size;
+    if (!window.empty() && !parseWindowSize(window, size)) {
+        std::fprintf(stderr, "--window wants WxH, like 375x667: %s\n", window.c_str());
         return 2;
     }
     eng::logging::setLevel(level);
@@ -78,11 +142,15 @@ int main(int argc, char** argv) {
     }
 
     eng::DirectorScope director;
-    eng::HeadlessHost host(director.get());
+    Hosts hosts = makeHost(director.get(), headless, size, !screenshot.empty());
+    eng::Host& host = *hosts.host;
     fw::Entry::run();
     eng::RunOptions options;
     options.frames = frames;
     int code = host.run(options);
+    if (!screenshot.empty() && !(hosts.saveScreenshot && hosts.saveScreenshot(screenshot))) {
+        code = 1;
+    }
     host.quit();
     fw::G::dropFrame();
     return code;

@@ -44,6 +44,17 @@ struct TextDraw {
     bool underline = false;
 };
 
+// Pixels read back from a drawing: 8-bit RGBA with straight alpha, the top row first.
+struct PixelImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+enum class ImageFormat { Png, Jpeg };
+
 class Renderer {
   public:
     virtual ~Renderer() = default;
@@ -70,6 +81,20 @@ class Renderer {
 
     // A filled full-screen colour over everything, as scene transitions use.
     virtual void drawOverlay(Color4B color) = 0;
+
+    // ---- offscreen drawing (render textures)
+    // Sends what is drawn until the matching endTarget to an image of `pixels` size,
+    // cleared to `clear`, where one node point is one pixel and the origin is the bottom
+    // left. Targets nest. Renderers that can't draw offscreen answer false.
+    virtual bool beginTarget(Size /*pixels*/, Color4B /*clear*/) { return false; }
+    // Ends the innermost target and hands back its pixels; false when none is open.
+    virtual bool endTarget(PixelImage& /*out*/) { return false; }
+    // Writes pixels to a PNG or JPEG file (quality 1..100 for JPEG), atomically; false
+    // when the file can't be written or this renderer has no image encoder.
+    virtual bool saveImage(const PixelImage& /*image*/, const std::string& /*path*/,
+                           ImageFormat /*format*/, int /*quality*/ = 90) {
+        return false;
+    }
 };
 
 // Draws nothing; counts what it was given (the headless host and tests).

@@ -1,0 +1,329 @@
+#include "engine/desktop/DesktopHost.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/base/ErrorTrap.h"
+#include "engine/base/Log.h"
+#include "engine/desktop/FontCache.h"
+#include "engine/desktop/ImageFile.h"
+#include "engine/desktop/SdlAudioBackend.h"
+#include "engine/desktop/SdlRenderer.h"
+#include "engine/desktop/TtfFontMetrics.h"
+
+namespace eng {
+
+namespace {
+
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// A key the game hears, or nullopt.
+std::optional<KeyCode> keyFor(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return KeyCode::Back;
+        case SDLK_MENU:
+            return KeyCode::Menu;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::Enter;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+struct DesktopHost::Impl {
+    DesktopOptions options;
+    Uint32 subsystems = 0;
+    bool ttf = false;
+    bool img = false;
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;  // offscreen
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<FontCache> fonts;
+    std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<TtfFontMetrics> metrics;
+    FontMetrics* previousMetrics = nullptr;
+    bool metricsInstalled = false;
+    AudioBackend* sound = nullptr;  // installed, owned by the audio services
+    bool mouseDown = false;
+
+    ~Impl() {
+        if (sound && &audio::backend() == sound) audio::install(nullptr);
+        if (metricsInstalled) FontMetrics::set(previousMetrics);
+        metrics.reset();
+        renderer.reset();
+        fonts.reset();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (surface) SDL_FreeSurface(surface);
+        if (window) SDL_DestroyWindow(window);
+        if (img) IMG_Quit();
+        if (ttf) TTF_Quit();
+        // The video back end stays up for the rest of the process: stopping it unloads the
+        // window system's libraries, whose own kept memory then can't be told from ours.
+        if (subsystems) SDL_QuitSubSystem(subsystems & ~SDL_INIT_VIDEO);
+    }
+
+    bool openWindow() {
+        window =
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.width, options.height, SDL_WINDOW_RESIZABLE);
+        if (!window) return false;
+        SDL_SetWindowMinimumSize(window, 150, 150);
+        if (!options.softwareRenderer) {
+            sdl = SDL_CreateRenderer(window, -1,
+                                     SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        }
+        if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        return sdl != nullptr;
+    }
+
+    bool openSurface() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32,
+                                                 SDL_PIXELFORMAT_ARGB8888);
+        if (surface) sdl = SDL_CreateSoftwareRenderer(surface);
+        return sdl != nullptr;
+    }
+};
+
+bool DesktopHost::displayAvailable() {
+    return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY") || envSet("SDL_VIDEODRIVER");
+}
+
+ResolutionPolicy DesktopHost::policyFor(Size frame, Size design) {
+    if (frame.width <= 0 || design.width <= 0) return ResolutionPolicy::FixedHeight;
+    return frame.height / frame.width > design.height / design.width
+               ? ResolutionPolicy::FixedWidth
+               : ResolutionPolicy::FixedHeight;
+}
+
+std::unique_ptr<DesktopHost> DesktopHost::open(Director& director, const DesktopOptions& options) {
+    auto impl = std::make_unique<Impl>();
+    impl->options = options;
+    impl->options.width = std::clamp(options.width, 1, 16384);
+    impl->options.height = std::clamp(options.height, 1, 16384);
+    if (!options.offscreen && !displayAvailable()) {
+        logInfo("desktop: no display");
+        return nullptr;
+    }
+    Uint32 wanted = options.offscreen ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    if (SDL_InitSubSystem(wanted) != 0) {
+        logInfo(std::string("desktop: cannot start SDL: ") + SDL_GetError());
+        return nullptr;
+    }
+    impl->subsystems = wanted;
+    impl->ttf = TTF_Init() == 0;
+    impl->img = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) != 0;
+    if (!impl->ttf) logWarn(std::string("desktop: no text: ") + TTF_GetError());
+    bool opened = options.offscreen ? impl->openSurface() : impl->openWindow();
+    if (!opened) {
+        logInfo(std::string("desktop: cannot open a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    impl->fonts = std::make_unique<FontCache>(options.defaultFont);
+    if (impl->ttf && !impl->fonts->hasDefaultFont()) {
+        logWarn("desktop: the default font " + options.defaultFont + " can't be opened");
+    }
+    impl->renderer = std::make_unique<SdlRenderer>(impl->sdl, *impl->fonts);
+    impl->renderer->setDirector(&director);
+    if (impl->ttf) {
+        impl->metrics = std::make_unique<TtfFontMetrics>(*impl->fonts);
+        impl->previousMetrics = FontMetrics::set(impl->metrics.get());
+        impl->metricsInstalled = true;
+    }
+    if (options.audio && !options.offscreen) {
+        if (auto sound = SdlAudioBackend::open()) {
+            impl->sound = sound.get();
+            audio::install(std::move(sound));
+        }
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(impl->sdl, &info);
+    logInfo(std::string("desktop: drawing with ") + (info.name ? info.name : "?") + " at " +
+            std::to_string(impl->options.width) + "x" + std::to_string(impl->options.height));
+
+    std::unique_ptr<DesktopHost> host(new DesktopHost(director, std::move(impl)));
+    director.setRenderer(host->impl_->renderer.get());
+    host->applyFrameSize(host->impl_->options.width, host->impl_->options.height);
+    return host;
+}
+
+DesktopHost::DesktopHost(Director& director, std::unique_ptr<Impl> impl)
+    : Host(director), impl_(std::move(impl)) {}
+
+DesktopHost::~DesktopHost() {
+    if (director_.getRenderer() == impl_->renderer.get()) director_.setRenderer(nullptr);
+}
+
+Renderer& DesktopHost::renderer() {
+    return *impl_->renderer;
+}
+
+std::uint32_t DesktopHost::windowId() const {
+    return impl_->window ? SDL_GetWindowID(impl_->window) : 0;
+}
+
+bool DesktopHost::isOffscreen() const {
+    return impl_->window == nullptr;
+}
+
+bool DesktopHost::hasAudio() const {
+    return impl_->sound && &audio::backend() == impl_->sound;
+}
+
+void DesktopHost::applyFrameSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    Size frame{static_cast<float>(width), static_cast<float>(height)};
+    Size design = director_.getDesignResolutionSize();
+    director_.setDesignResolutionSize(design.width, design.height, policyFor(frame, design));
+    screenSizeChanged(frame);
+}
+
+void DesktopHost::goBackground() {
+    if (inBackground_) return;
+    if (impl_->mouseDown) {
+        impl_->mouseDown = false;
+        director_.getEventDispatcher().cancelAllTouches();
+    }
+    enterBackground();
+    // Nothing is drawn while the window is down; timers and the network go on.
+    director_.setRenderer(nullptr);
+}
+
+void DesktopHost::goForeground() {
+    if (!inBackground_) return;
+    director_.setRenderer(impl_->renderer.get());
+    enterForeground();
+}
+
+void DesktopHost::pollEvents() {
+    SDL_Event e;
+    EventDispatcher& events = director_.getEventDispatcher();
+    auto design = [&](int x, int y) {
+        return director_.frameToDesign({static_cast<float>(x), static_cast<float>(y)});
+    };
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                quit();
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        quit();
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        applyFrameSize(e.window.data1, e.window.data2);
+                        break;
+                    // Shown and hidden come and go as the window opens: only minimising
+                    // sends the game away.
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        goBackground();
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        goForeground();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        if (impl_->mouseDown) {
+                            impl_->mouseDown = false;
+                            events.cancelAllTouches();
+                        }
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && !impl_->mouseDown && !inBackground_) {
+                    impl_->mouseDown = true;
+                    events.touchBegan(0, design(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (impl_->mouseDown) events.touchMoved(0, design(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && impl_->mouseDown) {
+                    impl_->mouseDown = false;
+                    events.touchEnded(0, design(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (auto key = keyFor(e.key.keysym.sym); key && !e.key.repeat)
+                    events.keyPressed(*key);
+                break;
+            case SDL_KEYUP:
+                if (auto key = keyFor(e.key.keysym.sym)) events.keyReleased(*key);
+                break;
+            default:
+                break;
+        }
+        if (isQuitting()) break;
+    }
+}
+
+void DesktopHost::step(float dt) {
+    frame(dt);
+    if (impl_->renderer->takeFrameDrawn() && impl_->window) SDL_RenderPresent(impl_->sdl);
+}
+
+int DesktopHost::run(const RunOptions& options) {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto seconds = [frequency] {
+        return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+    };
+    const double pace = std::max(1e-3, static_cast<double>(options.frameSeconds));
+    double last = seconds();
+    double next = last + pace;
+    for (std::uint64_t n = 0; !isQuitting() && (options.frames == 0 || n < options.frames); ++n) {
+        pollEvents();
+        if (isQuitting()) break;
+        float dt = options.frameSeconds;
+        if (options.realtime && n > 0) {
+            double now = seconds();
+            // A long stall (a debugger, a dragged window) counts as one slow frame.
+            dt = static_cast<float>(std::min(0.1, now - last));
+            last = now;
+        }
+        step(dt);
+        if (!options.realtime) continue;
+        double now = seconds();
+        if (next > now) SDL_Delay(static_cast<Uint32>((next - now) * 1000.0));
+        next += pace;
+        // Fallen behind: start the pace again from now rather than rushing to catch up.
+        if (seconds() - next > pace) next = seconds() + pace;
+    }
+    return 0;
+}
+
+bool DesktopHost::readScreenshot(PixelImage& out) {
+    return impl_->renderer->readFrame(out);
+}
+
+bool DesktopHost::saveScreenshot(const std::string& path) {
+    PixelImage image;
+    if (!readScreenshot(image)) {
+        logWarn("desktop: no frame to save as " + path);
+        return false;
+    }
+    if (!saveImageFile(image, path, imageFormatForPath(path))) {
+        logWarn("desktop: cannot write " + path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace eng
