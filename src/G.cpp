@@ -11,11 +11,13 @@
 #include "app/tools/BadWords.h"
 #include "app/widgets/SoundMng.h"
 #include "config/NetConfig.h"
+#include "config/WeChatTable.h"
 #include "mvc/AppBase.h"
 
 namespace fw {
 
-Process::Process() : netConfig(std::make_unique<fw::NetConfig>()) {}
+Process::Process()
+    : netConfig(std::make_unique<fw::NetConfig>()), wechat(std::make_unique<WeChatTable>()) {}
 Process::~Process() = default;
 Frame::Frame() = default;
 

@@ -17,6 +17,7 @@ class NetClient;
 class SoundMng;
 class LocalSettings;
 struct NetConfig;
+class WeChatTable;
 class DeviceSave;
 struct DeviceRecord;
 
@@ -28,6 +29,7 @@ struct Process {
     std::unique_ptr<LocalSettings> localData;  // created by the first framework start
     std::unique_ptr<DeviceSave> deviceSave;    // ".DeviceSave", loaded on first use
     std::unique_ptr<DeviceRecord> device;      // the device's description, made on first use
+    std::unique_ptr<WeChatTable> wechat;       // the WeChat identifiers of the channels
 };
 
 // What one framework start creates, in creation order; torn down in reverse.

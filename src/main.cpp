@@ -12,6 +12,7 @@
 #include "Entry.h"
 #include "G.h"
 #include "config/NetConfig.h"
+#include "config/WeChatTable.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
@@ -126,6 +127,7 @@ int main(int argc, char** argv) {
         auto settings = eng::json::parse(text);
         auto err = settings ? fw::G::NetConfig().applySettingsFile(*settings)
                             : std::optional<std::string>("not JSON");
+        if (settings && !err) err = fw::G::process().wechat->applySettingsFile(*settings);
         if (!in || err) {
             std::fprintf(stderr, "cannot use the settings file %s: %s\n", configFile.c_str(),
                          in ? err->c_str() : "unreadable");

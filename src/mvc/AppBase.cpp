@@ -10,6 +10,7 @@
 #include "app/platform/PlatformTips.h"
 #include "app/widgets/SoundMng.h"
 #include "config/NetConfig.h"
+#include "config/WeChatTable.h"
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -65,7 +66,7 @@ ViewPtr AppBase::createView(const std::string& path, const EventArgs& args) {
         const std::string msg = "module '" + path + "' not found:";
         const Json payload{{"packagename", path}, {"msg", msg}};
         eng::Director::getInstance()->getEventDispatcher().dispatchCustomEvent(kViewErrorEvent,
-                                                                                &payload);
+                                                                               &payload);
         throw std::runtime_error("AppBase:createView() - not found view \"" + path + "\"");
     }
     return (*factory)(ViewRegistry::nameFromPath(path), path, args);

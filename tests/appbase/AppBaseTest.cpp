@@ -7,6 +7,7 @@
 #include "app/models/MainGame.h"
 #include "app/platform/PlatformTips.h"
 #include "config/NetConfig.h"
+#include "config/WeChatTable.h"
 #include "mvc/AppBase.h"
 #include "support/TestEnv.h"
 
@@ -143,6 +144,27 @@ TEST_F(AppBaseTest, AForegroundWithoutABackgroundDoesNothing) {
     auto s = app().on("onApplicationBackgroundStayTime", [&](const EventArgs&) { ++stays; });
     app().applicationWillEnterForeground();
     EXPECT_EQ(stays, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WeChatTable, AChannelWithoutARowUsesRowOneAndSecretsComeOnlyFromSettings) {
+    fw::WeChatTable table;
+    EXPECT_EQ(table.row(std::nullopt).appId, table.row(1).appId);
+    EXPECT_EQ(table.row(11).appId, table.row(1).appId);
+    EXPECT_EQ(table.row(8).appId, table.row(5).appId);
+    EXPECT_NE(table.row(2).appId, table.row(1).appId);
+    EXPECT_EQ(table.row(1).appId.size(), 18u);
+    EXPECT_TRUE(table.row(1).appSecret.empty());
+
+    auto file =
+        eng::Json::parse(R"({"wechatApps": [{"appId": "wx0000000000000001", "appSecret": "s1"}]})");
+    EXPECT_EQ(table.applySettingsFile(file), std::nullopt);
+    EXPECT_EQ(table.row(1).appSecret, "s1");
+    EXPECT_EQ(table.row(99).appId, "wx0000000000000001");
+    EXPECT_NE(table.applySettingsFile(eng::Json::parse(R"({"wechatApps": 5})")), std::nullopt);
 }
 
 }  // namespace
