@@ -83,7 +83,6 @@ BaseDataMgr::Links defaultLinks() {
     l.showServerError = [](int code) { log("server error", code); };
     l.initGoldCoin = [] { return std::optional<double>(G::NetConfig().initGoldCoin); };
     l.appStoreReview = [] { return G::NetConfig().AppStoreReview; };
-    l.newUserRedEntry = [] { return Json(); };
     return l;
 }
 
@@ -417,17 +416,15 @@ void BaseDataMgr::sendSignInData() {
 
 // ---- free red packets
 
-void BaseDataMgr::rcvFreeRedPack(const Json& entry, ReplyFn done) {
-    const Json* area = find(entry, "randArea");
-    if (!area) {
-        log("no amount range for the free red packet", eng::json::getInt(entry, "id"));
+void BaseDataMgr::rcvFreeRedPack(const ExtensionEntry& entry, ReplyFn done) {
+    const Json& area = entry.randArea;
+    if (!area.is_object()) {
+        log("no amount range for the free red packet", entry.id);
         return;
     }
     const auto amount =
-        eng::random().range(eng::json::getInt(*area, "min"), eng::json::getInt(*area, "max"));
-    Json req{{"id", eng::json::getInt(entry, "id")},
-             {"redpack", amount},
-             {"source", eng::json::getInt(entry, "source")}};
+        eng::random().range(eng::json::getInt(area, "min"), eng::json::getInt(area, "max"));
+    Json req{{"id", entry.id}, {"redpack", amount}, {"source", entry.source}};
     links_.send("welfare", "rcvfree_red", req, [done](const Json& reply) {
         if (done) done(reply);
     });
@@ -438,13 +435,13 @@ void BaseDataMgr::rcvFresh(std::function<void(const Json&)> done) {
         if (done) done(Json());
         return;
     }
-    Json entry = links_.newUserRedEntry ? links_.newUserRedEntry() : Json();
-    Json req{{"sourceid", eng::json::getInt(entry, "source")}};
+    ExtensionEntryPtr entry = EC_ExtensionCfg().Free.find("NewUserRed");
+    Json req{{"sourceid", entry ? entry->source : 0}};
     links_.send("sign", "fresh_recv", req, [this, entry, done](const Json& reply) {
         if (hasData(reply)) {
             freshState = true;
-            emit("freeRedPackAward", reply.at("data").value("get_redpack", Json()), entry, Json(),
-                 std::any(done));
+            emit("freeRedPackAward", reply.at("data").value("get_redpack", Json()), std::any(entry),
+                 Json(), std::any(done));
             return;
         }
         if (auto code = errorCode(reply)) links_.showServerError(*code);

@@ -21,6 +21,7 @@
 #include "app/manager/ParkResources.h"
 #include "app/manager/PlayerRecords.h"
 #include "app/manager/ServerClock.h"
+#include "app/public/Enumerations.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Json.h"
 
@@ -57,8 +58,6 @@ class BaseDataMgr : private ParkResources::Owner, public ServerClock, public Par
         // The start-up setting `initGoldCoin`, when set.
         std::function<std::optional<double>()> initGoldCoin;
         std::function<bool()> appStoreReview;
-        // The reward-source entry `NewUserRed` of the free rewards ({id, source, tip}).
-        std::function<eng::Json()> newUserRedEntry;
     };
 
     struct LevelRow {
@@ -207,7 +206,7 @@ class BaseDataMgr : private ParkResources::Owner, public ServerClock, public Par
 
     // ---- free red packets
     // Draws the amount from the entry's `randArea` and claims it; the reply reaches `done`.
-    void rcvFreeRedPack(const eng::Json& entry, ReplyFn done = {});
+    void rcvFreeRedPack(const ExtensionEntry& entry, ReplyFn done = {});
     void rcvFresh(std::function<void(const eng::Json& reply)> done);
     bool getFreshRcvState() const { return freshState; }
     void setFreshRcvState(bool received) { freshState = received; }

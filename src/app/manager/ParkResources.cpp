@@ -216,6 +216,20 @@ std::optional<int> ParkResources::getUnlockState(int plantType, int kindId) cons
     return std::nullopt;
 }
 
+// ---- free red packets
+
+void ParkResources::setFreeRedPackRanges(const Json& reply) {
+    auto d = records::readDownload(reply);
+    if (!d.stored() || !d.value.is_object()) return;
+    for (const auto& [idText, range] : d.value.items()) {
+        auto id = eng::json::parse(idText);
+        if (!id || !id->is_number()) continue;
+        for (auto& [name, entry] : EC_ExtensionCfg().Free.entries) {
+            if (entry && entry->id == id->get<double>()) entry->randArea = range;
+        }
+    }
+}
+
 void ParkResources::resetParkResources() {
     unlockState = Json::array();
     unlockGate_.forget();

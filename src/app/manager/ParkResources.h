@@ -101,6 +101,11 @@ class ParkResources {
     void setCustomerServiceConfig(const eng::Json& cfg) { CustomerServiceCfg = cfg; }
     const eng::Json& readCustomerServiceConfig() const { return CustomerServiceCfg; }
 
+    // ---- free red packets
+    // Copies each range {min, max} of "little_redpack.json" into the `randArea` of the free
+    // reward entry whose id the member names.
+    static void setFreeRedPackRanges(const eng::Json& reply);
+
     // At the entry of the login scene: empties the unlock list.
     void resetParkResources();
     // Another player logged in: nothing of the last player's levels and counts stays.

@@ -102,3 +102,59 @@ TEST_F(ParkResourcesTest, BrokenOrMissingResourcesGiveTheirDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+class FreeRedPackTest : public fwtest::DataFixture {
+  protected:
+    void SetUp() override {
+        DataFixture::SetUp();
+        fw::defineEnumerations();
+    }
+};
+
+TEST_F(FreeRedPackTest, RangesComeFromTheResourceAndClaimsDrawWithinThem) {
+    auto balloon = fw::EC_ExtensionCfg().Free.find("Balloon");
+    ASSERT_TRUE(balloon);
+    base->setFreeRedPackRanges(
+        fwtest::storedReply({{std::to_string(balloon->id), {{"min", 20}, {"max", 30}}},
+                             {"not a number", {{"min", 1}, {"max", 2}}}}));
+    EXPECT_EQ(balloon->randArea, Json({{"min", 20}, {"max", 30}}));
+    EXPECT_TRUE(fw::EC_ExtensionCfg().Free.find("NewUserRed")->randArea.is_null());
+
+    Json got;
+    for (int i = 0; i < 20; ++i) base->rcvFreeRedPack(*balloon, [&](const Json& r) { got = r; });
+    ASSERT_EQ(sentOf("rcvfree_red").size(), 20u);
+    for (const auto& s : sent) {
+        EXPECT_EQ(s.request["id"], balloon->id);
+        EXPECT_EQ(s.request["source"], balloon->source);
+        EXPECT_GE(s.request["redpack"], 20);
+        EXPECT_LE(s.request["redpack"], 30);
+    }
+    sent[0].done(fwtest::dataReply({{"get_redpack", 25}}));
+    EXPECT_EQ(got["data"]["get_redpack"], 25);
+
+    // Without a range nothing is claimed.
+    base->rcvFreeRedPack(*fw::EC_ExtensionCfg().Free.find("NewUserRed"));
+    EXPECT_EQ(sent.size(), 20u);
+}
+
+TEST_F(FreeRedPackTest, TheNewcomerPacketIsClaimedOnce) {
+    listen({"freeRedPackAward"});
+    int calls = 0;
+    base->rcvFresh([&](const Json&) { ++calls; });
+    ASSERT_EQ(sentOf("fresh_recv").size(), 1u);
+    sent.back().done(fwtest::dataReply({{"get_redpack", 300}}));
+    EXPECT_TRUE(base->getFreshRcvState());
+    EXPECT_EQ(firstArgs, std::vector<Json>{300});
+    EXPECT_EQ(calls, 0);  // the popup calls back when it closes
+
+    base->rcvFresh([&](const Json& r) {
+        ++calls;
+        EXPECT_TRUE(r.is_null());
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(sentOf("fresh_recv").size(), 1u);
+}
+
+}  // namespace
