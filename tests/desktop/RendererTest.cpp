@@ -59,9 +59,11 @@ TEST(SdlRenderer, SpritesFollowPositionScaleRotationTintAndOpacity) {
 TEST(SdlRenderer, SourceRectanglesFlipsAndSheetRotationPickTheRightPixels) {
     Desk d;
     ASSERT_TRUE(d.host);
-    // Left red, right blue; and a tall one, top red, bottom green.
-    std::string wide = pixelsImage(d.env.writable(), "wide.png", 2, 1, {kRed, kBlue});
-    std::string tall = pixelsImage(d.env.writable(), "tall.png", 1, 2, {kRed, kGreen});
+    // Left red, right blue; and a tall one, top red, bottom green. Two pixels of each, so
+    // that smooth sampling of half the image reads no neighbour.
+    std::string wide = pixelsImage(d.env.writable(), "wide.png", 4, 1, {kRed, kRed, kBlue, kBlue});
+    std::string tall =
+        pixelsImage(d.env.writable(), "tall.png", 1, 4, {kRed, kRed, kGreen, kGreen});
     struct Case {
         const char* what;
         std::string file;
@@ -74,13 +76,13 @@ TEST(SdlRenderer, SourceRectanglesFlipsAndSheetRotationPickTheRightPixels) {
     const Case cases[] = {
         {"whole", wide, {}, false, false, false, kRed, kBlue, kUnset, kUnset},
         {"flipped x", wide, {}, true, false, false, kBlue, kRed, kUnset, kUnset},
-        {"right pixel", wide, {1, 0, 1, 1}, false, false, false, kBlue, kBlue, kUnset, kUnset},
+        {"right half", wide, {2, 0, 2, 1}, false, false, false, kBlue, kBlue, kUnset, kUnset},
         {"tall", tall, {}, false, false, false, kUnset, kUnset, kRed, kGreen},
         {"flipped y", tall, {}, false, true, false, kUnset, kUnset, kGreen, kRed},
         // Stored a quarter turn clockwise: its top row was its left column.
         {"rotated in the sheet",
          tall,
-         {0, 0, 1, 2},
+         {0, 0, 1, 4},
          false,
          false,
          true,
@@ -206,7 +208,7 @@ TEST(SdlRenderer, AMissingImageIsALabelledBoxOfTheNodesSizeTintedFromItsName) {
     // Without a size it is still seen, as a small square around the node's position.
     missing->setContentSize({0, 0});
     img = d.frame();
-    EXPECT_TRUE(near(at(img, d.pixel({375 - 30, 667})), look.fill));
+    EXPECT_TRUE(near(at(img, d.pixel({375 - 30, 667 + 28})), look.fill));
 }
 
 TEST(SdlRenderer, TextIsDrawnWithItsSizeColourOutlineAndShadow) {
