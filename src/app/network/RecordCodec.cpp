@@ -154,6 +154,14 @@ void writeScalar(FieldType t, const Json* v, const std::string& k, eng::DataBuff
     off += unit;
 }
 
+void flatten(const Json* v, std::vector<const Json*>& out) {
+    if (!v || !v->is_array()) {
+        out.push_back(v);
+        return;
+    }
+    for (const Json& e : *v) flatten(&e, out);
+}
+
 void writeRecord(const Schema& s, const Json* data, eng::DataBuffer& buf, std::size_t& off) {
     for (const Field& f : s.fields) {
         const Json* v = member(data, f.k);
@@ -171,6 +179,14 @@ void writeRecord(const Schema& s, const Json* data, eng::DataBuffer& buf, std::s
             const std::size_t units = requestCount(f, data, v);
             buf.setString(off, unitSize(f.t), units, v ? v->get_ref<const std::string&>() : "");
             off += unitSize(f.t) * units;
+        } else if (f.lenKind == Field::Len::Dims) {
+            // Nested lists, or one flat list, in payload order.
+            std::vector<const Json*> flat;
+            flatten(v, flat);
+            const std::size_t n = requestCount(f, data, v);
+            for (std::size_t i = 0; i < n; ++i) {
+                writeScalar(f.t, i < flat.size() ? flat[i] : nullptr, f.k, buf, off);
+            }
         } else if (f.lenKind != Field::Len::One) {
             const std::size_t n = requestCount(f, data, v);
             for (std::size_t i = 0; i < n; ++i) writeScalar(f.t, element(v, i), f.k, buf, off);

@@ -1,0 +1,49 @@
+// What every socket callback receives. Callers test `data` for success, `err` for a server
+// error and `socket` for a local failure:
+//   data    on success: a fixed-size reply's first record, or the empty list when it holds
+//           none; a variable-length reply's one record;
+//   datas   a fixed-size reply's records, possibly none;
+//   err     {code} on a server error (701 when the device-token confirmation after the
+//           login failed);
+//   socket  on a local failure: 0 the connection closed (or timed out) while the request
+//           waited; 1 the connection attempt or the login send failed (login only); 2 the
+//           send failed, a stop code refused it, or its reply could not be decoded;
+// and always `cmd`, `code` and `status`; `tag` once a tag was given. On received messages
+// `code` is 200, or 666 for the server's error message; on local failures it is the
+// connection code, the close code or the stop code.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/network/cmd.h"
+#include "engine/base/Json.h"
+#include "engine/net/DataBuffer.h"
+
+namespace fw {
+
+using eng::Json;
+
+struct NetReply {
+    std::optional<std::uint32_t> tag;
+    // The request's catalogue entry; nullptr on a push whose id is unknown and on the
+    // same-port redirect, whose `msgId` is then the id as received.
+    const CmdEntry* cmd = nullptr;
+    std::uint32_t msgId = 0;
+    std::optional<eng::DataBuffer> buffer;  // received messages only
+    int code = 0;
+    std::string status;
+    std::optional<int> socket;
+    std::optional<Json> data;
+    std::optional<Json> datas;
+    std::optional<Json> err;
+
+    // The server's error code, when the reply carries one.
+    std::optional<std::int64_t> errCode() const {
+        if (!err || !err->is_object() || !err->contains("code")) return std::nullopt;
+        return (*err)["code"].get<std::int64_t>();
+    }
+};
+
+}  // namespace fw

@@ -1,0 +1,390 @@
+#include "standin/game/GameServer.h"
+
+#include <asio.hpp>
+
+#include "app/network/RecordCodec.h"
+#include "engine/base/Clock.h"
+#include "engine/base/ErrorTrap.h"
+#include "engine/base/Log.h"
+#include "engine/net/Framing.h"
+#include "engine/net/IoPump.h"
+#include "standin/game/Handlers.h"
+
+namespace standin::game {
+
+namespace {
+
+// The request record as the client wrote it: variable length when its own fields hold
+// a count field.
+eng::Json decodeRequest(const fw::CmdEntry& entry, const eng::DataBuffer& payload) {
+    if (!entry.client) return eng::Json::object();
+    if (fw::codec::isVariableLength(*entry.client)) {
+        return fw::codec::parseBufferElongate(entry.client, payload);
+    }
+    return fw::codec::parseBuffer(entry.client, payload);
+}
+
+// A record, or a list of fixed-size records, by the reply schema of the entry.
+eng::DataBuffer encodeReply(const fw::CmdEntry* entry, const eng::Json& records) {
+    if (!entry || !entry->server) return eng::DataBuffer();
+    if (!records.is_array() || entry->elongate)
+        return fw::codec::makeBuffer(entry->server, records);
+    std::vector<std::uint8_t> bytes;
+    for (const eng::Json& r : records) {
+        eng::DataBuffer one = fw::codec::makeBuffer(entry->server, r);
+        bytes.insert(bytes.end(), one.data(), one.data() + one.getSize());
+    }
+    return eng::DataBuffer(std::move(bytes));
+}
+
+}  // namespace
+
+// ---- the connection of a session
+
+struct Session::Conn {
+    explicit Conn(asio::io_context& ctx) : socket(ctx) {}
+    asio::ip::tcp::socket socket;
+    eng::FrameReader reader;
+    std::vector<std::uint8_t> buf = std::vector<std::uint8_t>(64 * 1024);
+    std::deque<std::vector<std::uint8_t>> writes;
+    bool writing = false;
+    std::weak_ptr<Session> self;
+};
+
+Session::Session(GameServer& server, std::unique_ptr<Conn> conn, std::uint64_t id, int localPort)
+    : server_(server), conn_(std::move(conn)), id_(id), localPort_(localPort) {}
+
+Session::~Session() = default;
+
+bool Session::isOpen() const {
+    return conn_->socket.is_open();
+}
+
+std::weak_ptr<Session> Session::weak() const {
+    return conn_->self;
+}
+
+Player* Session::player() {
+    return uid_ ? server_.players().byUid(*uid_) : nullptr;
+}
+
+void Session::startRead(const std::shared_ptr<Session>& self) {
+    conn_->self = self;
+    std::weak_ptr<Session> weak = self;
+    conn_->socket.async_read_some(
+        asio::buffer(conn_->buf), [weak](const asio::error_code& ec, std::size_t n) {
+            auto s = weak.lock();
+            if (!s || !s->isOpen()) return;
+            if (ec) {
+                s->close();
+                return;
+            }
+            const bool ok = s->conn_->reader.feed(s->conn_->buf.data(), n, [&](eng::Frame&& f) {
+                s->server_.dispatch(*s, f.msgId, f.tag, std::move(f.payload));
+                if (!s->isOpen()) s->conn_->reader.stop();
+            });
+            if (!ok) {
+                eng::logWarn("stand-in game: a client broke the framing; closing");
+                s->close();
+                return;
+            }
+            if (s->isOpen()) s->startRead(s);
+        });
+}
+
+void Session::startWrite(const std::shared_ptr<Session>& self) {
+    conn_->writing = true;
+    std::weak_ptr<Session> weak = self;
+    asio::async_write(conn_->socket, asio::buffer(conn_->writes.front()),
+                      [weak](const asio::error_code& ec, std::size_t) {
+                          auto s = weak.lock();
+                          if (!s) return;
+                          s->conn_->writing = false;
+                          if (ec || !s->isOpen()) return;
+                          s->conn_->writes.pop_front();
+                          if (!s->conn_->writes.empty()) s->startWrite(s);
+                      });
+}
+
+void Session::sendBytes(const std::vector<std::uint8_t>& bytes) {
+    if (!isOpen()) return;
+    conn_->writes.push_back(bytes);
+    if (!conn_->writing) {
+        if (auto self = conn_->self.lock()) startWrite(self);
+    }
+}
+
+void Session::sendRaw(std::uint32_t msgId, std::uint32_t tag, const eng::DataBuffer& payload) {
+    sendBytes(eng::encodeFrame(msgId, tag, payload));
+}
+
+void Session::send(std::uint32_t msgId, std::uint32_t tag, const eng::Json& records) {
+    sendRaw(msgId, tag, encodeReply(fw::cmd::byId(msgId), records));
+}
+
+void Session::reply(const Request& req, const eng::Json& record) {
+    send(req.msgId, req.tag, record);
+}
+
+void Session::replyList(const Request& req, const eng::Json& records) {
+    send(req.msgId, req.tag, records.is_array() ? records : eng::Json::array({records}));
+}
+
+void Session::replyError(const Request& req, std::uint32_t code) {
+    send(fw::cmd::sys::err, req.tag, {{"code", code}});
+}
+
+void Session::sendSystem(std::string_view name, const eng::Json& record, std::uint32_t tag) {
+    const fw::CmdEntry* entry = fw::cmd::get("sysmsg", name);
+    if (!entry) throw std::invalid_argument("no system message " + std::string(name));
+    send(entry->msg, tag, record);
+}
+
+void Session::push(std::string_view group, std::string_view name, const eng::Json& record) {
+    send(GameServer::idOf(group, name), 0, record);
+}
+
+void Session::close() {
+    asio::error_code ignored;
+    conn_->socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    conn_->socket.close(ignored);
+    conn_->writes.clear();
+}
+
+// ---- the server
+
+struct GameServer::Impl {
+    explicit Impl(GameServer& server)
+        : pump([this] {
+              if (ctx.stopped()) ctx.restart();
+              ctx.poll();
+              owner.runDueTimers();
+          }),
+          owner(server) {}
+    asio::io_context ctx;
+    std::vector<std::unique_ptr<asio::ip::tcp::acceptor>> acceptors;
+    std::vector<std::shared_ptr<Session>> sessions;
+    struct Timer {
+        double due;
+        std::uint64_t order;
+        std::function<void()> fn;
+    };
+    std::vector<Timer> timers;
+    std::uint64_t timerOrder = 0;
+    eng::IoPump pump;
+    GameServer& owner;
+};
+
+GameServer::GameServer() : GameServer(Options{}) {}
+
+GameServer::GameServer(Options options) : impl_(std::make_unique<Impl>(*this)) {
+    if (options.ports.empty()) options.ports.push_back(0);
+    const auto loopback = asio::ip::make_address("127.0.0.1");
+    for (int p : options.ports) {
+        auto acc = std::make_unique<asio::ip::tcp::acceptor>(impl_->ctx);
+        acc->open(asio::ip::tcp::v4());
+        acc->set_option(asio::ip::tcp::acceptor::reuse_address(true));
+        acc->bind({loopback, static_cast<unsigned short>(p)});
+        acc->listen();
+        impl_->acceptors.push_back(std::move(acc));
+        startAccept(impl_->acceptors.size() - 1);
+    }
+    if (options.defaultHandlers) installAll(*this);
+}
+
+GameServer::~GameServer() {
+    for (auto& s : impl_->sessions) s->close();
+    impl_->pump.leave();
+}
+
+int GameServer::port(std::size_t index) const {
+    return impl_->acceptors.at(index)->local_endpoint().port();
+}
+
+std::vector<int> GameServer::ports() const {
+    std::vector<int> out;
+    for (std::size_t i = 0; i < impl_->acceptors.size(); ++i) out.push_back(port(i));
+    return out;
+}
+
+eng::Json GameServer::endpoint() const {
+    return {{"host", host()}, {"port", port()}, {"ports", ports()}};
+}
+
+std::uint32_t GameServer::idOf(std::string_view group, std::string_view name) {
+    const fw::CmdEntry* e = fw::cmd::get(group, name);
+    if (!e) {
+        throw std::invalid_argument("the catalogue has no command " + std::string(group) + "." +
+                                    std::string(name));
+    }
+    return e->msg;
+}
+
+void GameServer::handle(std::uint32_t msgId, Handler handler) {
+    handlers_[msgId] = std::move(handler);
+}
+
+void GameServer::handle(std::string_view group, std::string_view name, Handler handler) {
+    handle(idOf(group, name), std::move(handler));
+}
+
+void GameServer::once(std::uint32_t msgId, Handler handler) {
+    scripts_[msgId].push_back(std::move(handler));
+}
+
+void GameServer::once(std::string_view group, std::string_view name, Handler handler) {
+    once(idOf(group, name), std::move(handler));
+}
+
+void GameServer::startAccept(std::size_t index) {
+    auto& acc = *impl_->acceptors[index];
+    auto conn = std::make_unique<Session::Conn>(impl_->ctx);
+    auto* raw = conn.get();
+    acc.async_accept(
+        raw->socket, [this, index, conn = std::move(conn)](const asio::error_code& ec) mutable {
+            if (ec) {
+                if (ec != asio::error::operation_aborted) startAccept(index);
+                return;
+            }
+            const int local = port(index);
+            std::shared_ptr<Session> s(new Session(*this, std::move(conn), nextSession_++, local));
+            ++accepted_;
+            std::erase_if(impl_->sessions, [](const auto& old) { return !old->isOpen(); });
+            impl_->sessions.push_back(s);
+            s->startRead(s);
+            startAccept(index);
+        });
+}
+
+void GameServer::dispatch(Session& session, std::uint32_t msgId, std::uint32_t tag,
+                          eng::DataBuffer payload) {
+    requestLog_.push_back(msgId);
+    Request req;
+    req.msgId = msgId;
+    req.tag = tag;
+    req.cmd = fw::cmd::byId(msgId);
+    req.payload = std::move(payload);
+    if (!req.cmd) return session.replyError(req, 0x0a);
+    try {
+        req.data = decodeRequest(*req.cmd, req.payload);
+    } catch (const fw::CodecError& e) {
+        eng::logWarn(std::string("stand-in game: undecodable request: ") + e.what());
+        return session.replyError(req, 0x09);
+    }
+    auto script = scripts_.find(msgId);
+    if (script != scripts_.end() && !script->second.empty()) {
+        Handler h = std::move(script->second.front());
+        script->second.pop_front();
+        eng::guarded("stand-in script", [&] { h(session, req); });
+        return;
+    }
+    answer(session, req);
+}
+
+void GameServer::answer(Session& session, const Request& req) {
+    auto it = handlers_.find(req.msgId);
+    if (it == handlers_.end()) return session.replyError(req, 0x0a);
+    eng::guarded("stand-in handler", [&] { it->second(session, req); });
+}
+
+void GameServer::after(double seconds, std::function<void()> fn) {
+    impl_->timers.push_back(
+        {eng::clock().monotonic() + seconds, impl_->timerOrder++, std::move(fn)});
+}
+
+void GameServer::runDueTimers() {
+    const double t = eng::clock().monotonic();
+    std::vector<Impl::Timer> due;
+    std::erase_if(impl_->timers, [&](Impl::Timer& timer) {
+        if (timer.due > t) return false;
+        due.push_back(std::move(timer));
+        return true;
+    });
+    std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    for (auto& timer : due) eng::guarded("stand-in timer", timer.fn);
+}
+
+void GameServer::poll() {
+    if (impl_->ctx.stopped()) impl_->ctx.restart();
+    impl_->ctx.poll();
+    runDueTimers();
+}
+
+void GameServer::attach() {
+    impl_->pump.ensure();
+}
+
+void GameServer::runFor(std::chrono::milliseconds time) {
+    if (impl_->ctx.stopped()) impl_->ctx.restart();
+    impl_->ctx.run_for(time);
+    runDueTimers();
+}
+
+std::vector<std::shared_ptr<Session>> GameServer::sessions() const {
+    return impl_->sessions;
+}
+
+Session* GameServer::lastSession() const {
+    for (auto it = impl_->sessions.rbegin(); it != impl_->sessions.rend(); ++it) {
+        if ((*it)->isOpen()) return it->get();
+    }
+    return nullptr;
+}
+
+// ---- scripts
+
+namespace script {
+
+GameServer::Handler reply(eng::Json record) {
+    return [record = std::move(record)](Session& s, const Request& r) { s.reply(r, record); };
+}
+
+GameServer::Handler error(std::uint32_t code) {
+    return [code](Session& s, const Request& r) { s.replyError(r, code); };
+}
+
+GameServer::Handler system(std::string name, eng::Json record, bool withTag) {
+    return [name = std::move(name), record = std::move(record), withTag](
+               Session& s, const Request& r) { s.sendSystem(name, record, withTag ? r.tag : 0); };
+}
+
+GameServer::Handler redirect(int port) {
+    return system("redirect_reply", {{"sid", 1}, {"port", port}});
+}
+
+GameServer::Handler drop() {
+    return [](Session&, const Request&) {};
+}
+
+GameServer::Handler delay(GameServer& server, double seconds) {
+    return [&server, seconds](Session& s, const Request& r) {
+        server.after(seconds, [&server, weak = s.weak(), r] {
+            if (auto live = weak.lock(); live && live->isOpen()) server.answer(*live, r);
+        });
+    };
+}
+
+GameServer::Handler closeConnection() {
+    return [](Session& s, const Request&) { s.close(); };
+}
+
+GameServer::Handler mismatched() {
+    return [](Session& s, const Request& r) {
+        const std::size_t size = encodeReply(r.cmd, eng::Json::object()).getSize();
+        const bool shorter = r.cmd && r.cmd->elongate && size > 0;
+        s.sendRaw(r.msgId, r.tag, eng::DataBuffer(shorter ? size - 1 : size + 1));
+    };
+}
+
+GameServer::Handler garbage() {
+    return [](Session& s, const Request&) {
+        std::vector<std::uint8_t> head(eng::kFrameHeaderSize, 0xff);
+        s.sendBytes(head);
+    };
+}
+
+}  // namespace script
+
+}  // namespace standin::game

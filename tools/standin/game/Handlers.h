@@ -1,0 +1,15 @@
+// The handler families of the stand-in game server, one install function per area, each
+// in its own file. A new area adds its function here and one line to installAll.
+#pragma once
+
+namespace standin::game {
+
+class GameServer;
+
+// auth.login (finds or makes the player) and auth.update (its base record).
+void installAuthHandlers(GameServer& server);
+
+// Every family above, in order.
+void installAll(GameServer& server);
+
+}  // namespace standin::game
