@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <thread>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Json.h"
 #include "engine/crypto/Signature.h"
+#include "standin/game/GameServer.h"
 #include "standin/update/UpdateServer.h"
 #include "standin/update/UpdateSite.h"
 
@@ -43,6 +45,9 @@ int main(int argc, char** argv) {
     cli.add_option("--content", content, "Serve the files of this folder as the hot update");
     cli.add_option("--content-version", contentVersion, "The version of those files")
         ->capture_default_str();
+    std::vector<int> gamePorts{0};
+    cli.add_option("--game-port", gamePorts, "The game server's ports (0: one the system picks)")
+        ->capture_default_str();
     CLI11_PARSE(cli, argc, argv);
 
     auto key = loadKey(keyFile);
@@ -60,9 +65,22 @@ int main(int argc, char** argv) {
     }
     site.setDocument(standin::standinDocument(update.downloadUrl(), site.version()));
 
+    std::unique_ptr<standin::game::GameServer> gameServer;
+    try {
+        gameServer = std::make_unique<standin::game::GameServer>(
+            standin::game::GameServer::Options{gamePorts, true});
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cannot listen for the game server: %s\n", e.what());
+        return 1;
+    }
+    standin::game::GameServer& game = *gameServer;
+
     eng::Json settings = {{"configVellUrl", {update.documentUrl()}},
                           {"startupPublicKey", key->publicKey().toBase64()}};
+    settings["ServerAddr"] = {{"ip", game.host()}, {"port", game.port()}, {"ports", game.ports()}};
+    settings["game"] = {{"host", game.host()}, {"port", game.port()}};
     std::printf("update server on %s\n", update.origin().c_str());
+    std::printf("game server on %s:%d\n", game.host().c_str(), game.port());
     std::fflush(stdout);
     if (!endpointsOut.empty() && !eng::FileUtils::getInstance().writeStringToFile(
                                      eng::json::pretty(settings), endpointsOut)) {
@@ -72,6 +90,7 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The HTTP servers run on their own threads; the game server is polled here.
+    while (!stopRequested) game.runFor(std::chrono::milliseconds(20));
     return 0;
 }
