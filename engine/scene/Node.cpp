@@ -32,6 +32,7 @@ Node::~Node() {
         d->getScheduler().unscheduleAllForTarget(this);
     }
     for (auto& c : children_) c->parent_ = nullptr;
+    for (auto& c : protectedChildren_) c->parent_ = nullptr;
 }
 
 Scheduler& Node::scheduler() const {
@@ -175,8 +176,73 @@ void Node::removeAllChildrenWithCleanup(bool cleanupChildren) {
 void Node::setLocalZOrder(int z) {
     if (localZ_ == z) return;
     localZ_ = z;
-    if (parent_) parent_->childrenDirty_ = true;
+    if (parent_) (protected_ ? parent_->protectedDirty_ : parent_->childrenDirty_) = true;
 }
+
+// ---- protected children
+
+void Node::addProtectedChild(const NodePtr& child, int localZOrder) {
+    if (!child || child.get() == this) return;
+    if (child->parent_) {
+        reportError("Node::addProtectedChild", "child already added to another node");
+        return;
+    }
+    child->localZ_ = localZOrder;
+    child->arrival_ = nextArrival();
+    child->parent_ = this;
+    child->protected_ = true;
+    protectedChildren_.push_back(child);
+    protectedDirty_ = true;
+    child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
+    child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::white());
+    if (running_) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::removeProtectedChild(Node* child, bool cleanupChild) {
+    auto it = std::find_if(protectedChildren_.begin(), protectedChildren_.end(),
+                           [&](const NodePtr& c) { return c.get() == child; });
+    if (it == protectedChildren_.end()) return;
+    NodePtr keep = *it;
+    if (running_) {
+        keep->onExitTransitionDidStart();
+        keep->onExit();
+    }
+    if (cleanupChild) keep->cleanup();
+    std::erase(protectedChildren_, keep);
+    keep->parent_ = nullptr;
+    keep->protected_ = false;
+}
+
+void Node::removeAllProtectedChildren() {
+    std::vector<NodePtr> old = std::move(protectedChildren_);
+    protectedChildren_.clear();
+    for (auto& child : old) {
+        if (running_) {
+            child->onExitTransitionDidStart();
+            child->onExit();
+        }
+        child->cleanup();
+        child->parent_ = nullptr;
+        child->protected_ = false;
+    }
+}
+
+const std::vector<NodePtr>& Node::getProtectedChildren() const {
+    if (protectedDirty_) {
+        std::stable_sort(protectedChildren_.begin(), protectedChildren_.end(),
+                         [](const NodePtr& a, const NodePtr& b) {
+                             return a->localZ_ != b->localZ_ ? a->localZ_ < b->localZ_
+                                                             : a->arrival_ < b->arrival_;
+                         });
+        protectedDirty_ = false;
+    }
+    return protectedChildren_;
+}
+
+void Node::setChildrenOffset(Vec2 offset) { childrenOffset_ = offset; }
 
 // ---- geometry
 
@@ -269,7 +335,14 @@ AffineTransform Node::getNodeToParentTransform() const {
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform() * t;
+    const Node* child = this;
+    for (const Node* p = parent_; p; child = p, p = p->parent_) {
+        if (!child->protected_ && p->childrenOffset_ != Vec2{}) {
+            t.tx += p->childrenOffset_.x;
+            t.ty += p->childrenOffset_.y;
+        }
+        t = p->getNodeToParentTransform() * t;
+    }
     return t;
 }
 
@@ -305,6 +378,9 @@ void Node::updateDisplayedOpacity(std::uint8_t parentOpacity) {
     for (auto& c : children_) {
         c->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
     }
+    for (auto& c : protectedChildren_) {
+        c->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
+    }
 }
 
 void Node::setCascadeOpacityEnabled(bool on) {
@@ -326,6 +402,9 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
     for (auto& c : children_) {
         c->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::white());
     }
+    for (auto& c : protectedChildren_) {
+        c->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::white());
+    }
 }
 
 void Node::setCascadeColorEnabled(bool on) {
@@ -345,6 +424,10 @@ void Node::notify(Event e) {
 
 void Node::onEnter() {
     running_ = true;
+    auto inner = getProtectedChildren();
+    for (auto& c : inner) {
+        if (c->parent_ == this && !c->running_) c->onEnter();
+    }
     auto snapshot = getChildren();
     for (auto& c : snapshot) {
         if (c->parent_ == this && !c->running_) c->onEnter();
@@ -354,6 +437,10 @@ void Node::onEnter() {
 }
 
 void Node::onEnterTransitionDidFinish() {
+    auto inner = getProtectedChildren();
+    for (auto& c : inner) {
+        if (c->parent_ == this) c->onEnterTransitionDidFinish();
+    }
     auto snapshot = getChildren();
     for (auto& c : snapshot) {
         if (c->parent_ == this) c->onEnterTransitionDidFinish();
@@ -362,6 +449,10 @@ void Node::onEnterTransitionDidFinish() {
 }
 
 void Node::onExitTransitionDidStart() {
+    auto inner = getProtectedChildren();
+    for (auto& c : inner) {
+        if (c->parent_ == this) c->onExitTransitionDidStart();
+    }
     auto snapshot = getChildren();
     for (auto& c : snapshot) {
         if (c->parent_ == this) c->onExitTransitionDidStart();
@@ -375,6 +466,10 @@ void Node::onExit() {
     d->getActionManager().pauseTarget(this);
     d->getScheduler().pauseTarget(this);
     running_ = false;
+    auto inner = getProtectedChildren();
+    for (auto& c : inner) {
+        if (c->parent_ == this && c->running_) c->onExit();
+    }
     auto snapshot = getChildren();
     for (auto& c : snapshot) {
         if (c->parent_ == this && c->running_) c->onExit();
@@ -386,6 +481,8 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     notify(Event::Cleanup);
+    auto inner = protectedChildren_;
+    for (auto& c : inner) c->cleanup();
     auto snapshot = children_;
     for (auto& c : snapshot) c->cleanup();
 }
@@ -491,12 +588,20 @@ void Node::visit(RenderQueue& queue, const AffineTransform& parentToWorld) {
 
 void Node::visitChildren(RenderQueue& queue, const AffineTransform& world, bool drawSelf) {
     sortChildren();
-    std::size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZ_ < 0; ++i) {
-        children_[i]->visit(queue, world);
+    const auto& inner = getProtectedChildren();
+    AffineTransform shifted = world;
+    if (childrenOffset_ != Vec2{}) {
+        shifted.tx += world.a * childrenOffset_.x + world.c * childrenOffset_.y;
+        shifted.ty += world.b * childrenOffset_.x + world.d * childrenOffset_.y;
     }
+    std::size_t i = 0, k = 0;
+    for (; i < children_.size() && children_[i]->localZ_ < 0; ++i) {
+        children_[i]->visit(queue, shifted);
+    }
+    for (; k < inner.size() && inner[k]->localZ_ < 0; ++k) inner[k]->visit(queue, world);
     if (drawSelf && hasContent()) queue.add(this, world);
-    for (; i < children_.size(); ++i) children_[i]->visit(queue, world);
+    for (; k < inner.size(); ++k) inner[k]->visit(queue, world);
+    for (; i < children_.size(); ++i) children_[i]->visit(queue, shifted);
 }
 
 void Node::draw(Renderer& /*renderer*/, const AffineTransform& /*nodeToWorld*/) {}

@@ -48,7 +48,8 @@ class Node : public std::enable_shared_from_this<Node> {
 
     // ---- tree
     void addChild(const NodePtr& child);
-    void addChild(const NodePtr& child, int localZOrder);
+    // Every other addChild ends here: containers that keep their children elsewhere override it.
+    virtual void addChild(const NodePtr& child, int localZOrder);
     void addChild(const NodePtr& child, int localZOrder, int tag);
     void addChild(const NodePtr& child, int localZOrder, const std::string& name);
     Node* getParent() const { return parent_; }
@@ -76,6 +77,15 @@ class Node : public std::enable_shared_from_this<Node> {
     NodePtr self() { return shared_from_this(); }
     // The root of the tree this node hangs in.
     Node* getRoot();
+
+    // Children that make up this node's own look (a widget's images and texts). They hang
+    // below the node like children (transforms, opacity and colour, life cycle) and are drawn
+    // with it, but getChildren() and the lookups by name, tag and path never see them.
+    void addProtectedChild(const NodePtr& child, int localZOrder = 0);
+    void removeProtectedChild(Node* child, bool cleanup = true);
+    void removeAllProtectedChildren();
+    const std::vector<NodePtr>& getProtectedChildren() const;
+    bool isProtectedChild() const { return protected_; }
 
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZ_; }
@@ -237,8 +247,13 @@ class Node : public std::enable_shared_from_this<Node> {
     void copyPropertiesTo(Node& to) const;
     // Hook for subclasses when the content size changes.
     virtual void onContentSizeChanged() {}
-    // Visits children with negative depth, the node, then the others.
+    // Visits children with negative depth, protected children with negative depth, the node,
+    // the other protected children, then the other children.
     void visitChildren(RenderQueue& queue, const AffineTransform& nodeToWorld, bool drawSelf);
+    // Shifts the ordinary children (not the protected ones) by an offset in this node's
+    // space, as a scrolling container does.
+    void setChildrenOffset(Vec2 offset);
+    Vec2 getChildrenOffset() const { return childrenOffset_; }
     void markTransformDirty() { transformDirty_ = true; }
     void notify(Event e);
     void detachChild(std::size_t index, bool cleanup);
@@ -251,6 +266,10 @@ class Node : public std::enable_shared_from_this<Node> {
     Node* parent_ = nullptr;
     mutable std::vector<NodePtr> children_;
     mutable bool childrenDirty_ = false;
+    mutable std::vector<NodePtr> protectedChildren_;
+    mutable bool protectedDirty_ = false;
+    bool protected_ = false;
+    Vec2 childrenOffset_;
     int localZ_ = 0;
     float globalZ_ = 0.f;
     std::uint64_t arrival_ = 0;
