@@ -120,25 +120,32 @@ bool NetClient::handleSystemMessage(eng::ReceivedMessage& message) {
         eng::reportError("system message", e.what());
         return true;
     }
-    if (id == remote_login) {
-        stopWith(10054);
-        links_->unloginBox(cmd::err(0x01), 10054);
-    } else if (id == system_defend) {
-        stopWith(10061);
-        links_->unloginBox("服务器将进行维护", 10061);
-    } else if (id == system_iteration) {
-        stopWith(10051);
-        links_->restartBox("请重启客户端更新", 10051);
-    } else if (id == frozen) {
-        stopWith(10053);
-        links_->unloginBox("当前网络异常，请重新登录", 10053);
-    } else if (id == kick) {
-        stopWith(10053);
-        links_->unloginBox("网络连接失败，请重新登录", 10053);
-    } else if (id == frozenEx) {
-        stopWith(10053);
-        links_->unloginBox(sysmsg::frozenExText(record), 10053);
-    } else if (id == under_age) {
+    // The messages that only end the login: their stop code, their box and its text.
+    struct Ending {
+        std::uint32_t id;
+        int stop;
+        bool restart;
+        std::string text;
+    };
+    const Ending endings[] = {
+        {remote_login, 10054, false, cmd::err(0x01)},
+        {system_defend, 10061, false, "服务器将进行维护"},
+        {system_iteration, 10051, true, "请重启客户端更新"},
+        {frozen, 10053, false, "当前网络异常，请重新登录"},
+        {kick, 10053, false, "网络连接失败，请重新登录"},
+        {frozenEx, 10053, false, id == frozenEx ? sysmsg::frozenExText(record) : std::string()},
+    };
+    for (const Ending& e : endings) {
+        if (e.id != id) continue;
+        stopWith(e.stop);
+        if (e.restart) {
+            links_->restartBox(e.text, e.stop);
+        } else {
+            links_->unloginBox(e.text, e.stop);
+        }
+        return true;
+    }
+    if (id == under_age) {
         std::optional<Waiting> waiting;
         if (auto it = queue_.find(message.tag); message.tag != 0 && it != queue_.end()) {
             waiting = std::move(it->second);

@@ -20,17 +20,8 @@ const CmdEntry* entry(const char* group, const char* name) {
     return cmd::get(group, name);
 }
 
-class NetClientTest : public ::testing::Test {
+class NetClientTest : public fwtest::FakeNetTest {
   protected:
-    NetClientTest() {
-        env.director().runWithScene(eng::Scene::create());
-        auto f = std::make_unique<FakeConnection>();
-        auto l = std::make_unique<RecordingLinks>();
-        fake = f.get();
-        links = l.get();
-        net = std::make_unique<NetClient>(std::move(f), std::move(l));
-    }
-
     // Runs frames of the lobby tick or the login screen: each checks the cache.
     void frames(float seconds) {
         const int n = static_cast<int>(seconds * 60.f + 0.5f);
@@ -52,11 +43,6 @@ class NetClientTest : public ::testing::Test {
         fake->reply(lastSent().msgId, lastSent().tag, loginReply());
         ASSERT_EQ(net->getNetState(), NetState::Logined);
     }
-
-    fwtest::TestEnv env;
-    FakeConnection* fake = nullptr;
-    RecordingLinks* links = nullptr;
-    std::unique_ptr<NetClient> net;
 };
 
 TEST_F(NetClientTest, LogsInAndMatchesRepliesToTheirRequests) {
@@ -120,10 +106,10 @@ TEST_F(NetClientTest, AStopCodeRefusesEverySendAtOnce) {
 }
 
 TEST_F(NetClientTest, SendsBeforeTheLoginGoOutRightAfterItBeforeTheLoginCallback) {
-    std::vector<std::string> order;
+    std::optional<std::size_t> sentWhenCalled;
     ASSERT_EQ(net->Login(loginRecord(),
                          [&](const NetReply&) {
-                             order.push_back("login callback");
+                             sentWhenCalled = fake->sent.size();
                              return true;
                          }),
               0);
@@ -131,22 +117,17 @@ TEST_F(NetClientTest, SendsBeforeTheLoginGoOutRightAfterItBeforeTheLoginCallback
     fake->connected(0);
     EXPECT_EQ(net->SendData(entry("auth", "config"), {}), -1);  // logging in
     EXPECT_EQ(net->cachedCount(), 2u);
-    const auto& login = fake->sent.back();
-    std::size_t sentAtCallback = 0;
-    net->Login(loginRecord(9), [&](const NetReply&) { return true; });  // Loginning: nothing
+    // Login while logging in sends nothing, but the record replaces the held one.
+    EXPECT_EQ(net->Login(loginRecord(9)), 0);
     EXPECT_EQ(net->getLogin()->at("port"), 9);
     ASSERT_EQ(fake->sent.size(), 1u);
-    // Sent before the callback runs.
-    auto tag = login.tag;
-    auto id = login.msgId;
-    net->regLoginCB({});
-    order.clear();
-    fake->reply(id, tag, loginReply());
-    sentAtCallback = fake->sent.size();
-    EXPECT_EQ(sentAtCallback, 3u);
+
+    fake->reply(fake->sent[0].msgId, fake->sent[0].tag, loginReply());
+    ASSERT_EQ(fake->sent.size(), 3u);
     EXPECT_EQ(fake->sent[1].msgId, entry("auth", "update")->msg);
     EXPECT_EQ(fake->sent[2].msgId, entry("auth", "config")->msg);
-    EXPECT_EQ(order, std::vector<std::string>{"login callback"});
+    EXPECT_EQ(sentWhenCalled, 3u);
+    EXPECT_EQ(net->cachedCount(), 0u);
 }
 
 TEST_F(NetClientTest, ASendAfterCloseWaitsForTheNextLogin) {

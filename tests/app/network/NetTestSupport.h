@@ -2,16 +2,21 @@
 // that record what the client showed and set.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/network/NetClient.h"
 #include "app/network/NetLinks.h"
 #include "app/network/RecordCodec.h"
 #include "app/network/cmd.h"
 #include "engine/net/NativeConnection.h"
 #include "engine/net/SocketCodes.h"
+#include "engine/scene/Scene.h"
+#include "support/TestEnv.h"
 
 namespace fwtest {
 
@@ -171,5 +176,24 @@ inline Json loginReply(std::uint64_t uid = 100001) {
             {"fresh_acc", true},
             {"offline_seconds", 0}};
 }
+
+// A socket client over the fake connection and recording links, with a running scene for
+// its delayed reconnection.
+class FakeNetTest : public ::testing::Test {
+  protected:
+    FakeNetTest() {
+        env.director().runWithScene(eng::Scene::create());
+        auto f = std::make_unique<FakeConnection>();
+        auto l = std::make_unique<RecordingLinks>();
+        fake = f.get();
+        links = l.get();
+        net = std::make_unique<fw::NetClient>(std::move(f), std::move(l));
+    }
+
+    TestEnv env;
+    FakeConnection* fake = nullptr;
+    RecordingLinks* links = nullptr;
+    std::unique_ptr<fw::NetClient> net;
+};
 
 }  // namespace fwtest

@@ -58,16 +58,8 @@ TEST(SystemMessageTexts, LoginRefusalsByTheirFirstRule) {
               "他违规操作该账号将被永久冻结！");
 }
 
-class SystemMessagesTest : public ::testing::Test {
+class SystemMessagesTest : public fwtest::FakeNetTest {
   protected:
-    SystemMessagesTest() {
-        env.director().runWithScene(eng::Scene::create());
-        auto f = std::make_unique<FakeConnection>();
-        auto l = std::make_unique<RecordingLinks>();
-        fake = f.get();
-        links = l.get();
-        net = std::make_unique<NetClient>(std::move(f), std::move(l));
-    }
     void login() {
         net->Login(loginRecord(8001), [this](const NetReply& r) {
             loginReplies.push_back(r);
@@ -88,10 +80,6 @@ class SystemMessagesTest : public ::testing::Test {
         return fake->sent.back().tag;
     }
 
-    fwtest::TestEnv env;
-    FakeConnection* fake = nullptr;
-    RecordingLinks* links = nullptr;
-    std::unique_ptr<NetClient> net;
     std::uint32_t loginTag = 0;
     std::vector<NetReply> loginReplies, replies;
 };
