@@ -15,6 +15,8 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "mvc/Toast.h"
+#include "mvc/ToastText.h"
 #include "mvc/ViewBase.h"
 
 namespace fw {
@@ -93,8 +95,14 @@ eng::Scene* AppBase::getRunningScene() const {
 
 // ---- toasts
 
-void AppBase::showFadeOnTop(const Json& /*textOrCode*/, std::optional<float> /*holdSeconds*/,
-                            const std::string& /*background*/, ToastDone /*done*/) {}
+void AppBase::showFadeOnTop(const Json& textOrCode, std::optional<float> holdSeconds,
+                            const std::string& background, ToastDone done) {
+    std::optional<std::string> text = toastText(textOrCode);
+    if (!text) return;
+    notify("closeNetCover");
+    Toast::show(*text, holdSeconds.value_or(Toast::kDefaultHoldSeconds), background,
+                std::move(done));
+}
 
 // ---- in-app log
 

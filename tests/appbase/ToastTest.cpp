@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "G.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Scale9Sprite.h"
+#include "mvc/AppBase.h"
+#include "mvc/Toast.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+using fw::EventArgs;
+
+// The first bytes of a PNG of the given size: enough for the image-size probe.
+std::string pngHeader(std::uint32_t w, std::uint32_t h) {
+    std::string s("\x89PNG\r\n\x1a\n", 8);
+    auto be32 = [&](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            s.push_back(static_cast<char>((v >> shift) & 0xff));
+    };
+    be32(13);
+    s += "IHDR";
+    be32(w);
+    be32(h);
+    s += std::string("\x08\x06\x00\x00\x00", 5);
+    be32(0);
+    return s;
+}
+
+class ToastTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fw::G::resetProcessForTests();
+        fw::G::startFrame();
+        env.runFrames(1);
+        background = env.writable() + "toastbg.png";
+        std::ofstream(background, std::ios::binary) << pngHeader(300, 80);
+    }
+    void TearDown() override { fw::G::resetProcessForTests(); }
+
+    eng::Node* toast() { return env.director().getRunningScene()->getChildByTag(fw::Toast::kTag); }
+    eng::Scale9Sprite* backgroundOf(eng::Node* holder) {
+        for (const auto& c : holder->getChildren()) {
+            if (auto* s = dynamic_cast<eng::Scale9Sprite*>(c.get())) return s;
+        }
+        return nullptr;
+    }
+
+    fwtest::TestEnv env;
+    std::string background;
+};
+
+TEST_F(ToastTest, AToastFadesInStaysThenRisesFadesAndCallsBack) {
+    bool done = false;
+    fw::G::app().showFadeOnTop("收获成功", std::nullopt, background, [&] { done = true; });
+    eng::Node* holder = toast();
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->getLocalZOrder(), fw::Toast::kDepth);
+    eng::Vec2 centre{env.director().getVisibleSize().width / 2,
+                     env.director().getVisibleSize().height / 2};
+    EXPECT_EQ(holder->getPosition(), centre);
+    EXPECT_EQ(holder->getOpacity(), 0);
+
+    env.runFor(0.55f);
+    EXPECT_EQ(holder->getOpacity(), 255);
+    env.runFor(1.9f);  // still holding at 2.45 s
+    EXPECT_EQ(holder->getOpacity(), 255);
+    EXPECT_EQ(holder->getPosition(), centre);
+    env.runFor(0.6f);  // rising and fading
+    EXPECT_LT(holder->getOpacity(), 255);
+    EXPECT_GT(holder->getPositionY(), centre.y);
+    EXPECT_FALSE(done);
+    env.runFor(0.6f);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(toast(), nullptr);
+}
+
+TEST_F(ToastTest, TheBackgroundKeepsItsOwnSizeForShortTextsAndGrowsForLongOnes) {
+    fw::G::app().showFadeOnTop("好", 2.f, background);
+    auto* shortBg = backgroundOf(toast());
+    ASSERT_NE(shortBg, nullptr);
+    EXPECT_EQ(shortBg->getContentSize(), (eng::Size{300, 80}));
+    toast()->removeFromParent();
+
+    std::string longText;
+    for (int i = 0; i < 20; ++i) longText += "长";
+    fw::G::app().showFadeOnTop(longText, 2.f, background);
+    eng::Node* holder = toast();
+    float labelWidth = 0;
+    for (const auto& c : holder->getChildren()) {
+        if (auto* l = dynamic_cast<eng::Label*>(c.get())) labelWidth = l->getContentSize().width;
+    }
+    ASSERT_GT(labelWidth, 300.f - 150.f);
+    EXPECT_FLOAT_EQ(backgroundOf(holder)->getContentSize().width, labelWidth + 150.f);
+}
+
+TEST_F(ToastTest, TwoToastsRunTheirWholeTimeTheLaterAboveTheEarlier) {
+    int done = 0;
+    fw::G::app().showFadeOnTop("一", 2.f, background, [&] { ++done; });
+    env.runFor(1.f);
+    fw::G::app().showFadeOnTop("二", 2.f, background, [&] { ++done; });
+    const auto& children = env.director().getRunningScene()->getChildren();
+    ASSERT_GE(children.size(), 2u);
+    EXPECT_EQ(children.back()->getTag(), fw::Toast::kTag);
+    env.runFor(2.6f);
+    EXPECT_EQ(done, 1);
+    env.runFor(1.f);
+    EXPECT_EQ(done, 2);
+}
+
+TEST_F(ToastTest, ABlankToastShowsNothingAndEmitsNothing) {
+    int covers = 0;
+    auto s = fw::G::app().on("closeNetCover", [&](const EventArgs&) { ++covers; });
+    fw::G::app().showFadeOnTop("   ");
+    fw::G::app().showFadeOnTop(nullptr);
+    EXPECT_EQ(toast(), nullptr);
+    EXPECT_EQ(covers, 0);
+    fw::G::app().showFadeOnTop(17);
+    EXPECT_EQ(covers, 1);
+    EXPECT_NE(toast(), nullptr);
+}
+
+}  // namespace
