@@ -31,6 +31,7 @@ class FakeHttp final : public Transport {
     // the same address replaces it.
     void route(const std::string& url, Handler handler);
     void route(const std::string& url, Reply reply);
+    void unroute(const std::string& url) { routes_.erase(url); }
     // Answers every address without a route.
     void fallback(Handler handler) { fallback_ = std::move(handler); }
 

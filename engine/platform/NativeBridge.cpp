@@ -1,6 +1,10 @@
 #include "engine/platform/NativeBridge.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cctype>
 
 #include "engine/base/Log.h"
 
@@ -22,7 +26,33 @@ NativeBridge* NativeBridge::set(NativeBridge* b) {
     return previous;
 }
 
+bool NativeBridge::isWebAddress(const std::string& url) {
+    std::size_t scheme = url.rfind("https://", 0) == 0 ? 8 : url.rfind("http://", 0) == 0 ? 7 : 0;
+    if (scheme == 0 || url.size() == scheme) return false;
+    char first = url[scheme];
+    if (first == '/' || first == '?' || first == '#' || first == '@') return false;
+    for (unsigned char c : url) {
+        if (c <= ' ' || c == 0x7f || c == '"' || c == '<' || c == '>' || c == '\\') return false;
+    }
+    return true;
+}
+
 // ---- desktop
+
+extern "C" char** environ;
+
+bool DesktopBridge::openUrl(const std::string& url) {
+    if (!isWebAddress(url)) return false;
+    // No shell: the address is one argument of the opener.
+    std::string opener = "xdg-open";
+    char* argv[] = {opener.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        logWarn("cannot open " + url);
+        return false;
+    }
+    return true;
+}
 
 Json DesktopBridge::callAndroid(const std::string& method, const std::vector<Json>&, TextCallback) {
     logWarn("native bridge: no Android side on this host for " + method);
@@ -60,6 +90,12 @@ Json FakeBridge::callIos(const std::string& method, const Json& args, Listener l
     if (it == ios_.end()) return nullptr;
     auto handler = it->second;
     return handler(args, listener);
+}
+
+bool FakeBridge::openUrl(const std::string& url) {
+    if (!isWebAddress(url)) return false;
+    opened.push_back(url);
+    return true;
 }
 
 std::size_t FakeBridge::count(const std::string& method) const {

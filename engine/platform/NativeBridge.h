@@ -33,6 +33,12 @@ class NativeBridge {
                          Listener listener = {}) = 0;
     // The host's device-information module.
     virtual DeviceInfo deviceInfo() = 0;
+    // Opens a web address outside the app (the system browser); only http and https
+    // addresses are opened. Whether it was handed on.
+    virtual bool openUrl(const std::string& url) = 0;
+
+    // Whether the text is a well-formed http or https address.
+    static bool isWebAddress(const std::string& url);
 
     // The installed bridge; the desktop bridge until another is installed.
     static NativeBridge& get();
@@ -46,6 +52,7 @@ class DesktopBridge final : public NativeBridge {
                      TextCallback callback) override;
     Json callIos(const std::string& method, const Json& args, Listener listener) override;
     DeviceInfo deviceInfo() override { return desktopDeviceInfo(); }
+    bool openUrl(const std::string& url) override;
 };
 
 class FakeBridge final : public NativeBridge {
@@ -68,6 +75,7 @@ class FakeBridge final : public NativeBridge {
                      TextCallback callback) override;
     Json callIos(const std::string& method, const Json& args, Listener listener) override;
     DeviceInfo deviceInfo() override { return device; }
+    bool openUrl(const std::string& url) override;
 
     const std::vector<Call>& calls() const { return calls_; }
     std::size_t count(const std::string& method) const;
@@ -76,6 +84,8 @@ class FakeBridge final : public NativeBridge {
     Listener listenerOf(const std::string& method) const;
 
     DeviceInfo device;
+    // The addresses opened, in order.
+    std::vector<std::string> opened;
 
   private:
     std::map<std::string, AndroidHandler> android_;

@@ -77,16 +77,22 @@ int main(int argc, char** argv) {
 
     eng::Json settings = {{"configVellUrl", {update.documentUrl()}},
                           {"startupPublicKey", key->publicKey().toBase64()}};
-    settings["ServerAddr"] = {{"ip", game.host()}, {"port", game.port()}, {"ports", game.ports()}};
+    eng::Json gameAddr = {{"ip", game.host()}, {"port", game.port()}, {"ports", game.ports()}};
+    settings["ServerAddr"] = gameAddr;
     settings["game"] = {{"host", game.host()}, {"port", game.port()}};
-    std::printf("update server on %s\n", update.origin().c_str());
+    // The document the update server signs points the client at the game stand-in too.
+    eng::Json doc = site.document();
+    doc["ServerAddr"] = gameAddr;
+    site.setDocument(doc);
     std::printf("game server on %s:%d\n", game.host().c_str(), game.port());
-    std::fflush(stdout);
     if (!endpointsOut.empty() && !eng::FileUtils::getInstance().writeStringToFile(
                                      eng::json::pretty(settings), endpointsOut)) {
         std::fprintf(stderr, "cannot write %s\n", endpointsOut.c_str());
         return 1;
     }
+    // Read by whoever started the stand-in: the settings file is in place.
+    std::printf("update server on %s\nready\n", update.origin().c_str());
+    std::fflush(stdout);
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);

@@ -1,0 +1,79 @@
+// The update step of the start-up road: brings the files in the update directory up to
+// the server's version. On a first run it may fetch the whole archive; then, when the
+// server's script version is higher than the local one, it fetches every file whose MD5
+// differs between the local and the server's version list, one at a time into the
+// staging folder, and moves them into the update directory once all have arrived.
+//
+// Everything downloaded is checked before use: the server's version list is a signed
+// text, every file must have the SHA-256 and size the list gives, and the archive must
+// verify against its detached signature and unpack inside its folder.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/update/VersionList.h"
+
+namespace fw {
+
+class Updater;
+
+class HotUpdate : public std::enable_shared_from_this<HotUpdate> {
+  public:
+    static constexpr int kArchiveTries = 5;
+    static constexpr int kFileFailures = 5;
+    static constexpr int kListFailures = 5;
+    static constexpr const char* kListName = "LATEST.json";
+    static constexpr const char* kFirstRunMarker = "FistLogin.json";
+
+    explicit HotUpdate(Updater& updater) : updater_(updater) {}
+
+    // What `downloadRes` fetches and installs.
+    struct UpdateSet {
+        VersionList remote;
+        std::vector<std::string> update;
+        std::vector<std::string> remove;
+        std::string listName;
+    };
+    using ProgressFunc = std::function<void(double fraction, bool finished)>;
+    using ErrorFunc = std::function<void(const std::string& path)>;
+
+    // The local version list: W/up/LATEST.json when it exists, else the built-in one.
+    static VersionList readLocalList();
+
+    void doUpdate();
+    void downHallUpdateZip();
+    void CheckAppVersion();
+    void downloadRes(UpdateSet set, ProgressFunc progress, ErrorFunc error);
+    void progressFunc(double fraction, bool finished);
+
+    // The whole-package update (nothing in the client starts it).
+    void downLoadApp();
+
+  private:
+    // The archive of this platform: "update.zip" on Android, "update_ios.zip" elsewhere.
+    static std::string archiveName();
+    void fetchArchive();
+    void archiveArrived(long status, const std::string& path);
+    void archiveFailed(const std::string& why);
+    void readRemoteList();
+    void remoteListFailed(const std::string& why);
+    void fetchNext();
+    void fileArrived(long status, const std::string& path);
+    void finishFiles();
+    bool alive() const;
+
+    Updater& updater_;
+    int archiveTries_ = 0;
+    int listFailures_ = 0;
+    // The per-file fetch in progress.
+    UpdateSet set_;
+    ProgressFunc progress_;
+    ErrorFunc error_;
+    std::size_t next_ = 0;
+    int failures_ = 0;
+};
+
+}  // namespace fw

@@ -1,0 +1,281 @@
+#include "app/update/UpdaterScreens.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "G.h"
+#include "Log.h"
+#include "config/NetConfig.h"
+#include "engine/base/ErrorTrap.h"
+#include "engine/base/FileUtils.h"
+#include "engine/platform/Platform.h"
+
+namespace fw {
+
+namespace {
+
+constexpr float kDesignW = 750.f;
+constexpr float kDesignH = 1334.f;
+constexpr int kBoxDepth = 9999;
+constexpr int kBandDepth = 999;
+
+eng::Director& director() {
+    return *eng::Director::getInstance();
+}
+
+eng::Node* child(eng::Node* n, const char* path) {
+    if (!n) return nullptr;
+    eng::Node* at = n;
+    std::string_view rest(path);
+    while (at && !rest.empty()) {
+        auto dot = rest.find('.');
+        at = at->getChildByName(rest.substr(0, dot));
+        rest = dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
+    }
+    return at;
+}
+
+eng::NodePtr named(const std::string& name) {
+    auto n = eng::Node::create();
+    n->setName(name);
+    return n;
+}
+
+}  // namespace
+
+UpdaterScreens::UpdaterScreens() = default;
+
+UpdaterScreens::~UpdaterScreens() {
+    removeEventListener();
+}
+
+eng::Scene& UpdaterScreens::getRunningScene() {
+    applyDesignResolution();
+    eng::Director& d = director();
+    if (!d.getRunningScene()) d.runWithScene(eng::Scene::create("updater"));
+    return *d.getRunningScene();
+}
+
+void UpdaterScreens::applyDesignResolution() {
+    eng::Director& d = director();
+    eng::Size frame = d.getFrameSize();
+    if (frame.width <= 0 || frame.height <= 0) return;
+    if (frame.height / frame.width > kDesignH / kDesignW) fixedWidth_ = true;
+    if (fixedWidth_) {
+        d.setDesignResolutionSize(kDesignW, frame.height * kDesignW / frame.width,
+                                  eng::ResolutionPolicy::NoBorder);
+    } else {
+        d.setDesignResolutionSize(frame.width * kDesignH / frame.height, kDesignH,
+                                  eng::ResolutionPolicy::NoBorder);
+    }
+    eng::Size design = d.getDesignResolutionSize();
+    if (design.width != loggedDesign_.width || design.height != loggedDesign_.height) {
+        loggedDesign_ = design;
+        log("LaunchUpdater: design size", design.width, design.height,
+            fixedWidth_ ? "FIXED_WIDTH" : "FIXED_HEIGHT");
+    }
+}
+
+void UpdaterScreens::clearScene() {
+    getRunningScene().removeAllChildren();
+    ui_.reset();
+}
+
+void UpdaterScreens::showStartImage() {
+    eng::Scene& scene = getRunningScene();
+    auto image = named(kStartImage);
+    image->setAnchorPoint({0.5f, 0.5f});
+    scene.addChild(image);
+    splash_ = image;
+    adaptiveView();
+}
+
+float UpdaterScreens::layoutHeight() const {
+    eng::Size win = director().getWinSize();
+    bool tall = eng::platform::target() == eng::platform::kIPhone && win.width > 0 &&
+                win.height / win.width > kTallIphoneRatio;
+    return tall ? win.height - kTallIphoneBand : win.height;
+}
+
+void UpdaterScreens::loadUI() {
+    eng::Scene& scene = getRunningScene();
+    eng::Size win = director().getWinSize();
+    float h = layoutHeight();
+    if (h < win.height) {
+        auto band = named("topBand");
+        band->setContentSize({win.width, kTallIphoneBand});
+        band->setPosition(0, h);
+        scene.addChild(band, kBandDepth);
+    }
+    auto ui = named("update");
+    auto bg = named("bg");
+    auto progress = named("progress");
+    auto barBg = named("bg");
+    auto per = named("per");
+    auto num = named("num");
+    barBg->addChild(per);
+    progress->addChild(barBg);
+    progress->addChild(num);
+    ui->addChild(bg);
+    ui->addChild(progress);
+    ui->setContentSize({win.width, h});
+    ui->setAnchorPoint({0.5f, 0.5f});
+    ui->setPosition(win.width / 2, h / 2);
+    scene.addChild(ui);
+    ui_ = ui;
+    barBg->setVisible(false);
+    showMessage(G::NetConfig().GAME_FOR_IOS_REVIEW ? "正在连接网络…" : "正在检测更新…");
+    addEventListener();
+}
+
+void UpdaterScreens::loadUIFunc() {
+    clearScene();
+    if (!ui_.lock()) loadUI();
+    splash_.reset();
+}
+
+void UpdaterScreens::removeUpdateScreen() {
+    if (auto ui = ui_.lock()) ui->removeFromParent();
+    ui_.reset();
+}
+
+void UpdaterScreens::showMessage(const std::string& text) {
+    if (auto* num = child(updateScreen(), "progress.num")) num->setProp("text", text);
+}
+
+void UpdaterScreens::showProgress(double percent, bool downloading) {
+    if (auto* per = child(updateScreen(), "progress.bg.per")) {
+        per->setProp("percent", static_cast<float>(percent));
+    }
+    const char* format = downloading ? "正在下载：" : "正在更新：";
+    if (G::NetConfig().GAME_FOR_IOS_REVIEW) format = "正在加载：";
+    showMessage(format + std::to_string(static_cast<long long>(percent)) + "％");
+}
+
+void UpdaterScreens::hideLoading(bool visible) {
+    if (auto* bg = child(updateScreen(), "progress.bg")) bg->setVisible(visible);
+    if (auto* num = child(updateScreen(), "progress.num")) num->setVisible(visible);
+}
+
+std::string UpdaterScreens::progressText() const {
+    auto* num = child(updateScreen(), "progress.num");
+    return num ? num->propOr<std::string>("text", {}) : std::string();
+}
+
+float UpdaterScreens::progressPercent() const {
+    auto* per = child(updateScreen(), "progress.bg.per");
+    return per ? per->propOr<float>("percent", 0.f) : 0.f;
+}
+
+bool UpdaterScreens::loadingVisible() const {
+    auto* bg = child(updateScreen(), "progress.bg");
+    return bg && bg->isVisible();
+}
+
+// ---- tip box
+
+void UpdaterScreens::popTipMsgBox(const std::string& text, std::function<void()> ok) {
+    eng::Scene& scene = getRunningScene();
+    auto box = named("tipBox");
+    box->setProp("text", text);
+    box->setProp("ok", std::move(ok));
+    eng::Size win = director().getWinSize();
+    box->setAnchorPoint({0.5f, 0.5f});
+    box->setPosition(win.width / 2, win.height / 2);
+    scene.addChild(box, kBoxDepth);
+    box_ = box;
+    log("LaunchUpdater: tip box", text);
+}
+
+std::size_t UpdaterScreens::boxCount() const {
+    auto* scene = director().getRunningScene();
+    if (!scene) return 0;
+    return static_cast<std::size_t>(
+        std::count_if(scene->getChildren().begin(), scene->getChildren().end(),
+                      [](const eng::NodePtr& n) { return n->getName() == "tipBox"; }));
+}
+
+std::string UpdaterScreens::boxText(const eng::Node& box) const {
+    return box.propOr<std::string>("text", {});
+}
+
+void UpdaterScreens::pressOk(eng::Node& box) {
+    auto keep = box.self();
+    std::function<void()> ok = box.propOr<std::function<void()>>("ok", {});
+    box.removeFromParent();
+    if (ok) eng::guarded("tip box", ok);
+}
+
+// ---- command event
+
+void UpdaterScreens::emit(const std::string& cmd, const eng::Json& arg) {
+    eng::Json event = {{"_cmd", cmd}, {"_data", eng::Json::array({arg})}};
+    director().getEventDispatcher().dispatchCustomEvent(kCommandEvent, &event);
+}
+
+void UpdaterScreens::addEventListener() {
+    removeEventListener();
+    listenerDirector_ = &director();
+    listener_ = listenerDirector_->getEventDispatcher().addCustomListener(
+        kCommandEvent, [this](const eng::CustomEvent& e) {
+            if (e.userData) onCommand(*static_cast<const eng::Json*>(e.userData));
+        });
+}
+
+void UpdaterScreens::removeEventListener() {
+    if (listener_ && listenerDirector_ == eng::Director::peekInstance()) {
+        listenerDirector_->getEventDispatcher().removeCustomListener(listener_);
+    }
+    listener_ = 0;
+    listenerDirector_ = nullptr;
+}
+
+void UpdaterScreens::onCommand(const eng::Json& event) {
+    std::string cmd = eng::json::getString(event, "_cmd");
+    const eng::Json& data = event.contains("_data") ? event["_data"] : eng::Json();
+    eng::Json arg = data.is_array() && !data.empty() ? data[0] : eng::Json();
+    if (cmd == "progress") {
+        if (arg.is_number()) showProgress(std::floor(arg.get<double>() * 100), false);
+        return;
+    }
+    if (cmd != "updateApk") return;
+    std::string state = arg.is_string() ? arg.get<std::string>() : arg.dump();
+    if (state == "begin") {
+        showMessage("开始下载...");
+    } else if (state == "end") {
+        showMessage("下载完毕...");
+        auto& files = eng::FileUtils::getInstance();
+        std::string up = files.getWritablePath() + "up/";
+        if (files.isDirectoryExist(up)) files.removeDirectory(up);
+    } else if (state == "error") {
+        showMessage("请检查是否开启存储权限...");
+    } else if (state == "md5Error") {
+        showMessage("md5检验出错...");
+    } else {
+        char* end = nullptr;
+        double v = std::strtod(state.c_str(), &end);
+        showProgress(end && end != state.c_str() ? v : 0, true);
+    }
+}
+
+// ---- layout
+
+void UpdaterScreens::adaptiveView() {
+    eng::Size win = director().getWinSize();
+    if (auto* image = startImage()) {
+        image->setScale(win.width / kDesignW, win.height / kDesignH);
+        image->setPosition(win.width / 2, win.height / 2);
+    }
+    if (auto* ui = updateScreen()) {
+        float h = layoutHeight();
+        ui->setPosition(win.width / 2, h / 2);
+        if (auto* bg = ui->getChildByName("bg"))
+            bg->setScale(std::max(win.width / kDesignW, h / kDesignH));
+    }
+}
+
+void UpdaterScreens::showFadeOnTop(const std::string& text, float seconds) {
+    log("LaunchUpdater: notice", text, seconds);
+}
+
+}  // namespace fw

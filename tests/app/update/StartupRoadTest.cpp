@@ -1,0 +1,280 @@
+#include "RoadFixture.h"
+#include "app/lobby/popui/popPrivacyLayer.h"
+#include "app/manager/LocalSettings.h"
+#include "app/models/MainGame.h"
+#include "mvc/AppBase.h"
+
+namespace {
+
+using roadtest::FakeHttp;
+using roadtest::kDocA;
+using roadtest::kDocB;
+
+class StartupRoad : public roadtest::Road {
+  protected:
+    StartupRoad() : Road(eng::platform::kAndroid, 1) {
+        // The road's own steps: no hot update needed.
+        site.setDocument(document(0));
+    }
+};
+
+TEST_F(StartupRoad, TheLanChoiceOpensTheLoginSceneAtOnce) {
+    fw::G::NetConfig() = fw::NetConfig::build(0, 1);
+    eng::logging::Capture log;
+    fw::LaunchUpdater::run();
+    EXPECT_TRUE(launched());
+    EXPECT_TRUE(fake.requests().empty());
+    EXPECT_EQ(updater().screens().startImage(), nullptr);
+    EXPECT_FALSE(fw::G::NetConfig().AppVersion);
+    env.runFrames(2);
+    EXPECT_TRUE(log.contains("login scene opened"));
+}
+
+TEST_F(StartupRoad, TheSignedDocumentLeadsToTheLoginScene) {
+    serveDocument();
+    eng::logging::Capture log;
+    fw::LaunchUpdater::run();
+    EXPECT_NE(updater().screens().startImage(), nullptr);
+    env.runFor(1);
+    EXPECT_TRUE(launched());
+    EXPECT_EQ(fake.urls().front(), kDocA);
+    EXPECT_EQ(fw::G::NetConfig().downloadUrl, roadtest::kDownloadUrl);
+    EXPECT_TRUE(log.contains("ChannelApply: conversion report\t1"));
+    EXPECT_TRUE(exists(up() + "userPrivacy.json"));
+    EXPECT_TRUE(exists(up() + "channelPackage.json"));
+    // The first start of an install shows no splash advert.
+    EXPECT_FALSE(bridge.called("startSplash"));
+}
+
+TEST_F(StartupRoad, TheConsentGateWaitsForAgreement) {
+    fw::G::NetConfig() = fw::NetConfig::build(4, 1, fw::G::NetConfig().settings);
+    fw::G::NetConfig().configVellUrl = {kDocA, kDocB};
+    serveDocument();
+    fw::LaunchUpdater::run();
+    env.runFor(10);
+    EXPECT_TRUE(fake.requests().empty());
+    EXPECT_FALSE(exists(up() + "userPrivacy.json"));
+    auto& scene = *env.director().getRunningScene();
+    fw::popPrivacyLayer* popup = nullptr;
+    for (const auto& c : scene.getChildren()) {
+        if (auto* p = dynamic_cast<fw::popPrivacyLayer*>(c.get())) popup = p;
+    }
+    ASSERT_NE(popup, nullptr);
+    popup->onAgree();
+    env.runFor(1);
+    EXPECT_TRUE(launched());
+    EXPECT_TRUE(exists(up() + "userPrivacy.json"));
+
+    // With the marker present the next pass asks nothing.
+    fw::LaunchUpdater::run();
+    for (const auto& c : env.director().getRunningScene()->getChildren()) {
+        EXPECT_EQ(dynamic_cast<fw::popPrivacyLayer*>(c.get()), nullptr);
+    }
+    env.runFor(3);
+    EXPECT_TRUE(launched());
+}
+
+TEST_F(StartupRoad, ClosingTheConsentPopupGoesNoFurther) {
+    fw::G::NetConfig().connetServer = 4;
+    fw::LaunchUpdater::run();
+    for (const auto& c : env.director().getRunningScene()->getChildren()) {
+        if (auto* p = dynamic_cast<fw::popPrivacyLayer*>(c.get())) {
+            p->onClose();
+            break;
+        }
+    }
+    env.runFor(10);
+    EXPECT_TRUE(fake.requests().empty());
+    EXPECT_FALSE(launched());
+}
+
+TEST_F(StartupRoad, AFailedAddressHandsOverToTheNextOne) {
+    fake.route(kDocA, FakeHttp::Reply{404});
+    fake.route(kDocB, FakeHttp::Reply{404});
+    fw::LaunchUpdater::run();
+    env.runFor(1);
+    // One attempt: the first address, then the second at once.
+    EXPECT_EQ(fake.urls(), (std::vector<std::string>{kDocA, kDocB}));
+    serveDocument();
+    env.runFor(6);
+    // The next attempt starts at the second address.
+    ASSERT_EQ(fake.urls().size(), 3u);
+    EXPECT_EQ(fake.urls()[2], kDocB);
+    EXPECT_TRUE(launched());
+}
+
+TEST_F(StartupRoad, ThreeFailedAttemptsEndInOneBoxAndLateAnswersAreIgnored) {
+    int calls = 0;
+    fake.route(kDocA, [&](const eng::http::Request&) {
+        // The first answer is good but arrives long after the box.
+        if (++calls == 1) return FakeHttp::Reply{200, signedDocument(site.document()), "", 30};
+        return FakeHttp::Reply{404};
+    });
+    fake.route(kDocB, FakeHttp::Reply{404});
+    eng::logging::Capture log;
+    fw::LaunchUpdater::run();
+    // Attempts at the start and at the watchdog's firings, 5 to 6 seconds apart.
+    env.runFor(4.5f);
+    EXPECT_EQ(updater().attempts(), 1);
+    env.runFor(5);
+    EXPECT_EQ(updater().attempts(), 2);
+    env.runFor(5);
+    EXPECT_EQ(updater().attempts(), 3);
+    EXPECT_EQ(updater().screens().boxCount(), 0u);
+    env.runFor(2);
+    // Exactly three attempts went out; the fourth showed the box instead.
+    EXPECT_EQ(fake.countOf(kDocA), 3u);
+    ASSERT_EQ(updater().screens().boxCount(), 1u);
+    EXPECT_EQ(updater().screens().boxText(*updater().screens().lastBox()),
+              fw::Updater::kNetworkTip);
+    env.runFor(20);
+    EXPECT_EQ(updater().screens().boxCount(), 1u);
+    EXPECT_FALSE(log.contains("ChannelApply"));
+    EXPECT_FALSE(launched());
+    EXPECT_EQ(fake.countOf(kDocA), 3u);
+
+    updater().screens().pressOk(*updater().screens().lastBox());
+    EXPECT_TRUE(host.isQuitting());
+}
+
+TEST_F(StartupRoad, AWronglySignedDocumentIsRefusedAndTheNextAttemptFollows) {
+    auto stranger = eng::crypto::SigningKey::generate();
+    int calls = 0;
+    fake.route(kDocA, [&](const eng::http::Request&) {
+        std::string doc = site.document().dump();
+        return FakeHttp::Reply{200, ++calls == 1 ? eng::crypto::sealText(doc, stranger)
+                                                 : eng::crypto::sealText(doc, site.key())};
+    });
+    fw::LaunchUpdater::run();
+    env.runFor(1);
+    EXPECT_EQ(updater().attempts(), 2);
+    EXPECT_TRUE(launched());
+}
+
+TEST_F(StartupRoad, UnsignedOrMistypedDocumentsCountAsFailedAttempts) {
+    eng::Json mistyped = site.document();
+    mistyped["DelayEnterTime"] = "soon";
+    fake.route(kDocA, FakeHttp::Reply{200, site.document().dump()});
+    fake.route(kDocB, FakeHttp::Reply{200, signedDocument(mistyped)});
+    fw::LaunchUpdater::run();
+    env.runFor(20);
+    EXPECT_EQ(updater().screens().boxCount(), 1u);
+    EXPECT_FALSE(launched());
+    EXPECT_EQ(fw::G::NetConfig().DelayEnterTime, 2);
+}
+
+TEST_F(StartupRoad, ANetworkThatStaysDownOffersARetry) {
+    setNetwork(false);
+    serveDocument();
+    fw::LaunchUpdater::run();
+    EXPECT_EQ(bridge.count("checkNetworkConnected"), 1u);
+    env.runFor(3.1f);
+    EXPECT_EQ(bridge.count("checkNetworkConnected"), 2u);
+    ASSERT_EQ(updater().screens().boxCount(), 1u);
+    EXPECT_TRUE(fake.requests().empty());
+    setNetwork(true);
+    updater().screens().pressOk(*updater().screens().lastBox());
+    env.runFor(1);
+    EXPECT_TRUE(launched());
+    EXPECT_FALSE(host.isQuitting());
+}
+
+TEST_F(StartupRoad, SplashAdvertsFollowTheMarkerAndTheReviewSwitch) {
+    serveDocument();
+    writeFile(up() + "channelPackage.json", R"({"isFirst":"false"})");
+    fw::LaunchUpdater::run();
+    env.runFor(1);
+    // The advert was asked for; the update screen follows after DelayEnterTime.
+    EXPECT_EQ(bridge.count("startSplash"), 1u);
+    EXPECT_EQ(bridge.calls().back().args[0], fw::G::NetConfig().settings.splashPlacementAndroid);
+    EXPECT_FALSE(launched());
+    env.runFor(1.1f);
+    EXPECT_TRUE(launched());
+
+    // The Android review switch of the document skips the advert.
+    eng::Json review = site.document();
+    review["AndroidReview"] = true;
+    site.setDocument(review);
+    fw::LaunchUpdater::run();
+    env.runFor(1);
+    EXPECT_EQ(bridge.count("startSplash"), 1u);
+    EXPECT_TRUE(launched());
+}
+
+TEST_F(StartupRoad, ARestartRunsTheWholeRoadAgain) {
+    serveDocument();
+    eng::logging::Capture log;
+    fw::LaunchUpdater::run();
+    env.runFor(1);
+    ASSERT_TRUE(launched());
+    std::size_t before = documentRequests();
+    fw::G::dropFrame();
+    fw::LaunchUpdater::run();
+    env.runFor(3);
+    EXPECT_TRUE(launched());
+    EXPECT_EQ(documentRequests(), before + 1);
+    std::size_t reports = std::count_if(log.lines().begin(), log.lines().end(), [](const auto& l) {
+        return l.find("ChannelApply") != std::string::npos;
+    });
+    EXPECT_EQ(reports, 2u);
+    // The marker of the first pass makes the second show the advert.
+    EXPECT_EQ(bridge.count("startSplash"), 1u);
+}
+
+TEST_F(StartupRoad, IosAsksThroughTheRootViewController) {
+    eng::platform::TargetScope ios(eng::platform::kIPhone);
+    serveDocument();
+    writeFile(up() + "channelPackage.json", R"({"isFirst":"false"})");
+    fw::LaunchUpdater::run();
+    env.runFor(3);
+    EXPECT_TRUE(launched());
+    EXPECT_TRUE(bridge.called("regCheckNetWorkScriptHandler"));
+    EXPECT_TRUE(bridge.called("registerNewScriptHandler"));
+    EXPECT_TRUE(bridge.called("registerScriptHandler"));
+    ASSERT_TRUE(bridge.called("openSplash"));
+    for (const auto& c : bridge.calls()) {
+        if (c.method == "openSplash") {
+            EXPECT_EQ(c.args["placementID"], fw::G::NetConfig().settings.splashPlacementIos);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class LaunchGame : public roadtest::Road {
+  protected:
+    LaunchGame() : Road(eng::platform::kWindows, 1) {}
+};
+
+TEST_F(LaunchGame, RebuildsTheFrameAndKeepsTheProcess) {
+    eng::Json doc = site.document();
+    doc["DelayEnterTime"] = 0.5;
+    doc["guidUrl"] = "https://guid.example";
+    site.setDocument(doc);
+    serveDocument();
+    fw::LaunchUpdater::run();
+    env.runFor(1);
+    ASSERT_TRUE(launched());
+    fw::AppBase* firstApp = &fw::G::app();
+    auto sub = fw::G::app().on("marker", [](const fw::EventArgs&) {});
+    fw::G::MainGame().isLobby = true;
+    fw::LocalSettings* local = &fw::G::LocalData();
+    fw::G::NetConfig().iosChannelID = 9;
+
+    // A restart whose document leaves the earlier values unset.
+    site.setDocument(document(0));
+    fw::LaunchUpdater::run();
+    env.runFor(1);
+    ASSERT_TRUE(launched());
+    EXPECT_FALSE(fw::G::app().haveListener("marker"));
+    EXPECT_FALSE(fw::G::MainGame().isLobby);
+    EXPECT_EQ(&fw::G::LocalData(), local);
+    EXPECT_EQ(fw::G::NetConfig().DelayEnterTime, 0.5);
+    EXPECT_EQ(fw::G::NetConfig().guidUrl, "https://guid.example");
+    EXPECT_EQ(fw::G::NetConfig().iosChannelID, 9);
+    (void)firstApp;
+}
+
+}  // namespace
