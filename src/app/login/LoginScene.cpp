@@ -2,6 +2,8 @@
 
 #include "Log.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/LayerColor.h"
 
 namespace fw {
 
@@ -10,7 +12,12 @@ const RegisterView<LoginScene> registration("app.login.LoginScene");
 }  // namespace
 
 void LoginScene::onCreate(const EventArgs& /*args*/) {
-    setContentSize(eng::Director::getInstance()->getVisibleSize());
+    eng::Size screen = eng::Director::getInstance()->getVisibleSize();
+    setContentSize(screen);
+    addChild(eng::LayerColor::create({96, 160, 72, 255}, screen.width, screen.height), -1);
+    auto title = eng::Label::createWithTTF("Fernwhistle", "fonts/ziti.ttf", 64);
+    title->setPosition(screen.width / 2, screen.height * 0.6f);
+    addChild(title);
     log("login scene opened");
 }
 
