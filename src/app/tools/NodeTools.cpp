@@ -4,6 +4,9 @@
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/SkeletonAnimation.h"
+#include "engine/ui/Widget.h"
 
 namespace fw::tools {
 
@@ -23,8 +26,18 @@ bool isAncestorsVisible(const eng::Node* node) {
     return true;
 }
 
+bool isAncestorsEnabled(const eng::Node* node) {
+    for (; node; node = node->getParent()) {
+        if (!node->isVisible()) return false;
+        auto* widget = dynamic_cast<const eng::Widget*>(node);
+        if (widget && !widget->isEnabled()) return false;
+    }
+    return true;
+}
+
 bool hitTestNode(const eng::Node* node, eng::Vec2 worldPoint) {
     if (!node) return false;
+    if (auto* widget = dynamic_cast<const eng::Widget*>(node)) return widget->hitTest(worldPoint);
     eng::Vec2 p = node->convertToNodeSpace(worldPoint);
     const eng::Size& size = node->getContentSize();
     return eng::Rect(0, 0, size.width, size.height).containsPoint(p);
@@ -76,6 +89,31 @@ void playFlyGold(eng::Node& endNode, const FlyGold& o) {
     endNode.runAction(
         eng::Sequence::create({eng::DelayTime::create(kStep + kGrow + kWait + kFly),
                                eng::Repeat::create(pulse, static_cast<unsigned>(o.count))}));
+}
+
+void runFadeProgress(eng::LoadingBar& bar, float percent, float seconds,
+                     std::function<void()> onEnd) {
+    float from = bar.getPercent();
+    auto elapsed = std::make_shared<float>(0.f);
+    eng::LoadingBar* target = &bar;
+    bar.unscheduleUpdate();
+    bar.scheduleUpdate(
+        [target, from, percent, seconds, elapsed, onEnd](float dt) {
+            *elapsed += dt;
+            if (*elapsed < seconds) {
+                target->setPercent(from + *elapsed / seconds * (percent - from));
+                return;
+            }
+            target->setPercent(percent);
+            target->unscheduleUpdate();
+            if (onEnd) onEnd();
+        },
+        0);
+}
+
+std::shared_ptr<eng::SkeletonAnimation> createSkeletonAnimation(const std::string& path,
+                                                                float scale) {
+    return eng::SkeletonAnimation::create(path + ".json", path + ".atlas", scale);
 }
 
 }  // namespace fw::tools

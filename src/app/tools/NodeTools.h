@@ -1,16 +1,21 @@
-// Operations on nodes that screens and widgets share: searching, visibility and hit tests,
-// and the flying-coin effect.
+// Operations on nodes that screens and widgets share: searching, visibility, enabled state
+// and hit tests, the flying-coin effect, a progress bar that glides to a value, and
+// skeletal animations from their files.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/base/Geometry.h"
 
 namespace eng {
+class LoadingBar;
 class Node;
-}
+class SkeletonAnimation;
+}  // namespace eng
 
 namespace fw::tools {
 
@@ -19,7 +24,10 @@ namespace fw::tools {
 eng::Node* seekChild(eng::Node* root, std::string_view name);
 // The node and every ancestor are visible.
 bool isAncestorsVisible(const eng::Node* node);
-// Whether a world point lies on the node (its content rectangle, edges included).
+// The node and every ancestor are visible and, where they are widgets, enabled.
+bool isAncestorsEnabled(const eng::Node* node);
+// Whether a world point lies on the node: a widget answers by its own hit test, any other
+// node by its content rectangle (edges included).
 bool hitTestNode(const eng::Node* node, eng::Vec2 worldPoint);
 
 // The screen's centre in world space.
@@ -36,5 +44,15 @@ struct FlyGold {
     std::function<void(int count, int i)> onCoin;
 };
 void playFlyGold(eng::Node& endNode, const FlyGold& options = {});
+
+// Glides the bar from the percentage it shows to `percent` over `seconds`, then calls
+// `onEnd`. A second call starts from what the bar shows at that moment.
+void runFadeProgress(eng::LoadingBar& bar, float percent, float seconds,
+                     std::function<void()> onEnd = {});
+
+// A skeletal animation from `path` + ".json" and `path` + ".atlas"; null when the files
+// cannot be read.
+std::shared_ptr<eng::SkeletonAnimation> createSkeletonAnimation(const std::string& path,
+                                                                float scale = 1.f);
 
 }  // namespace fw::tools

@@ -11,6 +11,7 @@
 #include "config/DisplayConfig.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/ui/Program.h"
 
 namespace fw::tools {
 
@@ -69,6 +70,31 @@ std::optional<double> ConvertStr2Dec(std::string_view text, int base) {
 
 void error(const std::string& message) {
     if (DisplayConfig::DEBUG >= 2) throw std::runtime_error(message);
+}
+
+std::shared_ptr<eng::Program> createPixelShader(const std::string& path) {
+    auto& files = eng::FileUtils::getInstance();
+    // The common vertex program is read once and kept for the run (once it has been found).
+    static std::string vertex;
+    if (vertex.empty()) {
+        vertex = files.getStringFromFile("shaders/commonvs.glsl").value_or(std::string{});
+    }
+    if (vertex.empty()) {
+        error("无效顶点着色器");
+        return nullptr;
+    }
+    std::string pixel = files.getStringFromFile(path).value_or(std::string{});
+    if (pixel.empty()) {
+        error("无效像素着色器：" + path);
+        return nullptr;
+    }
+    auto program = eng::Program::createWithSource(path, vertex, pixel);
+    if (!program) {
+        error("着色器编译失败：" + path);
+        return nullptr;
+    }
+    eng::ProgramCache::getInstance().addProgram(program, path);
+    return program;
 }
 
 double lerp(double x, double y, double s) {

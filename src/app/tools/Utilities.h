@@ -4,6 +4,7 @@
 #pragma once
 
 #include <concepts>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,10 @@
 
 #include "app/tools/Formatting.h"
 #include "engine/base/Json.h"
+
+namespace eng {
+class Program;
+}
 
 namespace fw::tools {
 
@@ -50,6 +55,11 @@ std::optional<double> ConvertStr2Dec(std::string_view text, int base);
 // With the display configuration's debug level at 2 or more, raises the message;
 // otherwise does nothing.
 void error(const std::string& message);
+
+// A GPU program from the common vertex program "shaders/commonvs.glsl" and the pixel
+// program at `path`, added to the program cache under the path; null (after `error`) when a
+// text is missing or does not build.
+std::shared_ptr<eng::Program> createPixelShader(const std::string& path);
 
 double lerp(double x, double y, double s);
 ColorF lerpColor(const ColorF& a, const ColorF& b, double s);

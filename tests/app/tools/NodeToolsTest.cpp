@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "app/tools/NodeTools.h"
+#include "app/tools/Utilities.h"
+#include "engine/base/FileUtils.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Program.h"
+#include "engine/ui/Widget.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -67,6 +72,60 @@ TEST(NodeTools, FlyingCoinsLandInTurnAndPulseTheEndNode) {
     EXPECT_EQ(scene->getChildrenCount(), 1u);    // the coins removed themselves
     EXPECT_FLOAT_EQ(counter->getScale(), 0.5f);  // pulses end at the remembered scale
     EXPECT_FLOAT_EQ(counter->propOr("toScale", 0.f), 0.5f);
+}
+
+TEST(NodeTools, EnabledStateUpThePathAndWidgetHitTests) {
+    auto panel = eng::Widget::create();
+    auto inner = eng::Node::create();
+    auto button = eng::Widget::create();
+    panel->addChild(inner);
+    inner->addChild(button);
+    EXPECT_TRUE(isAncestorsEnabled(button.get()));
+    panel->setEnabled(false);
+    EXPECT_FALSE(isAncestorsEnabled(button.get()));
+    panel->setEnabled(true);
+    inner->setVisible(false);
+    EXPECT_FALSE(isAncestorsEnabled(button.get()));
+
+    button->setContentSize({40, 40});
+    button->setPosition(100, 100);  // anchored at its centre
+    EXPECT_EQ(hitTestNode(button.get(), {100, 100}), button->hitTest({100, 100}));
+    EXPECT_TRUE(hitTestNode(button.get(), {100, 100}));
+}
+
+TEST(NodeTools, ProgressGlidesToItsValueAndRestartsFromWhatItShows) {
+    fwtest::TestEnv env;
+    auto scene = eng::Scene::create();
+    env.director().runWithScene(scene);
+    auto bar = eng::LoadingBar::create();
+    scene->addChild(bar);
+    bar->setPercent(20);
+    int ends = 0;
+    runFadeProgress(*bar, 60, 1.f, [&] { ++ends; });
+    env.runFor(0.5f);
+    EXPECT_NEAR(bar->getPercent(), 40, 1.5);
+    runFadeProgress(*bar, 0, 0.f, [&] { ends += 10; });  // replaces the first glide
+    env.runFrames(1);
+    EXPECT_EQ(bar->getPercent(), 0);
+    EXPECT_EQ(ends, 10);
+    env.runFor(1.f);
+    EXPECT_EQ(ends, 10);
+}
+
+TEST(NodeTools, PixelShadersAreBuiltWithTheCommonVertexProgram) {
+    fwtest::TestEnv env;
+    auto& files = eng::FileUtils::getInstance();
+    files.setSearchPaths({env.writable(), "res/"});
+    files.writeStringToFile("void main() { gl_FragColor = vec4(1.0); }",
+                            env.writable() + "ok.glsl");
+    files.writeStringToFile("not a program", env.writable() + "bad.glsl");
+    auto program = fw::tools::createPixelShader("ok.glsl");
+    ASSERT_TRUE(program);
+    EXPECT_EQ(eng::ProgramCache::getInstance().getProgram("ok.glsl"), program);
+    EXPECT_NE(fw::tools::createPixelShader("ok.glsl"), program);  // built anew every call
+    EXPECT_EQ(fw::tools::createPixelShader("bad.glsl"), nullptr);
+    EXPECT_EQ(fw::tools::createPixelShader("missing.glsl"), nullptr);
+    EXPECT_EQ(createSkeletonAnimation("animations/none"), nullptr);
 }
 
 }  // namespace
