@@ -220,7 +220,7 @@ void NetClient::onConnected(int code) {
         state_ = NetState::Closed;
         ++contCount_;
     }
-    cancelRetry();
+    cancelRetry(kAbandoned);
     const bool lobby = links_->isLobby();
     if (!stopServer_ && lobby && contCount_ >= kLobbyAttempts) {
         links_->closeLoading();
@@ -272,19 +272,39 @@ bool NetClient::tryOtherPort(int failedPort, const ConnectCallback& callback) {
 void NetClient::scheduleRetry(const std::string& host, int port, ConnectCallback callback) {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     if (!scene) return;
+    retry_ = Attempt{host, port, std::move(callback)};
     std::weak_ptr<int> alive = alive_;
-    auto retry = eng::Sequence::create({eng::DelayTime::create(kRetrySeconds),
-                                        eng::CallFunc::create([this, alive, host, port, callback] {
-                                            if (!alive.expired()) Connect(host, port, callback);
-                                        })});
+    auto retry = eng::Sequence::create(
+        {eng::DelayTime::create(kRetrySeconds), eng::CallFunc::create([this, alive] {
+             if (!alive.expired()) fireRetry();
+         })});
     retry->setTag(kRetryActionTag);
     scene->runAction(retry);
 }
 
-void NetClient::cancelRetry() {
+void NetClient::fireRetry() {
+    if (!retry_) return;
+    Attempt a = std::move(*retry_);
+    retry_.reset();
     eng::Director* d = eng::Director::peekInstance();
     if (eng::Scene* scene = d ? d->getRunningScene() : nullptr)
         scene->stopActionByTag(kRetryActionTag);
+    // Another attempt got there first: this one's callback still hears once.
+    if (isExit_ || state_ != NetState::Closed) {
+        callConnect(a.callback, eng::socketcode::kAlready);
+        return;
+    }
+    Connect(a.host, a.port, std::move(a.callback));
+}
+
+void NetClient::cancelRetry(int code) {
+    eng::Director* d = eng::Director::peekInstance();
+    if (eng::Scene* scene = d ? d->getRunningScene() : nullptr)
+        scene->stopActionByTag(kRetryActionTag);
+    if (!retry_) return;
+    ConnectCallback cb = std::move(retry_->callback);
+    retry_.reset();
+    callConnect(cb, code);
 }
 
 // ---- logging in
@@ -408,8 +428,17 @@ int NetClient::SendData(const CmdEntry* entry, const Json& data, Callback callba
     }
     cache_.push_back(std::move(send));
     if ((state_ == NetState::Closed || state_ == NetState::Connected) && login_)
-        return Login(*login_);
+        return loginAgain();
     return -1;
+}
+
+int NetClient::loginAgain() {
+    // A pending reconnection goes now, with the callback it carries.
+    if (retry_ && state_ == NetState::Closed) {
+        fireRetry();
+        return 0;
+    }
+    return Login(*login_);
 }
 
 int NetClient::sendNow(const Deferred& send, bool fromCache) {
@@ -444,7 +473,7 @@ void NetClient::CheckCache() {
     if (isExit_) return;
     if (!stopServer_ && login_ && !cache_.empty() &&
         (state_ == NetState::Closed || state_ == NetState::Connected)) {
-        Login(*login_);
+        loginAgain();
         return;
     }
     const double t = now();
@@ -473,7 +502,7 @@ void NetClient::insideClose() {
 
 int NetClient::Close() {
     login_.reset();
-    cancelRetry();
+    cancelRetry(kAbandoned);
     failCache();
     if (relogin_)
         call(std::exchange(relogin_, nullptr), localReply(loginEntry(), 0, "Socket Closed", 0));

@@ -149,13 +149,18 @@ class NetClient {
     bool loginStep(int code, const LoginCallback& callback);
     int sendLogin(const LoginCallback& callback);
     int sendNow(const Deferred& send, bool fromCache);
+    // Logs in again with the held record for waiting sends.
+    int loginAgain();
     void flushCache();
     void insideClose();
     void completeLogin(NetReply reply, const LoginCallback& callback);
     // Fills data (and datas) from the payload by the entry's reply record; throws CodecError.
     static void decodeInto(NetReply& reply, const CmdEntry& entry);
     void scheduleRetry(const std::string& host, int port, ConnectCallback callback);
-    void cancelRetry();
+    // Runs the pending reconnection now.
+    void fireRetry();
+    // Drops the pending reconnection; its callback gets `code` when it has one.
+    void cancelRetry(int code);
     void failQueue(Queue queue, int code);
     void failCache();
     NetReply localReply(const CmdEntry* entry, int code, const char* status, int socket,
@@ -199,6 +204,8 @@ class NetClient {
     std::optional<double> sendTime_;
     bool closingForTimeout_ = false;
     std::optional<Attempt> onconnect_;
+    // The lobby's pending reconnection (the delayed action 23581 runs it).
+    std::optional<Attempt> retry_;
     std::optional<Json> login_;
     std::optional<Json> logined_;
     LoginCallback relogin_;

@@ -178,6 +178,25 @@ TEST_F(NetClientTest, TheLobbyRetriesEveryTwoSecondsAndLogsOutAtTheFifthFailure)
     EXPECT_GT(links->loadingShown, 0);
 }
 
+TEST_F(NetClientTest, AWaitingSendBringsThePendingReconnectionForward) {
+    links->lobby = true;
+    int calls = 0;
+    net->Login(loginRecord(), [&](const NetReply& r) {
+        ++calls;
+        EXPECT_TRUE(r.data);
+        return true;
+    });
+    fake->connected(10060);  // a retry is due in 2 s
+    net->SendData(entry("auth", "update"), {});  // at once, with the login's own callback
+    ASSERT_EQ(fake->connects.size(), 2u);
+    fake->connected(0);
+    fake->reply(fake->sent[0].msgId, fake->sent[0].tag, loginReply());
+    frames(3.f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(fake->connects.size(), 2u);  // the delayed retry does not run as well
+    EXPECT_EQ(fake->sent.back().msgId, entry("auth", "update")->msg);
+}
+
 TEST_F(NetClientTest, ASuccessBetweenLobbyFailuresStartsTheCountAgain) {
     links->lobby = true;
     net->Login(loginRecord());
@@ -406,7 +425,8 @@ TEST_F(NetClientTest, ALoginWithoutCallbackHandsTheBaseRecordOn) {
 // deferrals and logouts happens.
 TEST_F(NetClientTest, EveryCallbackRunsExactlyOnceOverRandomRuns) {
     std::mt19937 rng(20240601);
-    for (int run = 0; run < 40; ++run) {
+    for (int run = 0; run < 60; ++run) {
+        links->lobby = run % 2 == 1;  // the lobby reconnects, the login screen does not
         std::map<int, int> calls;
         int issued = 0;
         auto send = [&] {
