@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "G.h"
+#include "ToastProbe.h"
 #include "app/language/HintWords.h"
 #include "app/language/TextFill.h"
 #include "app/language/UiText.h"
 #include "engine/base/Log.h"
+#include "support/TestEnv.h"
 
 namespace {
 
@@ -58,6 +61,22 @@ TEST(TextFill, PlaceholdersTakeValuesInOrderAndAreNeverFormats) {
         {"进度:%2d.%02d％", V{5.0, 3.0}, "进度: 5.03％"},
     };
     for (const auto& c : cases) EXPECT_EQ(fillPlaceholders(c.text, c.values), c.filled) << c.text;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiText, AMissingIdShowsItsToast) {
+    fwtest::TestEnv env;
+    fw::G::resetProcessForTests();
+    fw::G::startFrame();
+    env.runFrames(1);
+    EXPECT_EQ(fw::tools::getTextById(200000), std::nullopt);
+    EXPECT_EQ(fwtest::toastTexts(), std::vector<std::string>{"没有找到ID为 200000 的描述文件"});
+    EXPECT_TRUE(fw::tools::getTextById(200001));
+    EXPECT_EQ(fwtest::toastTexts().size(), 1u);
+    fw::G::resetProcessForTests();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "G.h"
+#include "app/language/ToastProbe.h"
 #include "app/manager/LocalSettings.h"
 #include "app/widgets/MyAudio.h"
 #include "app/widgets/SoundMng.h"
@@ -214,6 +215,16 @@ TEST_F(DesktopAudioTest, MusicVolumeEffectsRegisterAndEndedIds) {
     env.runFor(eng::SilentAudioBackend::kDefaultOneShotSeconds + 0.1f);
     EXPECT_EQ(audio.isDestroyed(shot), true);  // ended effects leave the register
     audio.stopEffect(std::nullopt);            // nothing for an absent id
+}
+
+TEST(SoundMngToast, AMissingIdShowsItsToast) {
+    fwtest::TestEnv env;
+    fw::G::resetProcessForTests();
+    fw::G::startFrame();
+    env.runFrames(1);
+    fw::G::SoundMng().playSoundById(99);
+    EXPECT_EQ(fwtest::toastTexts(), std::vector<std::string>{"没有找到ID为 99 的音效文件"});
+    fw::G::resetProcessForTests();
 }
 
 }  // namespace
