@@ -1,5 +1,4 @@
-# The draw benchmark uses the desktop host and the small drawing nodes of its tests.
-target_include_directories(bench_draw PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+# The draw benchmark draws through the desktop host when it is built.
 if(TARGET fw_desktop)
   target_link_libraries(bench_draw PRIVATE fw_desktop)
 endif()

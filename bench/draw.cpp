@@ -8,18 +8,19 @@
 #include <filesystem>
 #include <string>
 
-#include "desktop/DrawNodes.h"
 #include "engine/base/Clock.h"
-#include "engine/base/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/ClippingNode.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/LayerColor.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Sprite.h"
 #ifdef FW_HAVE_DESKTOP
 #include "engine/desktop/DesktopHost.h"
 #include "engine/desktop/ImageFile.h"
 #endif
 
 namespace {
-
-using namespace dtest;
 
 constexpr int kNodes = 2000;
 
@@ -45,10 +46,11 @@ const std::string& imageDir() {
 }
 
 eng::NodePtr sprite(int i) {
-    // One in ten has no file and shows as a placeholder.
+    // One in ten has no file and shows as a placeholder of its size.
     std::string file = i % 10 == 9 ? "ui/missing_" + std::to_string(i % 7) + ".png"
                                    : imageDir() + "img" + std::to_string(i % 8) + ".png";
-    auto s = ImageNode::create(file, {64, 64});
+    auto s = eng::Sprite::create(file);
+    s->setContentSize({64, 64});
     s->setPosition(static_cast<float>(40 + (i * 37) % 680),
                    static_cast<float>(40 + (i * 53) % 1260));
     if (i % 5 == 0) s->setRotation(static_cast<float>(i % 90));
@@ -57,36 +59,37 @@ eng::NodePtr sprite(int i) {
 }
 
 eng::NodePtr label(int i) {
-    auto l = TextNode::create("金币 " + std::to_string(i % 97 * 13), 22);
+    auto l = eng::Label::createWithSystemFont("金币 " + std::to_string(i % 97 * 13), "", 22);
     l->setPosition(static_cast<float>(20 + (i * 41) % 600),
                    static_cast<float>(20 + (i * 29) % 1280));
-    if (i % 4 == 0) {
-        l->text.outlineSize = 2;
-        l->text.outlineColor = {60, 30, 0, 255};
-    }
+    if (i % 4 == 0) l->enableOutline({60, 30, 0, 255}, 2);
     return l;
 }
 
-// A list: rows of an image and a label, clipped to its frame.
+// A list: rows of an image and a label in a panel that clips them.
 eng::NodePtr list(int first, int rows, int& made) {
-    auto clip = ClipNode::create({600, 300});
-    clip->setPosition(static_cast<float>(75), static_cast<float>(100 + first % 900));
+    auto panel = eng::Layout::create();
+    panel->setClippingEnabled(true);
+    panel->setContentSize({600, 300});
+    panel->setPosition({75, static_cast<float>(100 + first % 900)});
     for (int r = 0; r < rows; ++r) {
         auto icon = sprite(first + r);
         icon->setPosition(50, static_cast<float>(280 - r * 40));
         auto text = label(first + r);
-        text->setPosition(100, static_cast<float>(260 - r * 40));
-        clip->addChild(icon);
-        clip->addChild(text);
+        text->setPosition(160, static_cast<float>(270 - r * 40));
+        panel->addChild(icon);
+        panel->addChild(text);
         made += 2;
     }
-    return clip;
+    return panel;
 }
 
 // A round avatar: an image clipped to an image's alpha.
 eng::NodePtr avatar(int i, int& made) {
-    auto shape = ImageNode::create(imageDir() + "img0.png", {90, 90});
-    auto clip = StencilNode::create(shape, 0.1f);
+    auto shape = eng::Sprite::create(imageDir() + "img0.png");
+    shape->setContentSize({90, 90});
+    auto clip = eng::ClippingNode::create(shape);
+    clip->setAlphaThreshold(0.1f);
     clip->setPosition(static_cast<float>(80 + (i * 97) % 600),
                       static_cast<float>(80 + (i * 61) % 1200));
     clip->addChild(sprite(i));
@@ -96,7 +99,7 @@ eng::NodePtr avatar(int i, int& made) {
 
 void buildScene(eng::Director& director) {
     auto scene = eng::Scene::create();
-    scene->addChild(BoxNode::create({750, 1334}, {40, 60, 40, 255}), -1);
+    scene->addChild(eng::LayerColor::create({40, 60, 40, 255}, 750, 1334), -1);
     int made = 1;
     for (int i = 0; i < 10; ++i) scene->addChild(list(i * 20, 10, made));
     for (int i = 0; i < 10; ++i) scene->addChild(avatar(i, made));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <set>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/base/ErrorTrap.h"
@@ -16,6 +17,7 @@
 #include "engine/desktop/SdlAudioBackend.h"
 #include "engine/desktop/SdlRenderer.h"
 #include "engine/desktop/TtfFontMetrics.h"
+#include "engine/ui/EditBox.h"
 
 namespace eng {
 
@@ -59,8 +61,10 @@ struct DesktopHost::Impl {
     bool metricsInstalled = false;
     AudioBackend* sound = nullptr;  // installed, owned by the audio services
     bool mouseDown = false;
+    std::set<int> keysTaken;  // pressed while a box took text: their releases are dropped
 
     ~Impl() {
+        EditBox::setKeyboardHook(nullptr);
         if (sound && &audio::backend() == sound) audio::install(nullptr);
         if (metricsInstalled) FontMetrics::set(previousMetrics);
         metrics.reset();
@@ -154,6 +158,15 @@ std::unique_ptr<DesktopHost> DesktopHost::open(Director& director, const Desktop
     logInfo(std::string("desktop: drawing with ") + (info.name ? info.name : "?") + " at " +
             std::to_string(impl->options.width) + "x" + std::to_string(impl->options.height));
 
+    // The text-entry stand-in: typed text goes to the box being edited (see key()).
+    SDL_StopTextInput();
+    EditBox::setKeyboardHook([](EditBox&, bool open) {
+        if (open) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    });
     std::unique_ptr<DesktopHost> host(new DesktopHost(director, std::move(impl)));
     director.setRenderer(host->impl_->renderer.get());
     host->applyFrameSize(host->impl_->options.width, host->impl_->options.height);
@@ -193,10 +206,7 @@ void DesktopHost::applyFrameSize(int width, int height) {
 
 void DesktopHost::goBackground() {
     if (inBackground_) return;
-    if (impl_->mouseDown) {
-        impl_->mouseDown = false;
-        director_.getEventDispatcher().cancelAllTouches();
-    }
+    cancelPress();
     enterBackground();
     // Nothing is drawn while the window is down; timers and the network go on.
     director_.setRenderer(nullptr);
@@ -208,70 +218,124 @@ void DesktopHost::goForeground() {
     enterForeground();
 }
 
+void DesktopHost::cancelPress() {
+    if (!impl_->mouseDown) return;
+    impl_->mouseDown = false;
+    director_.getEventDispatcher().cancelAllTouches();
+}
+
 void DesktopHost::pollEvents() {
     SDL_Event e;
-    EventDispatcher& events = director_.getEventDispatcher();
-    auto design = [&](int x, int y) {
-        return director_.frameToDesign({static_cast<float>(x), static_cast<float>(y)});
-    };
-    while (SDL_PollEvent(&e)) {
+    while (!isQuitting() && SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
                 quit();
                 break;
             case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE:
-                        quit();
-                        break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        applyFrameSize(e.window.data1, e.window.data2);
-                        break;
-                    // Shown and hidden come and go as the window opens: only minimising
-                    // sends the game away.
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                        goBackground();
-                        break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_MAXIMIZED:
-                        goForeground();
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        if (impl_->mouseDown) {
-                            impl_->mouseDown = false;
-                            events.cancelAllTouches();
-                        }
-                        break;
-                    default:
-                        break;
-                }
+                windowEvent(e.window.event, e.window.data1, e.window.data2);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && !impl_->mouseDown && !inBackground_) {
-                    impl_->mouseDown = true;
-                    events.touchBegan(0, design(e.button.x, e.button.y));
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    mouse(e.type == SDL_MOUSEBUTTONDOWN ? +1 : -1, e.button.x, e.button.y);
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (impl_->mouseDown) events.touchMoved(0, design(e.motion.x, e.motion.y));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && impl_->mouseDown) {
-                    impl_->mouseDown = false;
-                    events.touchEnded(0, design(e.button.x, e.button.y));
-                }
+                mouse(0, e.motion.x, e.motion.y);
                 break;
             case SDL_KEYDOWN:
-                if (auto key = keyFor(e.key.keysym.sym); key && !e.key.repeat)
-                    events.keyPressed(*key);
-                break;
             case SDL_KEYUP:
-                if (auto key = keyFor(e.key.keysym.sym)) events.keyReleased(*key);
+                key(e.type == SDL_KEYDOWN, e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0);
+                break;
+            case SDL_TEXTINPUT:
+                if (EditBox* box = EditBox::getEditing()) box->insertText(e.text.text);
                 break;
             default:
                 break;
         }
-        if (isQuitting()) break;
+    }
+}
+
+void DesktopHost::windowEvent(int event, int a, int b) {
+    switch (event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            quit();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            applyFrameSize(a, b);
+            break;
+        // Shown and hidden come and go as the window opens: only minimising sends the
+        // game away.
+        case SDL_WINDOWEVENT_MINIMIZED:
+            goBackground();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            goForeground();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            cancelPress();
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopHost::mouse(int button, int x, int y) {
+    EventDispatcher& events = director_.getEventDispatcher();
+    Vec2 at = director_.frameToDesign({static_cast<float>(x), static_cast<float>(y)});
+    if (button > 0 && !impl_->mouseDown && !inBackground_) {
+        impl_->mouseDown = true;
+        events.touchBegan(0, at);
+    } else if (button == 0 && impl_->mouseDown) {
+        events.touchMoved(0, at);
+    } else if (button < 0 && impl_->mouseDown) {
+        impl_->mouseDown = false;
+        events.touchEnded(0, at);
+    }
+}
+
+void DesktopHost::key(bool down, int keycode, int modifiers, bool repeat) {
+    // While a box takes text, its editing keys are the keyboard's: the game hears neither
+    // the press nor the release.
+    if (EditBox* box = EditBox::getEditing(); box && down) {
+        editingKey(*box, keycode, modifiers);
+        impl_->keysTaken.insert(keycode);
+        return;
+    }
+    if (!down && impl_->keysTaken.erase(keycode)) return;
+    auto code = keyFor(keycode);
+    if (!code) return;
+    EventDispatcher& events = director_.getEventDispatcher();
+    if (!down) {
+        events.keyReleased(*code);
+    } else if (!repeat) {
+        events.keyPressed(*code);
+    }
+}
+
+void DesktopHost::editingKey(EditBox& box, int keycode, int modifiers) {
+    switch (keycode) {
+        case SDLK_BACKSPACE:
+            box.deleteBackward();
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            box.closeKeyboard(true);
+            break;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            box.closeKeyboard(false);
+            break;
+        case SDLK_v:
+            if ((modifiers & KMOD_CTRL) && SDL_HasClipboardText()) {
+                char* text = SDL_GetClipboardText();
+                if (text) box.insertText(text);
+                SDL_free(text);
+            }
+            break;
+        default:
+            break;
     }
 }
 

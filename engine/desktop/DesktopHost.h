@@ -1,9 +1,9 @@
 // The desktop host: a window that shows the game in the phone's shape and lets a person
-// play it with the mouse. The left button is the single touch, Escape the back key;
-// closing the window quits (running the exit hooks), minimising sends the game to the
-// background and restoring brings it back. Resizing keeps the design space's scaling
-// rule. It can also draw into memory without a window (no display needed), for
-// screenshots of scripted runs.
+// play it with the mouse. The left button is the single touch, Escape the back key, and
+// the keyboard types into the edit box whose keyboard is open. Closing the window quits
+// (running the exit hooks), minimising sends the game to the background and restoring
+// brings it back. Resizing keeps the design space's scaling rule. It can also draw into
+// memory without a window (no display needed), for screenshots of scripted runs.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 
 namespace eng {
 
+class EditBox;
 class Renderer;
 struct PixelImage;
 
@@ -71,6 +72,13 @@ class DesktopHost final : public Host {
     void applyFrameSize(int width, int height);
     void goBackground();
     void goForeground();
+    void cancelPress();
+    void windowEvent(int event, int a, int b);
+    // button: +1 pressed, -1 released, 0 moved.
+    void mouse(int button, int x, int y);
+    void key(bool down, int keycode, int modifiers, bool repeat);
+    // A key pressed while `box` takes text.
+    void editingKey(EditBox& box, int keycode, int modifiers);
 
     std::unique_ptr<Impl> impl_;
 };

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "DesktopSupport.h"
+#include "engine/base/FileUtils.h"
 #include "engine/desktop/ImageFile.h"
 #include "engine/desktop/Placeholder.h"
 #include "engine/scene/EventDispatcher.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Widget.h"
 
 namespace {
 
@@ -51,26 +55,36 @@ void pushKey(Uint32 type, SDL_Keycode key) {
     SDL_PushEvent(&e);
 }
 
-// A button as the widgets make one: a coloured box with a caption that claims touches
-// inside it and reports a click when the touch ends inside.
-std::shared_ptr<BoxNode> button(eng::EventDispatcher& events, int& clicks) {
-    auto b = BoxNode::create({300, 110}, kButton);
-    b->setAnchorPoint({0.5f, 0.5f});
-    auto caption = TextNode::create("开始游戏", 44);
-    caption->setPosition({62, 20});
-    b->addChild(caption);
-    auto listener = eng::TouchListener::create();
-    listener->setSwallowTouches(true);
-    auto* node = b.get();
-    auto inside = [node](eng::Touch& t) {
-        Vec2 p = node->convertToNodeSpace(t.getLocation());
-        return Rect({0, 0}, node->getContentSize()).containsPoint(p);
-    };
-    listener->onTouchBegan = inside;
-    listener->onTouchEnded = [inside, &clicks](eng::Touch& t) { clicks += inside(t) ? 1 : 0; };
-    events.addTouchListenerWithSceneGraphPriority(listener, node);
-    return b;
-}
+// The test screen: a layout of the real widgets with two images of its own.
+struct TestScreen {
+    explicit TestScreen(Desk& d) {
+        std::string dir = d.env.writable() + "ui/";
+        eng::FileUtils::getInstance().createDirectory(dir);
+        solidImage(dir, "btn_green.png", 60, 22, kButton);
+        solidImage(dir, "white.png", 140, 140, {255, 255, 255, 255});
+        eng::FileUtils::getInstance().addSearchPath(d.env.writable(), true);
+        root = eng::LayoutLoader::createNode(
+            fwtest::TestEnv::sourceDir() + "/tests/desktop/layouts/test_screen.csb",
+            [this](eng::Node& n) { bind(n); });
+        d.scene->addChild(root);
+    }
+    void bind(eng::Node& n) {
+        auto* w = dynamic_cast<eng::Widget*>(&n);
+        if (!w) return;
+        if (w->getCallbackName() == "onStart")
+            w->addClickEventListener([this](eng::Node*) { ++clicks; });
+        if (w->getCallbackName() == "onBackdrop") {
+            w->addTouchEventListener([this](eng::Node*, eng::Widget::TouchEventType t) {
+                backdrop += t == eng::Widget::TouchEventType::BEGAN ? 1 : 0;
+            });
+        }
+    }
+    eng::Node* find(const char* name) const { return root->findDescendant(name); }
+
+    eng::NodePtr root;
+    int clicks = 0;
+    int backdrop = 0;
+};
 
 TEST(DesktopWindow, ATestScreenShowsItsTextButtonListPlaceholderAndSprite) {
     Desk d(true);
@@ -79,34 +93,7 @@ TEST(DesktopWindow, ATestScreenShowsItsTextButtonListPlaceholderAndSprite) {
     // Phone-shaped: half the design size, fitted by height.
     EXPECT_EQ(d.env.director().getFrameSize(), Size(375, 667));
     EXPECT_EQ(d.env.director().getVisibleSize(), Size(750, 1334));
-
-    d.scene->addChild(BoxNode::create({750, 1334}, kBackdrop), -1);
-    auto title = TextNode::create("欢迎来到开心农场", 48);
-    title->setPosition({80, 1150});
-    d.scene->addChild(title);
-    int clicks = 0;
-    auto start = button(d.env.director().getEventDispatcher(), clicks);
-    start->setPosition({375, 260});
-    d.scene->addChild(start);
-    // A list of eight rows, four of which fit its clip.
-    auto list = ClipNode::create({400, 280});
-    list->setPosition({40, 560});
-    for (int i = 0; i < 8; ++i) {
-        auto row =
-            BoxNode::create({380, 60}, {200, static_cast<std::uint8_t>(60 + i * 20), 60, 255});
-        row->setPosition({10, 210 - i * 70.f});
-        list->addChild(row);
-    }
-    d.scene->addChild(list);
-    auto avatar = ImageNode::create("ui/lobby/avatar_frame.png", {160, 160});
-    avatar->setPosition({600, 700});
-    d.scene->addChild(avatar);
-    auto sprite = ImageNode::create(
-        solidImage(d.env.writable(), "w.png", 4, 4, {255, 255, 255, 255}), {140, 140});
-    sprite->setPosition({600, 420});
-    sprite->setRotation(30);
-    sprite->setOpacity(128);
-    d.scene->addChild(sprite);
+    TestScreen screen(d);
 
     d.host->step(1.f / 60.f);
     std::string path = d.env.writable() + "screen.png";
@@ -123,12 +110,13 @@ TEST(DesktopWindow, ATestScreenShowsItsTextButtonListPlaceholderAndSprite) {
                      static_cast<int>(b.y), under);
     };
 
-    EXPECT_GT(region({80, 1150, 480, 72}), 300) << "the title is not drawn";
-    EXPECT_EQ(region({80, 1250, 480, 60}), 0) << "something stands above the title";
+    EXPECT_GT(region({80, 1150, 590, 72}), 300) << "the title is not drawn";
+    EXPECT_EQ(region({80, 1250, 590, 60}), 0) << "something stands above the title";
     EXPECT_TRUE(near(at(*shot, d.pixel({375 - 130, 260})), kButton));
     EXPECT_GT(region({375 - 88, 260 - 30, 176, 60}, kButton), 200) << "the caption is missing";
-    // Rows inside the clip are drawn, the ones below it are cut off.
-    EXPECT_TRUE(near(at(*shot, d.pixel({240, 800})), {200, 60, 60, 255}));
+    // The list shows its first rows from the top; the rows below its frame are cut off.
+    EXPECT_TRUE(near(at(*shot, d.pixel({240, 810})), {200, 60, 60, 255}));
+    EXPECT_TRUE(near(at(*shot, d.pixel({240, 600})), {200, 120, 60, 255}));
     EXPECT_EQ(region({40, 380, 400, 170}), 0) << "rows outside the list's clip are drawn";
     EXPECT_TRUE(near(at(*shot, d.pixel({600 - 70, 750})),
                      eng::placeholderLook("ui/lobby/avatar_frame.png").fill));
@@ -141,29 +129,21 @@ TEST(DesktopWindow, ATestScreenShowsItsTextButtonListPlaceholderAndSprite) {
 TEST(DesktopWindow, ATapReachesTheButtonUnderItAndOtherwiseTheBackdrop) {
     Desk d(true);
     ASSERT_TRUE(d.host);
-    auto& events = d.env.director().getEventDispatcher();
-    auto backdrop = BoxNode::create({750, 1334}, kBackdrop);
-    int backdropTouches = 0;
-    auto behind = eng::TouchListener::create();
-    behind->onTouchBegan = [&](eng::Touch&) { return ++backdropTouches, true; };
-    events.addTouchListenerWithSceneGraphPriority(behind, backdrop.get());
-    d.scene->addChild(backdrop);
-    int clicks = 0;
-    auto ok = button(events, clicks);
-    ok->setPosition({500, 300});
-    d.scene->addChild(ok);
+    TestScreen screen(d);
     d.host->step(1.f / 60.f);
+    eng::Node* button = screen.find("btnStart");
+    ASSERT_TRUE(button);
 
-    tap(*d.host, d.pixel(ok->convertToWorldSpace({150, 55})));
-    EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(backdropTouches, 0);
+    tap(*d.host, d.pixel(button->convertToWorldSpace({150, 55})));
+    EXPECT_EQ(screen.clicks, 1);
+    EXPECT_EQ(screen.backdrop, 0);
     // The button is 300 × 110 design points; just past its left edge is the backdrop.
-    tap(*d.host, d.pixel({500 - 160, 300}));
-    EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(backdropTouches, 1);
+    tap(*d.host, d.pixel({375 - 160, 260}));
+    EXPECT_EQ(screen.clicks, 1);
+    EXPECT_EQ(screen.backdrop, 1);
 
     // A press that leaves the button before the release is no click.
-    Vec2 on = d.pixel({500, 300});
+    Vec2 on = d.pixel({375, 260});
     pushMouse(d.host->windowId(), SDL_MOUSEBUTTONDOWN, on);
     SDL_Event move{};
     move.type = SDL_MOUSEMOTION;
@@ -173,7 +153,58 @@ TEST(DesktopWindow, ATapReachesTheButtonUnderItAndOtherwiseTheBackdrop) {
     SDL_PushEvent(&move);
     pushMouse(d.host->windowId(), SDL_MOUSEBUTTONUP, {20, 20});
     d.host->pollEvents();
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(screen.clicks, 1);
+}
+
+void pushText(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
+    SDL_PushEvent(&e);
+}
+
+TEST(DesktopWindow, TheKeyboardTypesIntoTheEditBoxWhoseKeyboardIsOpen) {
+    Desk d(true);
+    ASSERT_TRUE(d.host);
+    auto box = eng::EditBox::create({300, 60});
+    box->setPosition({375, 450});
+    d.scene->addChild(box);
+    std::vector<std::string> heard;
+    box->setHandler([&](const std::string& event, eng::EditBox&) { heard.push_back(event); });
+    int backKeys = 0;
+    auto keys = eng::KeyboardListener::create();
+    keys->onKeyPressed = [&](eng::KeyCode k) { backKeys += k == eng::KeyCode::Back; };
+    keys->onKeyReleased = [&](eng::KeyCode k) { backKeys += k == eng::KeyCode::Back; };
+    d.env.director().getEventDispatcher().addKeyboardListener(keys, d.scene.get());
+    d.host->step(1.f / 60.f);
+
+    pushText("ignored");  // no box takes text yet
+    tap(*d.host, d.pixel({375, 450}));
+    ASSERT_TRUE(box->isEditing());
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    pushText("你好ab");
+    pushKey(SDL_KEYDOWN, SDLK_BACKSPACE);
+    pushKey(SDL_KEYUP, SDLK_BACKSPACE);
+    pushKey(SDL_KEYDOWN, SDLK_RETURN);
+    pushKey(SDL_KEYUP, SDLK_RETURN);
+    d.host->pollEvents();
+    EXPECT_EQ(box->getText(), "你好a");
+    EXPECT_FALSE(box->isEditing());
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    EXPECT_EQ(heard, (std::vector<std::string>{"began", "changed", "changed", "ended", "return"}));
+
+    // Escape closes the keyboard without reaching the game as the back key; afterwards
+    // it is the back key again.
+    box->openKeyboard();
+    pushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+    pushKey(SDL_KEYUP, SDLK_ESCAPE);
+    d.host->pollEvents();
+    EXPECT_FALSE(box->isEditing());
+    EXPECT_EQ(backKeys, 0);
+    pushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+    pushKey(SDL_KEYUP, SDLK_ESCAPE);
+    d.host->pollEvents();
+    EXPECT_EQ(backKeys, 2);
 }
 
 struct LifeCycle : eng::Application {
