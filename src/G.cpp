@@ -4,6 +4,7 @@
 
 #include "app/data/Device.h"
 #include "app/data/DeviceSave.h"
+#include "app/manager/SystemNoticeStore.h"
 #include "app/manager/LocalSettings.h"
 #include "app/models/MainGame.h"
 #include "app/network/NetClient.h"

@@ -18,6 +18,7 @@ class SoundMng;
 class LocalSettings;
 struct NetConfig;
 class WeChatTable;
+class SystemNoticeStore;
 class DeviceSave;
 struct DeviceRecord;
 
@@ -30,6 +31,7 @@ struct Process {
     std::unique_ptr<DeviceSave> deviceSave;    // ".DeviceSave", loaded on first use
     std::unique_ptr<DeviceRecord> device;      // the device's description, made on first use
     std::unique_ptr<WeChatTable> wechat;       // the WeChat identifiers of the channels
+    std::unique_ptr<SystemNoticeStore> systemNotices;  // made when the first notice comes
 };
 
 // What one framework start creates, in creation order; torn down in reverse.

@@ -5,6 +5,8 @@
 #include "G.h"
 #include "Log.h"
 #include "app/data/Device.h"
+#include "app/manager/MarqueeData.h"
+#include "app/network/NetClient.h"
 #include "app/public/Enumerations.h"
 #include "config/NetConfig.h"
 #include "engine/base/Random.h"
@@ -44,14 +46,13 @@ void take(const Json& record, std::string_view key, T& field) {
     if (v && v->is_number()) field = static_cast<T>(v->get<double>());
 }
 
-bool hasData(const Json& reply) {
-    return find(reply, "data") != nullptr;
+bool hasData(const NetReply& reply) {
+    return reply.data && !reply.data->is_null();
 }
 
-std::optional<int> errorCode(const Json& reply) {
-    const Json* err = find(reply, "err");
-    if (!err) return std::nullopt;
-    return static_cast<int>(eng::json::getInt(*err, "code"));
+std::optional<int> errorCode(const NetReply& reply) {
+    if (!reply.err) return std::nullopt;
+    return static_cast<int>(eng::json::getInt(*reply.err, "code"));
 }
 
 std::vector<BaseDataMgr::LevelRow> makeLevelTable() {
@@ -73,9 +74,13 @@ std::vector<BaseDataMgr::LevelRow> makeLevelTable() {
 
 BaseDataMgr::Links defaultLinks() {
     BaseDataMgr::Links l;
-    l.send = [](std::string_view group, std::string_view cmd, const Json&, BaseDataMgr::ReplyFn) {
-        log("no socket client to send", std::string(group), std::string(cmd));
-        return -1;
+    l.send = [](std::string_view group, std::string_view cmd, const Json& request,
+                BaseDataMgr::ReplyFn done) {
+        if (!G::hasFrame() || !G::frame().netClient) {
+            log("no socket client to send", std::string(group), std::string(cmd));
+            return -1;
+        }
+        return G::NetClient().SendData(group, cmd, request, std::move(done));
     };
     l.addTaskNum = [](int) {};
     l.reportWatchedVideos = [](double, double) {};
@@ -110,6 +115,7 @@ BaseDataMgr::BaseDataMgr()
     reset();
     name = "玩家" + Device::get().imei;
     if (G::hasLocalData()) G::LocalData().attachPlayer(player_);
+    MarqueeData::systemNotices().attachClock(player_);
 }
 
 BaseDataMgr::~BaseDataMgr() = default;
@@ -210,9 +216,9 @@ void BaseDataMgr::updateBaseData(const Json& r, std::optional<bool> refresh) {
 }
 
 void BaseDataMgr::reqRefreshBaseData() {
-    links_.send("auth", "update", Json{{"ignore", 0}}, [this](const Json& reply) {
+    links_.send("auth", "update", Json{{"ignore", 0}}, [this](const NetReply& reply) {
         if (hasData(reply)) {
-            updateBaseData(reply.at("data"), true);
+            updateBaseData(*reply.data, true);
         } else if (auto code = errorCode(reply)) {
             links_.showServerError(*code);
         }
@@ -276,7 +282,7 @@ void BaseDataMgr::addGoldCoin(double value) {
     if (takeRefresh()) emit("refreshGoldCoin");
 }
 
-void BaseDataMgr::setGoldCoin(const Json& reply) {
+void BaseDataMgr::setGoldCoin(const NetReply& reply) {
     auto d = records::readDownload(reply);
     goldCoinGate_.noteRead(d);
     if (d.stored()) {
@@ -394,11 +400,11 @@ void BaseDataMgr::download(std::string_view name, ReplyFn done) {
 }
 
 void BaseDataMgr::loadUnlockData() {
-    download(records::kUnlock, [this](const Json& reply) { applyUnlockData(reply); });
+    download(records::kUnlock, [this](const NetReply& reply) { applyUnlockData(reply); });
 }
 
 void BaseDataMgr::readSignInData() {
-    download(records::kSignIn, [this](const Json& reply) {
+    download(records::kSignIn, [this](const NetReply& reply) {
         auto d = records::readDownload(reply);
         signInGate_.noteRead(d);
         if (!d.stored()) return;
@@ -425,9 +431,7 @@ void BaseDataMgr::rcvFreeRedPack(const ExtensionEntry& entry, ReplyFn done) {
     const auto amount =
         eng::random().range(eng::json::getInt(area, "min"), eng::json::getInt(area, "max"));
     Json req{{"id", entry.id}, {"redpack", amount}, {"source", entry.source}};
-    links_.send("welfare", "rcvfree_red", req, [done](const Json& reply) {
-        if (done) done(reply);
-    });
+    links_.send("welfare", "rcvfree_red", req, std::move(done));
 }
 
 void BaseDataMgr::rcvFresh(std::function<void(const Json&)> done) {
@@ -437,10 +441,10 @@ void BaseDataMgr::rcvFresh(std::function<void(const Json&)> done) {
     }
     ExtensionEntryPtr entry = EC_ExtensionCfg().Free.find("NewUserRed");
     Json req{{"sourceid", entry ? entry->source : 0}};
-    links_.send("sign", "fresh_recv", req, [this, entry, done](const Json& reply) {
+    links_.send("sign", "fresh_recv", req, [this, entry, done](const NetReply& reply) {
         if (hasData(reply)) {
             freshState = true;
-            emit("freeRedPackAward", reply.at("data").value("get_redpack", Json()), std::any(entry),
+            emit("freeRedPackAward", reply.data->value("get_redpack", Json()), std::any(entry),
                  Json(), std::any(done));
             return;
         }

@@ -36,9 +36,8 @@ class BaseDataMgr : private ParkResources::Owner, public ServerClock, public Par
     static constexpr double kInitGoldCoin = 1000;
     static constexpr int kWatchVideoTask = 7;
 
-    // A socket request's reply as the socket client hands it over: `data` (and `datas`) on
-    // success, `err` {code} for a server error, `socket` for a local failure.
-    using ReplyFn = std::function<void(const eng::Json& reply)>;
+    // A socket request's reply as the socket client hands it over.
+    using ReplyFn = std::function<void(const NetReply& reply)>;
 
     // What the manager needs of the world outside it. The defaults reach the frame's
     // services; tests put fakes in.
@@ -118,7 +117,7 @@ class BaseDataMgr : private ParkResources::Owner, public ServerClock, public Par
     // Adds (no lower bound), uploads the coin record, then "refreshGoldCoin".
     void addGoldCoin(double value);
     // The download reply of the coin record.
-    void setGoldCoin(const eng::Json& reply);
+    void setGoldCoin(const NetReply& reply);
 
     // ---- level and experience
     int level = 0;

@@ -1,12 +1,19 @@
-// The marquee lines and the system notice store. (Least form until the marquee data is
-// built: notices are dropped.)
+// The marquee data: the store of the system notices the game server pushes, which the
+// marquee bars show ahead of every other line. The store lives for the whole run.
 #pragma once
 
+#include <optional>
+
+#include "app/manager/SystemNoticeStore.h"
 #include "engine/base/Json.h"
 
 namespace fw::MarqueeData {
 
+// The process's notice store, made on first use.
+SystemNoticeStore& systemNotices();
 // Keeps each notice {noticId, tm_strart, tm_end, msg} of the list by its id.
-inline void addSystemMsg(const eng::Json& /*notices*/) {}
+void addSystemMsg(const eng::Json& notices);
+// A current notice by the running server time, or nothing.
+std::optional<SystemNotice> popSystemMsg();
 
 }  // namespace fw::MarqueeData

@@ -40,12 +40,12 @@ std::vector<int> defaultLevels() {
 
 // ---- park facilities
 
-void ParkResources::setParkManageConfig(const Json& reply) {
+void ParkResources::setParkManageConfig(const NetReply& reply) {
     auto d = records::readDownload(reply);
     ParkManageData = d.stored() && d.value.is_array() ? d.value : Json::array();
 }
 
-void ParkResources::setParkLevel(const Json& reply) {
+void ParkResources::setParkLevel(const NetReply& reply) {
     auto d = records::readDownload(reply);
     parkLevelGate_.noteRead(d);
     std::vector<int> levels;
@@ -102,7 +102,7 @@ double ParkResources::backRealAddCoin(std::optional<int> index, const Json& coin
 
 // ---- video limits and counts
 
-void ParkResources::setLimitAdvConfig(const Json& reply) {
+void ParkResources::setLimitAdvConfig(const NetReply& reply) {
     auto d = records::readDownload(reply);
     const Json* cfg = nullptr;
     if (d.stored() && d.value.is_object()) {
@@ -128,7 +128,7 @@ void ParkResources::resetOtherDayData() {
     advWatchNumConfig = std::move(counts);
 }
 
-void ParkResources::setadvWatchNumConfig(const Json& reply) {
+void ParkResources::setadvWatchNumConfig(const NetReply& reply) {
     resetOtherDayData();
     auto d = records::readDownload(reply);
     advWatchGate_.noteRead(d);
@@ -167,7 +167,7 @@ double ParkResources::backRestWatchAds(std::optional<int> role) const {
 
 // ---- unlocked kinds
 
-void ParkResources::applyUnlockData(const Json& reply) {
+void ParkResources::applyUnlockData(const NetReply& reply) {
     auto d = records::readDownload(reply);
     unlockGate_.noteRead(d);
     if (d.failed()) return;
@@ -218,7 +218,7 @@ std::optional<int> ParkResources::getUnlockState(int plantType, int kindId) cons
 
 // ---- free red packets
 
-void ParkResources::setFreeRedPackRanges(const Json& reply) {
+void ParkResources::setFreeRedPackRanges(const NetReply& reply) {
     auto d = records::readDownload(reply);
     if (!d.stored() || !d.value.is_object()) return;
     for (const auto& [idText, range] : d.value.items()) {

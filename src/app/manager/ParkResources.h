@@ -61,8 +61,8 @@ class ParkResources {
     eng::Json CustomerServiceCfg;
 
     // ---- park facilities
-    void setParkManageConfig(const eng::Json& reply);
-    void setParkLevel(const eng::Json& reply);
+    void setParkManageConfig(const NetReply& reply);
+    void setParkLevel(const NetReply& reply);
     // The facility's level, 1 when none is held for it.
     int getSomeThingLevel(int index) const;
     // The held list itself (the facility screen raises its entries in place).
@@ -75,10 +75,10 @@ class ParkResources {
     double backRealAddCoin(std::optional<int> index, const eng::Json& coins) const;
 
     // ---- video limits and counts
-    void setLimitAdvConfig(const eng::Json& reply);
+    void setLimitAdvConfig(const NetReply& reply);
     double getLimitAdvConfig(std::optional<int> role) const;
     // Applied after the limits: keeps a stored record of today, else zeros.
-    void setadvWatchNumConfig(const eng::Json& reply);
+    void setadvWatchNumConfig(const NetReply& reply);
     double getadvWatchNum(std::optional<int> role) const;
     void addAdvWatchNum(std::optional<int> role);
     double backRestWatchAds(std::optional<int> role) const;
@@ -89,7 +89,7 @@ class ParkResources {
     // ---- unlocked kinds
     // Applies the download of "Unlock": the stored list, else (a new player) the first list,
     // uploaded at once; a failed read leaves it empty and locked against uploads.
-    void applyUnlockData(const eng::Json& reply);
+    void applyUnlockData(const NetReply& reply);
     // Builds the first list from the kind catalogue and uploads it.
     void sendUnlockData();
     // Uploads the whole list (after a purchase in the kind shop); refused (false) while the
@@ -104,7 +104,7 @@ class ParkResources {
     // ---- free red packets
     // Copies each range {min, max} of "little_redpack.json" into the `randArea` of the free
     // reward entry whose id the member names.
-    static void setFreeRedPackRanges(const eng::Json& reply);
+    static void setFreeRedPackRanges(const NetReply& reply);
 
     // At the entry of the login scene: empties the unlock list.
     void resetParkResources();

@@ -25,13 +25,9 @@ Json downloadRequest(std::string_view name, std::int64_t uid) {
     return Json{{"key", key(name, uid)}};
 }
 
-Download readDownload(const Json& reply) {
+Download readDownload(const NetReply& reply) {
     Download d;
-    const Json* data = nullptr;
-    if (reply.is_object()) {
-        auto it = reply.find("data");
-        if (it != reply.end() && it->is_object()) data = &*it;
-    }
+    const Json* data = reply.data && reply.data->is_object() ? &*reply.data : nullptr;
     if (!data) return d;
     if (eng::json::getNumber(*data, "stream_size") <= 0) {
         d.outcome = Download::Outcome::Absent;

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/network/NetReply.h"
 #include "engine/base/Json.h"
 
 namespace fw {
@@ -44,9 +45,9 @@ struct Download {
     bool failed() const { return outcome == Outcome::Failed; }
 };
 
-// Reads a reply ({data: {stream_size, stream}} on success). A stored text that does not
+// Reads a reply (`data` {stream_size, stream} on success). A stored text that does not
 // decode as JSON counts as no record: there is nothing in it to keep.
-Download readDownload(const eng::Json& reply);
+Download readDownload(const NetReply& reply);
 
 }  // namespace records
 

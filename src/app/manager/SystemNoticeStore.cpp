@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/Clock.h"
+
 namespace fw {
 
 using eng::Json;
@@ -34,6 +36,11 @@ void SystemNoticeStore::addSystemMsg(const Json& records) {
         notice.content = eng::json::getString(record, "msg");
         systemMsg_[*id] = std::move(notice);
     }
+}
+
+std::optional<SystemNotice> SystemNoticeStore::popSystemMsg() {
+    auto clock = clock_.lock();
+    return popSystemMsg(clock ? clock->currentServerTime() : eng::clock().wall());
 }
 
 std::optional<SystemNotice> SystemNoticeStore::popSystemMsg(double now) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/manager/LocalSettings.h"
 #include "engine/base/Json.h"
 
 namespace fw {
@@ -36,6 +37,12 @@ class SystemNoticeStore {
     // start has come, or nothing. Current notices take turns in id order, so that each
     // is shown while it lasts; the returned notice stays held.
     std::optional<SystemNotice> popSystemMsg(double now);
+    // The same at the running server time of the base record (the device's clock while
+    // none is attached).
+    std::optional<SystemNotice> popSystemMsg();
+    void attachClock(std::weak_ptr<const LocalSettings::CurrentPlayer> clock) {
+        clock_ = std::move(clock);
+    }
 
     std::size_t size() const { return systemMsg_.size(); }
 
@@ -43,6 +50,7 @@ class SystemNoticeStore {
     std::map<std::uint64_t, SystemNotice> systemMsg_;
     // The id of the notice given last; the next turn starts after it.
     std::optional<std::uint64_t> lastGiven_;
+    std::weak_ptr<const LocalSettings::CurrentPlayer> clock_;
 };
 
 }  // namespace fw

@@ -68,7 +68,7 @@ TEST_F(BaseDataMgrTest, TheRefreshAppliesTheReplyOrShowsTheServerError) {
     EXPECT_EQ(sent.back().request, Json({{"ignore", 0}}));
 
     base->setRedEnvelopes(9);
-    sent.back().done({{"err", {{"code", 13}}}, {"code", 666}});
+    sent.back().done(fwtest::errorReply(13));
     sent.back().done(fwtest::failedReply());
     EXPECT_EQ(errorsShown, std::vector<int>{13});
     EXPECT_EQ(base->redEnvelopes, 9);

@@ -22,18 +22,30 @@ struct Sent {
 };
 
 // Replies as the socket client hands them over.
-inline eng::Json storedReply(const eng::Json& value) {
+inline fw::NetReply dataReply(const eng::Json& data) {
+    fw::NetReply r;
+    r.code = 200;
+    r.data = data;
+    return r;
+}
+inline fw::NetReply storedReply(const eng::Json& value) {
     std::string text = value.dump();
-    return {{"data", {{"stream_size", text.size()}, {"stream", text}}}, {"code", 200}};
+    return dataReply({{"stream_size", text.size()}, {"stream", text}});
 }
-inline eng::Json absentReply() {
-    return {{"data", {{"stream_size", 0}, {"stream", ""}}}, {"code", 200}};
+inline fw::NetReply absentReply() {
+    return dataReply({{"stream_size", 0}, {"stream", ""}});
 }
-inline eng::Json failedReply() {
-    return {{"socket", 0}, {"code", 0}, {"status", "Socket Closed"}};
+inline fw::NetReply failedReply() {
+    fw::NetReply r;
+    r.socket = 0;
+    r.status = "Socket Closed";
+    return r;
 }
-inline eng::Json dataReply(const eng::Json& data) {
-    return {{"data", data}, {"code", 200}};
+inline fw::NetReply errorReply(int code) {
+    fw::NetReply r;
+    r.code = 666;
+    r.err = eng::Json{{"code", code}};
+    return r;
 }
 
 class DataFixture : public ::testing::Test {
@@ -85,7 +97,7 @@ class DataFixture : public ::testing::Test {
         return out;
     }
     // Answers the last download of the named record.
-    void answerDownload(const std::string& name, const eng::Json& reply) {
+    void answerDownload(const std::string& name, const fw::NetReply& reply) {
         for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
             if (it->cmd == "download" && it->request["key"] == name + std::to_string(base->uid())) {
                 it->done(reply);

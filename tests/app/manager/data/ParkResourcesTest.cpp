@@ -123,7 +123,9 @@ TEST_F(FreeRedPackTest, RangesComeFromTheResourceAndClaimsDrawWithinThem) {
     EXPECT_TRUE(fw::EC_ExtensionCfg().Free.find("NewUserRed")->randArea.is_null());
 
     Json got;
-    for (int i = 0; i < 20; ++i) base->rcvFreeRedPack(*balloon, [&](const Json& r) { got = r; });
+    for (int i = 0; i < 20; ++i) {
+        base->rcvFreeRedPack(*balloon, [&](const fw::NetReply& r) { got = *r.data; });
+    }
     ASSERT_EQ(sentOf("rcvfree_red").size(), 20u);
     for (const auto& s : sent) {
         EXPECT_EQ(s.request["id"], balloon->id);
@@ -132,7 +134,7 @@ TEST_F(FreeRedPackTest, RangesComeFromTheResourceAndClaimsDrawWithinThem) {
         EXPECT_LE(s.request["redpack"], 30);
     }
     sent[0].done(fwtest::dataReply({{"get_redpack", 25}}));
-    EXPECT_EQ(got["data"]["get_redpack"], 25);
+    EXPECT_EQ(got["get_redpack"], 25);
 
     // Without a range nothing is claimed.
     base->rcvFreeRedPack(*fw::EC_ExtensionCfg().Free.find("NewUserRed"));

@@ -34,18 +34,19 @@ TEST_F(PlayerRecordsTest, KeysAreTheNameAndTheUserIdWithNothingBetween) {
 TEST_F(PlayerRecordsTest, DownloadsTellAStoredRecordFromNoneAndFromAFailedRead) {
     using O = fw::records::Download::Outcome;
     struct Case {
-        Json reply;
+        const char* what;
+        fw::NetReply reply;
         O outcome;
     };
     const std::vector<Case> cases = {
-        {fwtest::storedReply({{"a", 1}}), O::Stored},
-        {fwtest::absentReply(), O::Absent},
-        {fwtest::failedReply(), O::Failed},
-        {{{"err", {{"code", 3}}}}, O::Failed},
-        {{{"data", {{"stream_size", 5}, {"stream", "{oops"}}}}, O::Absent},
+        {"stored", fwtest::storedReply({{"a", 1}}), O::Stored},
+        {"none yet", fwtest::absentReply(), O::Absent},
+        {"closed", fwtest::failedReply(), O::Failed},
+        {"server error", fwtest::errorReply(3), O::Failed},
+        {"undecodable", fwtest::dataReply({{"stream_size", 5}, {"stream", "{oops"}}), O::Absent},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.reply.dump());
+        SCOPED_TRACE(c.what);
         EXPECT_EQ(fw::records::readDownload(c.reply).outcome, c.outcome);
     }
 }

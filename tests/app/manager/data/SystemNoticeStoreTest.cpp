@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "DataFixture.h"
+#include "app/manager/MarqueeData.h"
 #include "app/manager/SystemNoticeStore.h"
 
 namespace {
@@ -45,6 +47,28 @@ TEST(SystemNoticeStoreTest, CurrentNoticesTakeTurnsInIdOrder) {
     shown.clear();
     for (int i = 0; i < 3; ++i) shown.push_back(store.popSystemMsg(600)->content);
     EXPECT_EQ(shown, (std::vector<std::string>{"a", "later", "c"}));
+}
+
+}  // namespace
+
+namespace {
+
+class NoticeClockTest : public fwtest::DataFixture {};
+
+// The synced server time moves only at a login or the daily refresh; notices follow the
+// running clock instead, so they start and end on time.
+TEST_F(NoticeClockTest, NoticesFollowTheRunningServerClock) {
+    const double synced = 19675.0 * 86400 + 3600;  // game time at the sync
+    base->updateBaseData({{"server_uct", synced - 8 * 3600}});
+    fw::MarqueeData::addSystemMsg(Json::array({notice(5, synced + 100, synced + 200, "维护通知")}));
+    EXPECT_FALSE(fw::MarqueeData::popSystemMsg());
+    env.clock().advance(150);
+    auto shown = fw::MarqueeData::popSystemMsg();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->content, "维护通知");
+    env.clock().advance(100);
+    EXPECT_FALSE(fw::MarqueeData::popSystemMsg());
+    EXPECT_EQ(fw::MarqueeData::systemNotices().size(), 0u);
 }
 
 }  // namespace
