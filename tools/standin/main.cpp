@@ -13,6 +13,7 @@
 #include "engine/base/Json.h"
 #include "engine/crypto/Signature.h"
 #include "standin/game/GameServer.h"
+#include "standin/game/NoticeBoard.h"
 #include "standin/update/UpdateServer.h"
 #include "standin/update/UpdateSite.h"
 
@@ -74,6 +75,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     standin::game::GameServer& game = *gameServer;
+    standin::game::NoticeBoard notices(game);
+    const double now = standin::game::NoticeBoard::gameNow();
+    notices.post(1, now - 60, now + 7 * 86400, "欢迎来到Fernwhistle农场，祝您丰收愉快！");
 
     eng::Json settings = {{"configVellUrl", {update.documentUrl()}},
                           {"startupPublicKey", key->publicKey().toBase64()}};

@@ -4,6 +4,7 @@ namespace standin::game {
 
 void installAll(GameServer& server) {
     installAuthHandlers(server);
+    installDataHandlers(server);
 }
 
 }  // namespace standin::game

@@ -9,6 +9,9 @@ class GameServer;
 // auth.login (finds or makes the player) and auth.update (its base record).
 void installAuthHandlers(GameServer& server);
 
+// data.upload and data.download bound to the logged-in player, and auth.resources.
+void installDataHandlers(GameServer& server);
+
 // Every family above, in order.
 void installAll(GameServer& server);
 
