@@ -371,6 +371,15 @@ TEST(SdlRenderer, RenderTargetsGiveBackTheirPixelsAndSaveAsPngAndJpeg) {
     EXPECT_TRUE(near(at(*backJpg, 10, 40), kRed, 20));
     EXPECT_FALSE(r.saveImage(img, d.env.writable() + "no/such/dir/x.png", eng::ImageFormat::Png));
     EXPECT_FALSE(r.beginTarget({0, 10}, {}));
+
+    // Between frames (a poster made from a timer): the last frame stays as it was.
+    ASSERT_TRUE(r.beginTarget({20, 20}, kWhite));
+    r.drawPolygon({{0, 0}, {20, 0}, {20, 20}}, kBlue, id);
+    ASSERT_TRUE(r.endTarget(img));
+    EXPECT_EQ(at(img, 18, 10), kBlue);
+    EXPECT_EQ(at(img, 2, 10), kWhite);
+    ASSERT_TRUE(d.host->readScreenshot(screen));
+    EXPECT_EQ(at(screen, 187, 333), kGreen);
 }
 
 TEST(SdlRenderer, ATransitionOverlayCoversTheScene) {
