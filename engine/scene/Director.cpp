@@ -222,25 +222,23 @@ void Director::recomputeVisible() {
     }
 }
 
-Vec2 Director::frameToDesign(Vec2 pixel) const {
+Vec2 Director::viewportOffset() const {
     // The design rectangle is centred in the frame.
-    Size winDesign =
-        (policy_ == ResolutionPolicy::FixedHeight || policy_ == ResolutionPolicy::FixedWidth)
-            ? visible_
-            : design_;
-    float offX = (frame_.width - winDesign.width * scaleX_) / 2;
-    float offY = (frame_.height - winDesign.height * scaleY_) / 2;
-    return {(pixel.x - offX) / scaleX_, (frame_.height - pixel.y - offY) / scaleY_};
+    bool fixed =
+        policy_ == ResolutionPolicy::FixedHeight || policy_ == ResolutionPolicy::FixedWidth;
+    Size shown = fixed ? visible_ : design_;
+    return {(frame_.width - shown.width * scaleX_) / 2,
+            (frame_.height - shown.height * scaleY_) / 2};
+}
+
+Vec2 Director::frameToDesign(Vec2 pixel) const {
+    Vec2 off = viewportOffset();
+    return {(pixel.x - off.x) / scaleX_, (frame_.height - pixel.y - off.y) / scaleY_};
 }
 
 Vec2 Director::designToFrame(Vec2 point) const {
-    Size winDesign =
-        (policy_ == ResolutionPolicy::FixedHeight || policy_ == ResolutionPolicy::FixedWidth)
-            ? visible_
-            : design_;
-    float offX = (frame_.width - winDesign.width * scaleX_) / 2;
-    float offY = (frame_.height - winDesign.height * scaleY_) / 2;
-    return {point.x * scaleX_ + offX, frame_.height - (point.y * scaleY_ + offY)};
+    Vec2 off = viewportOffset();
+    return {point.x * scaleX_ + off.x, frame_.height - (point.y * scaleY_ + off.y)};
 }
 
 }  // namespace eng

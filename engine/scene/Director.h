@@ -91,6 +91,8 @@ class Director {
   private:
     void applyNextScene();
     void recomputeVisible();
+    // Where the design rectangle starts in the frame, in pixels.
+    Vec2 viewportOffset() const;
     void draw();
 
     Scheduler scheduler_;

@@ -241,28 +241,24 @@ void EventDispatcher::cancelAllTouches() {
     for (const auto& t : touches) finishTouch(t.id, t.location, true);
 }
 
-void EventDispatcher::keyPressed(KeyCode key) {
+void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     ++depth_;
     auto listeners = keyListeners_;
     for (const auto& l : listeners) {
-        if (l->removed_ || !l->onKeyPressed) continue;
+        auto& fn = pressed ? l->onKeyPressed : l->onKeyReleased;
+        if (l->removed_ || !fn) continue;
         if (l->node_ && !l->node_->isRunning()) continue;
-        guarded("key", [&] { l->onKeyPressed(key); });
+        guarded("key", [&] { fn(key); });
     }
     --depth_;
     sweep();
 }
 
+void EventDispatcher::keyPressed(KeyCode key) {
+    dispatchKey(key, true);
+}
 void EventDispatcher::keyReleased(KeyCode key) {
-    ++depth_;
-    auto listeners = keyListeners_;
-    for (const auto& l : listeners) {
-        if (l->removed_ || !l->onKeyReleased) continue;
-        if (l->node_ && !l->node_->isRunning()) continue;
-        guarded("key", [&] { l->onKeyReleased(key); });
-    }
-    --depth_;
-    sweep();
+    dispatchKey(key, false);
 }
 
 std::size_t EventDispatcher::touchListenerCount() const {

@@ -128,6 +128,7 @@ class EventDispatcher {
     std::vector<TouchListenerPtr> claimersInOrder(int touchId) const;
     bool active(const TouchListener& l) const;
     void finishTouch(int id, Vec2 location, bool cancelled);
+    void dispatchKey(KeyCode key, bool pressed);
     void sweep();
 
     std::vector<TouchListenerPtr> touchListeners_;
