@@ -10,6 +10,7 @@
 #include "app/public/Enumerations.h"
 #include "config/NetConfig.h"
 #include "engine/base/Random.h"
+#include "engine/ui/SpriteFrame.h"
 #include "mvc/AppBase.h"
 
 namespace fw {
@@ -93,6 +94,15 @@ BaseDataMgr::Links defaultLinks() {
 
 constexpr std::int64_t kSignInTipStart = 300000000;
 
+// The item sheets every later screen finds its icons in; loaded with this manager and kept.
+void loadItemSheets() {
+    auto& cache = eng::SpriteFrameCache::getInstance();
+    for (const char* sheet :
+         {"res/item/Plist.plist", "res/item/caiping/Plist.plist", "res/item/icon/Plist.plist"}) {
+        if (!cache.isSpriteFramesWithFileLoaded(sheet)) cache.addSpriteFramesWithFile(sheet);
+    }
+}
+
 }  // namespace
 
 // The base record as the local settings see it: whose entries are current, and the time.
@@ -110,6 +120,7 @@ BaseDataMgr::BaseDataMgr()
     : ParkResources(static_cast<ParkResources::Owner&>(*this)),
       links_(defaultLinks()),
       player_(std::make_shared<Player>(*this)) {
+    loadItemSheets();
     expTab = levelTable();
     timeZone = kServerTimeZone;
     reset();
