@@ -576,7 +576,8 @@ class Reader {
                 o.fail("node names must not hold a dot: " + *name);
             n.setName(*name);
         }
-        if (auto tag = o.integer("tag")) n.setTag(*tag);
+        // Layout nodes carry a tag of 0 unless they give one.
+        n.setTag(o.integer("tag").value_or(0));
         if (auto a = o.vec2("anchor")) n.setAnchorPoint(*a);
         if (auto s = o.size("size")) {
             n.setContentSize(*s);

@@ -1,13 +1,21 @@
-// The data manager of the farm save. (Least form until it is built.)
+// The data manager of the farm save. (Least form until the farm is built: the save and the
+// reset that saves.)
 #pragma once
+
+#include "Log.h"
 
 namespace fw {
 
 class GDataMgr {
-public:
+  public:
     static constexpr const char* kName = "GDataMgr";
-    // Back to the state before any login.
-    void reset() {}
+    // Saves the farm record. (Nothing to save until the farm exists.)
+    void saveData() {}
+    // Saves the farm record on leaving the lobby side.
+    void reset() {
+        log("退出登录存数据！！！！！！！！");
+        saveData();
+    }
 };
 
 }  // namespace fw
