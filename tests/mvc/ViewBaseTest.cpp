@@ -250,3 +250,18 @@ TEST_F(ViewBaseTest, AMarqueeOfSystemMessagesOnlyGetsNoLinesFromTheView) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewBaseTest, AViewMadeAfterItsLayoutChangedShowsTheNewLayout) {
+    auto before = open<PanelView>();
+    EXPECT_NE(before->getResourceNode()->getChildByName("loud"), nullptr);
+    eng::FileUtils::getInstance().writeStringToFile(
+        R"({"root": {"kind": "Panel", "children": [{"kind": "Node", "name": "updated"}]}})",
+        env.writable() + "ui/panel.json");
+    auto after = open<PanelView>();
+    EXPECT_NE(after->getResourceNode()->getChildByName("updated"), nullptr);
+    EXPECT_EQ(after->getResourceNode()->getChildByName("loud"), nullptr);
+}
+
+}  // namespace
