@@ -140,7 +140,9 @@ void Node::detachChild(std::size_t index, bool cleanupChild) {
 }
 
 void Node::removeFromParentAndCleanup(bool cleanupSelf) {
-    if (parent_) parent_->removeChild(this, cleanupSelf);
+    if (!parent_) return;
+    if (protected_) parent_->removeProtectedChild(this, cleanupSelf);
+    else parent_->removeChild(this, cleanupSelf);
 }
 
 void Node::removeChild(Node* child, bool cleanupChild) {
