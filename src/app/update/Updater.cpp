@@ -13,6 +13,8 @@
 #include "engine/base/Random.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/SpriteFrame.h"
+#include "engine/ui/Texture.h"
 #include "mvc/AppBase.h"
 #include "mvc/ViewRegistry.h"
 
@@ -302,6 +304,8 @@ void Updater::launchGame() {
     screens_.removeEventListener();
     reciveLoadFirst = false;
     screens_.removeUpdateScreen();
+    eng::SpriteFrameCache::getInstance().removeUnusedSpriteFrames();
+    eng::TextureRegistry::getInstance().removeUnusedTextures();
     log("LaunchUpdater: launchGame");
     G::dropFrame();
     G::startFrame();

@@ -5,10 +5,21 @@
 
 #include "G.h"
 #include "Log.h"
+#include "app/update/GlobalHelpers.h"
 #include "config/NetConfig.h"
 #include "engine/base/ErrorTrap.h"
 #include "engine/base/FileUtils.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/LayerColor.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteFrame.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Texture.h"
+#include "engine/ui/Widget.h"
 
 namespace fw {
 
@@ -18,6 +29,11 @@ constexpr float kDesignW = 750.f;
 constexpr float kDesignH = 1334.f;
 constexpr int kBoxDepth = 9999;
 constexpr int kBandDepth = 999;
+constexpr float kBoxMinTextHeight = 200.f;
+constexpr float kBoxFrameHeight = 292.f;
+constexpr float kBoxTextWidth = 594.f;
+constexpr const char* kBoxLabel = "tipText";
+constexpr const char* kBoxOk = "btnOk";
 
 eng::Director& director() {
     return *eng::Director::getInstance();
@@ -83,8 +99,10 @@ void UpdaterScreens::clearScene() {
 
 void UpdaterScreens::showStartImage() {
     eng::Scene& scene = getRunningScene();
-    auto image = named(kStartImage);
-    image->setAnchorPoint({0.5f, 0.5f});
+    auto image = eng::Sprite::create(kStartImage);
+    image->setName(kStartImage);
+    // Without its art the placeholder still covers the design size.
+    if (image->getContentSize().width <= 0) image->setContentSize({kDesignW, kDesignH});
     scene.addChild(image);
     splash_ = image;
     adaptiveView();
@@ -102,28 +120,25 @@ void UpdaterScreens::loadUI() {
     eng::Size win = director().getWinSize();
     float h = layoutHeight();
     if (h < win.height) {
-        auto band = named("topBand");
-        band->setContentSize({win.width, kTallIphoneBand});
+        auto band = eng::LayerColor::create({0, 0, 0, 255}, win.width, kTallIphoneBand);
+        band->setName("topBand");
         band->setPosition(0, h);
         scene.addChild(band, kBandDepth);
     }
-    auto ui = named("update");
-    auto bg = named("bg");
-    auto progress = named("progress");
-    auto barBg = named("bg");
-    auto per = named("per");
-    auto num = named("num");
-    barBg->addChild(per);
-    progress->addChild(barBg);
-    progress->addChild(num);
-    ui->addChild(bg);
-    ui->addChild(progress);
+    eng::NodePtr ui;
+    try {
+        ui = eng::LayoutLoader::createNode(kUpdateLayout);
+    } catch (const eng::LayoutError& e) {
+        log_error("LaunchUpdater:", e.what());
+        ui = named("update");
+    }
     ui->setContentSize({win.width, h});
+    eng::LayoutComponent::doLayout(*ui);
     ui->setAnchorPoint({0.5f, 0.5f});
     ui->setPosition(win.width / 2, h / 2);
     scene.addChild(ui);
     ui_ = ui;
-    barBg->setVisible(false);
+    if (auto* barBg = child(ui.get(), "progress.bg")) barBg->setVisible(false);
     showMessage(G::NetConfig().GAME_FOR_IOS_REVIEW ? "正在连接网络…" : "正在检测更新…");
     addEventListener();
 }
@@ -140,12 +155,14 @@ void UpdaterScreens::removeUpdateScreen() {
 }
 
 void UpdaterScreens::showMessage(const std::string& text) {
-    if (auto* num = child(updateScreen(), "progress.num")) num->setProp("text", text);
+    if (auto* num = dynamic_cast<eng::Text*>(child(updateScreen(), "progress.num"))) {
+        num->setString(text);
+    }
 }
 
 void UpdaterScreens::showProgress(double percent, bool downloading) {
-    if (auto* per = child(updateScreen(), "progress.bg.per")) {
-        per->setProp("percent", static_cast<float>(percent));
+    if (auto* per = dynamic_cast<eng::LoadingBar*>(child(updateScreen(), "progress.bg.per"))) {
+        per->setPercent(static_cast<float>(percent));
     }
     const char* format = downloading ? "正在下载：" : "正在更新：";
     if (G::NetConfig().GAME_FOR_IOS_REVIEW) format = "正在加载：";
@@ -153,36 +170,80 @@ void UpdaterScreens::showProgress(double percent, bool downloading) {
 }
 
 void UpdaterScreens::hideLoading(bool visible) {
-    if (auto* bg = child(updateScreen(), "progress.bg")) bg->setVisible(visible);
-    if (auto* num = child(updateScreen(), "progress.num")) num->setVisible(visible);
+    for (const char* path : {"progress.bg", "progress.bg.per", "progress.num"}) {
+        if (auto* n = child(updateScreen(), path)) n->setVisible(visible);
+    }
 }
 
 std::string UpdaterScreens::progressText() const {
-    auto* num = child(updateScreen(), "progress.num");
-    return num ? num->propOr<std::string>("text", {}) : std::string();
+    auto* num = dynamic_cast<eng::Text*>(child(updateScreen(), "progress.num"));
+    return num ? num->getString() : std::string();
 }
 
 float UpdaterScreens::progressPercent() const {
-    auto* per = child(updateScreen(), "progress.bg.per");
-    return per ? per->propOr<float>("percent", 0.f) : 0.f;
+    auto* per = dynamic_cast<eng::LoadingBar*>(child(updateScreen(), "progress.bg.per"));
+    return per ? per->getPercent() : 0.f;
 }
 
 bool UpdaterScreens::loadingVisible() const {
     auto* bg = child(updateScreen(), "progress.bg");
-    return bg && bg->isVisible();
+    auto* num = child(updateScreen(), "progress.num");
+    return bg && bg->isVisible() && num && num->isVisible();
 }
 
 // ---- tip box
 
 void UpdaterScreens::popTipMsgBox(const std::string& text, std::function<void()> ok) {
     eng::Scene& scene = getRunningScene();
-    auto box = named("tipBox");
-    box->setProp("text", text);
-    box->setProp("ok", std::move(ok));
-    eng::Size win = director().getWinSize();
+    eng::NodePtr box;
+    try {
+        box = eng::LayoutLoader::createNode(kBoxLayout);
+    } catch (const eng::LayoutError& e) {
+        log_error("LaunchUpdater:", e.what());
+        box = named("dlgbox");
+    }
     box->setAnchorPoint({0.5f, 0.5f});
-    box->setPosition(win.width / 2, win.height / 2);
     scene.addChild(box, kBoxDepth);
+    box->setProp("tipBox", true);
+
+    if (auto* title = box->getChildByName("title")) {
+        title->addChild(eng::Sprite::create("denglu/dlgbox/title.png"));
+    }
+    auto label = eng::Label::createWithTTF(text, "fonts/ziti.ttf", 32);
+    label->setName(kBoxLabel);
+    label->setTextColor({0, 0, 0, 255});
+    label->setMaxLineWidth(kBoxTextWidth);
+    label->setAnchorPoint({0.5f, 0.5f});
+    box->addChild(label, 1);
+
+    // The box grows with its text, from a least height.
+    float width = box->getContentSize().width;
+    float height = std::max(label->getContentSize().height, kBoxMinTextHeight) + kBoxFrameHeight;
+    box->setContentSize({width, height});
+    eng::LayoutComponent::doLayout(*box);
+    if (auto* content = box->getChildByName("content")) {
+        eng::Size cs = content->getContentSize();
+        eng::Vec2 at = content->getPosition();
+        eng::Vec2 anchor = content->getAnchorPoint();
+        label->setPosition(at.x + cs.width * (0.5f - anchor.x),
+                           at.y + cs.height * (0.5f - anchor.y));
+    }
+    eng::Size win = director().getWinSize();
+    box->setPosition(win.width / 2, win.height / 2);
+
+    auto button = eng::Button::create("denglu/dlgbox/btn_okay.png", "denglu/dlgbox/btn_okay-.png",
+                                      {}, eng::Widget::TextureResType::PLIST);
+    button->setName(kBoxOk);
+    std::weak_ptr<eng::Node> weakBox = box;
+    button->addClickEventListener([weakBox, ok = std::move(ok)](eng::Node*) {
+        if (auto b = weakBox.lock()) b->removeFromParent();
+        if (ok) ok();
+    });
+    if (auto* mid = box->getChildByName("btnMid")) {
+        mid->addChild(button);
+    } else {
+        box->addChild(button);
+    }
     box_ = box;
     log("LaunchUpdater: tip box", text);
 }
@@ -192,18 +253,23 @@ std::size_t UpdaterScreens::boxCount() const {
     if (!scene) return 0;
     return static_cast<std::size_t>(
         std::count_if(scene->getChildren().begin(), scene->getChildren().end(),
-                      [](const eng::NodePtr& n) { return n->getName() == "tipBox"; }));
+                      [](const eng::NodePtr& n) { return n->propOr<bool>("tipBox", false); }));
 }
 
 std::string UpdaterScreens::boxText(const eng::Node& box) const {
-    return box.propOr<std::string>("text", {});
+    auto* label = dynamic_cast<eng::Label*>(box.getChildByName(kBoxLabel));
+    return label ? label->getString() : std::string();
 }
 
 void UpdaterScreens::pressOk(eng::Node& box) {
-    auto keep = box.self();
-    std::function<void()> ok = box.propOr<std::function<void()>>("ok", {});
-    box.removeFromParent();
-    if (ok) eng::guarded("tip box", ok);
+    auto* button = getChildByWalkName(box, std::string("btnMid.") + kBoxOk);
+    if (!button) return;
+    // A tap in the middle of the button, as the player would.
+    eng::Vec2 at = button->convertToWorldSpace(
+        {button->getContentSize().width / 2, button->getContentSize().height / 2});
+    auto& events = director().getEventDispatcher();
+    events.touchBegan(0, at);
+    events.touchEnded(0, at);
 }
 
 // ---- command event

@@ -41,9 +41,10 @@ class Road : public ::testing::Test {
           host(env.director()),
           site(eng::crypto::SigningKey::generate()) {
         fw::G::resetProcessForTests();
-        // A package of our own: no built-in version list unless a test writes one.
+        // A package of our own (no built-in version list unless a test writes one), with
+        // the project's resources for the layouts.
         env.files().setPackageRoot(env.writable() + "package/");
-        env.files().setSearchPaths({up(), ""});
+        env.files().setSearchPaths({up(), "", fwtest::TestEnv::sourceDir() + "/res/"});
         fw::NetSettings settings;
         settings.startupPublicKey = site.key().publicKey().toBase64();
         fw::G::NetConfig() = fw::NetConfig::build(serverChoice, 1, settings);

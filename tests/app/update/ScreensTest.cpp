@@ -1,5 +1,6 @@
 #include "RoadFixture.h"
 #include "app/update/GlobalHelpers.h"
+#include "app/update/UpdaterPlatform.h"
 
 namespace {
 
@@ -110,6 +111,23 @@ TEST_F(Screens, TipBoxesStackAndOkRunsAfterRemoval) {
     EXPECT_EQ(screens.boxCount(), 0u);
 }
 
+TEST_F(Screens, TheTipBoxGrowsWithItsTextFromALeastHeight) {
+    screens.popTipMsgBox("短");
+    EXPECT_FLOAT_EQ(screens.lastBox()->getContentSize().height, 200 + 292);
+    std::string longText;
+    for (int i = 0; i < 60; ++i) longText += "当前网络异常，请检查当前网络是否正常？";
+    screens.popTipMsgBox(longText);
+    eng::Node& box = *screens.lastBox();
+    auto* label = box.getChildByName("tipText");
+    ASSERT_NE(label, nullptr);
+    EXPECT_GT(label->getContentSize().height, 200);
+    EXPECT_LE(label->getContentSize().width, 594);
+    EXPECT_FLOAT_EQ(box.getContentSize().height, label->getContentSize().height + 292);
+    // Both boxes keep the layout's width and sit in the middle of the window.
+    EXPECT_FLOAT_EQ(box.getContentSize().width, 660);
+    EXPECT_EQ(box.getPosition(), (eng::Vec2{375, 667}));
+}
+
 TEST_F(Screens, AFixedWidthNeverTurnsBack) {
     env.director().setFrameSize({750, 1600});
     screens.applyDesignResolution();
@@ -135,6 +153,36 @@ TEST_F(Screens, ATallIphoneKeepsABandAtTheTop) {
     auto* band = env.director().getRunningScene()->getChildByName("topBand");
     ASSERT_NE(band, nullptr);
     EXPECT_FLOAT_EQ(band->getPosition().y, win.height - 60);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UpdaterPlatform, AdvertIdsReachEachPlatformInItsForm) {
+    eng::FakeBridge bridge;
+    eng::BridgeScope scope(bridge);
+    {
+        eng::platform::TargetScope desktop(eng::platform::kWindows);
+        fw::UpdaterPlatform::InitAds(1, "2", 3);
+        EXPECT_TRUE(bridge.calls().empty());
+    }
+    {
+        eng::platform::TargetScope android(eng::platform::kAndroid);
+        fw::UpdaterPlatform::InitAds(1, "2", 3);
+        ASSERT_EQ(bridge.calls().size(), 1u);
+        EXPECT_EQ(bridge.calls()[0].method, "vellInitAds");
+        EXPECT_EQ(eng::Json::parse(bridge.calls()[0].args[0].get<std::string>()),
+                  eng::Json::parse(R"({"csj": "1", "gdt": "2", "ks": 3})"));
+    }
+    eng::platform::TargetScope ios(eng::platform::kIPhone);
+    fw::UpdaterPlatform::InitAds(1, "2", 3);
+    EXPECT_EQ(bridge.calls().back().args, eng::Json::parse(R"({"csj": "1", "gdt": "2", "ks": 3})"));
+    // Only web addresses leave the app.
+    EXPECT_FALSE(fw::UpdaterPlatform::openUrl("javascript:alert(1)"));
+    EXPECT_FALSE(fw::UpdaterPlatform::openUrl("file:///etc/passwd"));
+    EXPECT_TRUE(fw::UpdaterPlatform::openUrl("https://www.fernwhistle.example/app"));
+    EXPECT_EQ(bridge.opened, std::vector<std::string>{"https://www.fernwhistle.example/app"});
 }
 
 }  // namespace

@@ -274,6 +274,9 @@ TEST_F(LaunchGame, RebuildsTheFrameAndKeepsTheProcess) {
     EXPECT_EQ(fw::G::NetConfig().DelayEnterTime, 0.5);
     EXPECT_EQ(fw::G::NetConfig().guidUrl, "https://guid.example");
     EXPECT_EQ(fw::G::NetConfig().iosChannelID, 9);
+    // The desktop never shows the splash advert, with the marker written or not.
+    EXPECT_TRUE(exists(up() + "channelPackage.json"));
+    EXPECT_FALSE(bridge.called("startSplash"));
     (void)firstApp;
 }
 
