@@ -54,6 +54,13 @@ bool HotUpdate::alive() const {
     return !updater_.finished();
 }
 
+// Callbacks hold the step weakly: it dies with its updater, and a finished road ignores
+// late answers.
+std::shared_ptr<HotUpdate> HotUpdate::live(const std::weak_ptr<HotUpdate>& weak) {
+    auto self = weak.lock();
+    return self && self->alive() ? self : nullptr;
+}
+
 VersionList HotUpdate::readLocalList() {
     auto& files = eng::FileUtils::getInstance();
     std::string local = UpdateFiles::updateDir() + kListName;
@@ -110,14 +117,14 @@ void HotUpdate::fetchArchive() {
     ++archiveTries_;
     updater_.screens().showLoading();
     std::string name = archiveName();
-    auto self = shared_from_this();
+    std::weak_ptr<HotUpdate> weak = weak_from_this();
     VellHttp::downFile(
         G::NetConfig().downloadUrl + name, UpdateFiles::updateDir() + name,
-        [self](long status, const std::string& path) {
-            if (self->alive()) self->archiveArrived(status, path);
+        [weak](long status, const std::string& path) {
+            if (auto self = live(weak)) self->archiveArrived(status, path);
         },
-        [self](std::int64_t total, std::int64_t now, const std::string&) {
-            if (self->alive()) {
+        [weak](std::int64_t total, std::int64_t now, const std::string&) {
+            if (auto self = live(weak)) {
                 self->updater_.screens().showProgress(static_cast<double>(now) / total * 100,
                                                       false);
             }
@@ -129,11 +136,12 @@ void HotUpdate::archiveArrived(long status, const std::string& path) {
         archiveFailed("status " + std::to_string(status));
         return;
     }
-    auto self = shared_from_this();
+    std::weak_ptr<HotUpdate> weak = weak_from_this();
     VellHttp::getUrl(
         G::NetConfig().downloadUrl + archiveName() + ".sig",
-        [self, path](const std::string& signature) {
-            if (!self->alive()) return;
+        [weak, path](const std::string& signature) {
+            auto self = live(weak);
+            if (!self) return;
             const NetConfig& cfg = G::NetConfig();
             if (!UpdateFiles::verifyDetached(path, signature, cfg.settings.startupPublicKey,
                                              archiveLimit())) {
@@ -149,8 +157,8 @@ void HotUpdate::archiveArrived(long status, const std::string& path) {
             UpdateFiles::writeMarker(kFirstRunMarker, "isFirst", "false");
             self->CheckAppVersion();
         },
-        [self] {
-            if (self->alive()) self->archiveFailed("no signature for the archive");
+        [weak] {
+            if (auto self = live(weak)) self->archiveFailed("no signature for the archive");
         });
 }
 
@@ -180,11 +188,12 @@ void HotUpdate::CheckAppVersion() {
 }
 
 void HotUpdate::readRemoteList() {
-    auto self = shared_from_this();
+    std::weak_ptr<HotUpdate> weak = weak_from_this();
     VellHttp::getUrl(
         G::NetConfig().downloadUrl + kListName,
-        [self](const std::string& text) {
-            if (!self->alive()) return;
+        [weak](const std::string& text) {
+            auto self = live(weak);
+            if (!self) return;
             const NetConfig& cfg = G::NetConfig();
             auto key = eng::crypto::PublicKey::parse(cfg.settings.startupPublicKey);
             auto payload = key ? eng::crypto::openText(text, *key) : std::nullopt;
@@ -204,18 +213,17 @@ void HotUpdate::readRemoteList() {
                 return;
             }
             auto diff = compareVersionLists(local, *remote);
-            std::weak_ptr<HotUpdate> weak = self;
             self->downloadRes(
                 {std::move(*remote), std::move(diff.update), std::move(diff.remove), kListName},
                 [weak](double fraction, bool finished) {
-                    if (auto s = weak.lock()) s->progressFunc(fraction, finished);
+                    if (auto s = live(weak)) s->progressFunc(fraction, finished);
                 },
                 [weak](const std::string&) {
-                    if (auto s = weak.lock()) s->updater_.downFileErrorFunc();
+                    if (auto s = live(weak)) s->updater_.downFileErrorFunc();
                 });
         },
-        [self] {
-            if (self->alive()) self->remoteListFailed("cannot read the version list");
+        [weak] {
+            if (auto self = live(weak)) self->remoteListFailed("cannot read the version list");
         });
 }
 
@@ -225,8 +233,10 @@ void HotUpdate::remoteListFailed(const std::string& why) {
         updater_.downFileErrorFunc();
         return;
     }
-    auto self = shared_from_this();
-    updater_.after(listPause(listFailures_), [self] { self->readRemoteList(); });
+    std::weak_ptr<HotUpdate> weak = weak_from_this();
+    updater_.after(listPause(listFailures_), [weak] {
+        if (auto self = live(weak)) self->readRemoteList();
+    });
 }
 
 void HotUpdate::downloadRes(UpdateSet set, ProgressFunc progress, ErrorFunc error) {
@@ -246,11 +256,11 @@ void HotUpdate::downloadRes(UpdateSet set, ProgressFunc progress, ErrorFunc erro
 
 void HotUpdate::fetchNext() {
     const std::string& path = set_.update[next_];
-    auto self = shared_from_this();
+    std::weak_ptr<HotUpdate> weak = weak_from_this();
     VellHttp::downFile(G::NetConfig().downloadUrl + encodePath(path),
                        UpdateFiles::stagingDir() + path,
-                       [self](long status, const std::string& file) {
-                           if (self->alive()) self->fileArrived(status, file);
+                       [weak](long status, const std::string& file) {
+                           if (auto self = live(weak)) self->fileArrived(status, file);
                        });
 }
 

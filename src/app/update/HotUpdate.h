@@ -64,6 +64,7 @@ class HotUpdate : public std::enable_shared_from_this<HotUpdate> {
     void fileArrived(long status, const std::string& path);
     void finishFiles();
     bool alive() const;
+    static std::shared_ptr<HotUpdate> live(const std::weak_ptr<HotUpdate>& weak);
 
     Updater& updater_;
     int archiveTries_ = 0;
