@@ -15,6 +15,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "mvc/LogView.h"
 #include "mvc/Toast.h"
 #include "mvc/ToastText.h"
 #include "mvc/ViewBase.h"
@@ -110,6 +111,12 @@ void AppBase::insertLogStr(const std::string& line) {
     if (line.empty()) return;
     tabLog_.push_back(line);
     if (tabLog_.size() > kMaxLogLines) tabLog_.pop_front();
+}
+
+void AppBase::showLogContent() {
+    if (!eng::Director::getInstance()->getRunningScene()) return;
+    if (!logView_) logView_ = std::make_unique<LogView>();
+    logView_->show(tabLog_);
 }
 
 // ---- WeChat

@@ -16,6 +16,8 @@
 
 namespace fw {
 
+class LogView;
+
 class AppBase : public HasSignals, public eng::Application {
   public:
     static constexpr std::size_t kMaxLogLines = 200;
@@ -69,6 +71,8 @@ class AppBase : public HasSignals, public eng::Application {
     // ---- in-app log
     void insertLogStr(const std::string& line);
     const std::deque<std::string>& getLog() const { return tabLog_; }
+    // Shows the log view (a debugging aid; nothing in the game calls it).
+    void showLogContent();
 
     // ---- WeChat identifiers of the install channel (settings of the build)
     std::string getWxAppId() const;
@@ -81,6 +85,7 @@ class AppBase : public HasSignals, public eng::Application {
 
   private:
     std::deque<std::string> tabLog_;
+    std::unique_ptr<LogView> logView_;
     std::weak_ptr<eng::Scene> runningScene_;
     bool background_ = false;
     double backgroundStamp_ = 0.0;

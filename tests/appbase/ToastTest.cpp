@@ -5,6 +5,7 @@
 #include "G.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Scale9Sprite.h"
+#include "engine/ui/TableView.h"
 #include "mvc/AppBase.h"
 #include "mvc/Toast.h"
 #include "support/TestEnv.h"
@@ -120,6 +121,51 @@ TEST_F(ToastTest, ABlankToastShowsNothingAndEmitsNothing) {
     fw::G::app().showFadeOnTop(17);
     EXPECT_EQ(covers, 1);
     EXPECT_NE(toast(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LogView, ShowsACopyOfTheLogAndATapBesideItHidesIt) {
+    fwtest::TestEnv env;
+    fw::G::resetProcessForTests();
+    fw::G::startFrame();
+    env.runFrames(1);
+    auto& app = fw::G::app();
+    app.insertLogStr("first");
+    app.insertLogStr("second");
+    app.showLogContent();
+    env.runFrames(1);
+    eng::Scene* scene = env.director().getRunningScene();
+    eng::Node* holder = nullptr;
+    eng::Node* closer = nullptr;
+    for (const auto& c : scene->getChildren()) {
+        if (c->getLocalZOrder() == 50000) holder = c.get();
+        if (c->getLocalZOrder() == 65534) closer = c.get();
+    }
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(closer, nullptr);
+    app.insertLogStr("third");  // after the showing: not listed until the next one
+    auto* list = [&]() -> eng::TableView* {
+        for (const auto& c : holder->getChildren()) {
+            if (auto* t = dynamic_cast<eng::TableView*>(c.get())) return t;
+        }
+        return nullptr;
+    }();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->dataSource().numberOfCells(*list), 2u);
+
+    eng::Size screen = env.director().getVisibleSize();
+    env.director().getEventDispatcher().touchBegan(0, {screen.width / 2, screen.height - 20});
+    env.director().getEventDispatcher().touchEnded(0, {screen.width / 2, screen.height - 20});
+    EXPECT_FALSE(holder->isVisible());
+    EXPECT_FALSE(closer->isVisible());
+
+    app.showLogContent();
+    EXPECT_TRUE(holder->isVisible());
+    EXPECT_EQ(list->dataSource().numberOfCells(*list), 3u);
+    fw::G::resetProcessForTests();
 }
 
 }  // namespace
