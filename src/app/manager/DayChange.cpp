@@ -5,9 +5,16 @@
 #include "app/manager/LocalSettings.h"
 #include "app/manager/ManorDataMgr.h"
 #include "app/manager/TaskDataMgr.h"
+#include "app/models/MainGame.h"
 #include "mvc/AppBase.h"
 
 namespace fw {
+
+DayChange DayChange::ofGame() {
+    auto& game = G::MainGame();
+    return DayChange(game.get<BaseDataMgr>(), game.get<TaskDataMgr>(), G::LocalData(),
+                     game.get<ManorDataMgr>());
+}
 
 bool DayChange::check() {
     if (!base_.isDayChange()) return false;

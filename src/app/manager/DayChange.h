@@ -16,6 +16,9 @@ class DayChange {
     DayChange(BaseDataMgr& base, TaskDataMgr& tasks, LocalSettings& local, ManorDataMgr& manor)
         : base_(base), tasks_(tasks), local_(local), manor_(manor) {}
 
+    // The change over the managers of the running game object.
+    static DayChange ofGame();
+
     // Runs the change when the current server time counts one; true when it ran.
     bool check();
     // The steps of a change, in order.

@@ -2,6 +2,7 @@
 
 #include "G.h"
 #include "app/login/LoginFrame.h"
+#include "app/manager/BaseDataMgr.h"
 #include "app/manager/MarqueeData.h"
 #include "app/models/MainGame.h"
 #include "app/tools/MessageBox.h"
@@ -52,12 +53,20 @@ void NetLinks::notify(const std::string& event, const EventArgs& args) {
     if (G::hasApp()) G::app().notify(event, args);
 }
 
+namespace {
+BaseDataMgr* baseData() {
+    return G::hasFrame() && G::frame().mainGame ? &G::MainGame().get<BaseDataMgr>() : nullptr;
+}
+}  // namespace
+
 void NetLinks::setUid(std::uint64_t uid) {
-    // The base record keeps the user id once it is built; until then it is only logged.
     eng::logInfo("login uid " + std::to_string(uid));
+    if (auto* base = baseData()) base->setUid(static_cast<std::int64_t>(uid));
 }
 
-void NetLinks::updateBaseData(const Json& /*record*/) {}
+void NetLinks::updateBaseData(const Json& record) {
+    if (auto* base = baseData()) base->updateBaseData(record);
+}
 
 void NetLinks::addSystemMsg(const Json& notices) {
     MarqueeData::addSystemMsg(notices);
