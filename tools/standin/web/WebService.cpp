@@ -1,0 +1,224 @@
+#include "standin/web/WebService.h"
+
+#include <httplib.h>
+
+#include <chrono>
+
+#include "standin/web/WebActions.h"
+
+namespace standin::web {
+
+namespace {
+
+// A 1x1 transparent PNG: the stand-in's QR code picture.
+const unsigned char kTinyPng[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
+    0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+    0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78,
+    0x9c, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x01, 0x0d, 0x0a, 0x2d, 0xb4, 0x00,
+    0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+WebCall readCall(const httplib::Request& req) {
+    WebCall call;
+    call.method = req.method;
+    call.path = req.path;
+    call.body = req.body;
+    std::size_t q = req.target.find('?');
+    if (q != std::string::npos) call.rawQuery = req.target.substr(q + 1);
+    for (auto& [key, value] : parseQuery(call.rawQuery)) {
+        if (key == "action" && call.action.empty()) {
+            call.action = value;
+        } else {
+            call.query.emplace_back(std::move(key), std::move(value));
+        }
+    }
+    return call;
+}
+
+}  // namespace
+
+struct WebService::Server {
+    httplib::Server http;
+};
+
+WebService::WebService() : world_(std::make_shared<WebWorld>()) {
+    seedWorld(*world_);
+    addDefaultActions(*this, world_);
+}
+
+WebService::~WebService() {
+    stop();
+}
+
+bool WebService::start(int port) {
+    if (running()) return true;
+    server_ = std::make_unique<Server>();
+    // One request per connection: stopping never waits for an idle client to hang up.
+    server_->http.set_keep_alive_max_count(1);
+    auto handle = [this](const httplib::Request& req, httplib::Response& res) {
+        WebAnswer a = answer(readCall(req));
+        res.status = a.status;
+        res.set_content(a.body, a.contentType);
+    };
+    server_->http.Get(kPath, handle);
+    server_->http.Post(kPath, handle);
+    server_->http.Get(kQrImagePath, [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(reinterpret_cast<const char*>(kTinyPng), sizeof kTinyPng),
+                        "image/png");
+    });
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = false;
+    }
+    int bound = port == 0 ? server_->http.bind_to_any_port("127.0.0.1")
+                          : (server_->http.bind_to_port("127.0.0.1", port) ? port : -1);
+    if (bound <= 0) {
+        server_.reset();
+        return false;
+    }
+    port_ = bound;
+    thread_ = std::thread([this] { server_->http.listen_after_bind(); });
+    while (!server_->http.is_running()) std::this_thread::yield();
+    return true;
+}
+
+void WebService::stop() {
+    if (!server_) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        ++releases_;
+    }
+    releasedCv_.notify_all();
+    server_->http.stop();
+    if (thread_.joinable()) thread_.join();
+    server_.reset();
+    port_ = 0;
+}
+
+std::string WebService::host() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
+
+std::string WebService::baseUrl() const {
+    return host() + kPath + "?action=";
+}
+
+void WebService::addAction(const std::string& action, WebRouter::Handler handler) {
+    std::lock_guard lock(mutex_);
+    router_.add(action, std::move(handler));
+}
+
+bool WebService::hasAction(const std::string& action) const {
+    std::lock_guard lock(mutex_);
+    return router_.has(action);
+}
+
+void WebService::fault(const std::string& action, Fault kind, int times, double seconds) {
+    std::lock_guard lock(mutex_);
+    faults_[action] = {kind, times, seconds};
+}
+
+void WebService::clearFaults() {
+    std::lock_guard lock(mutex_);
+    faults_.clear();
+}
+
+void WebService::release() {
+    {
+        std::lock_guard lock(mutex_);
+        ++releases_;
+    }
+    releasedCv_.notify_all();
+}
+
+std::size_t WebService::held() const {
+    std::lock_guard lock(mutex_);
+    return held_;
+}
+
+std::vector<WebCall> WebService::calls() const {
+    std::lock_guard lock(mutex_);
+    return calls_;
+}
+
+std::vector<WebCall> WebService::callsOf(const std::string& action) const {
+    std::lock_guard lock(mutex_);
+    std::vector<WebCall> out;
+    for (const auto& c : calls_) {
+        if (c.action == action) out.push_back(c);
+    }
+    return out;
+}
+
+std::size_t WebService::countOf(const std::string& action) const {
+    return callsOf(action).size();
+}
+
+void WebService::clearCalls() {
+    std::lock_guard lock(mutex_);
+    calls_.clear();
+}
+
+void WebService::setSessionCheck(SessionCheck check) {
+    std::lock_guard lock(mutex_);
+    sessionCheck_ = std::move(check);
+}
+
+bool WebService::isSession(std::int64_t uid) const {
+    SessionCheck check;
+    {
+        std::lock_guard lock(mutex_);
+        check = sessionCheck_;
+    }
+    return check && check(uid);
+}
+
+std::optional<WebService::FaultRule> WebService::takeFault(const std::string& action) {
+    for (const std::string& key : {action, std::string("*")}) {
+        auto it = faults_.find(key);
+        if (it == faults_.end() || it->second.left == 0) continue;
+        FaultRule rule = it->second;
+        if (it->second.left > 0) --it->second.left;
+        return rule;
+    }
+    return std::nullopt;
+}
+
+void WebService::hold(double seconds, std::unique_lock<std::mutex>& lock) {
+    std::uint64_t seen = releases_;
+    ++held_;
+    auto released = [&] { return stopping_ || releases_ != seen; };
+    if (seconds > 0) {
+        releasedCv_.wait_for(lock, std::chrono::duration<double>(seconds), released);
+    } else {
+        releasedCv_.wait(lock, released);
+    }
+    --held_;
+}
+
+WebAnswer WebService::answer(WebCall call) {
+    WebRouter router;
+    {
+        std::unique_lock lock(mutex_);
+        calls_.push_back(call);
+        if (auto rule = takeFault(call.action)) {
+            switch (rule->kind) {
+                case Fault::NotFound:
+                    return {404, kTextContentType, "not found"};
+                case Fault::NotJson:
+                    return {200, "text/html; charset=utf-8", "<html><body>busy</body></html>"};
+                case Fault::CodeFailure:
+                    return refuse("服务器繁忙，请稍后再试");
+                case Fault::Slow:
+                    hold(rule->seconds, lock);
+                    break;
+            }
+        }
+        router = router_;
+    }
+    std::lock_guard lock(dispatchMutex_);
+    return router.dispatch(call);
+}
+
+}  // namespace standin::web

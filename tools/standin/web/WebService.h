@@ -1,0 +1,114 @@
+// The stand-in of the game's web service, on loopback only: "/Home/ProcessRequest" with
+// "action=" and the action's keys, answered by the router; the share service's and the
+// conversion relays' actions live on the same host. It runs on a thread of its own, so
+// tests start it in-process on a port the system picks (port 0) and the stand-in program
+// starts it beside the game server.
+//
+// Faults on demand, per action or for every action ("*"): a 404, a body that is not JSON,
+// a WebReply failure (code 1), or a slow answer that is held back until `release` (or
+// until its delay has passed).
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "standin/web/WebRouter.h"
+#include "standin/web/WebWorld.h"
+
+namespace standin::web {
+
+enum class Fault { NotFound, NotJson, CodeFailure, Slow };
+
+class WebService {
+  public:
+    static constexpr const char* kPath = "/Home/ProcessRequest";
+    static constexpr int kEveryTime = -1;
+
+    // Comes with the default actions (WebActions.h).
+    WebService();
+    ~WebService();
+    WebService(const WebService&) = delete;
+    WebService& operator=(const WebService&) = delete;
+
+    // Listens on 127.0.0.1 at `port` (0: one the system picks). False when it cannot.
+    bool start(int port = 0);
+    // Lets held answers go, then stops listening.
+    void stop();
+    bool running() const { return port_ != 0; }
+    int port() const { return port_; }
+    // "http://127.0.0.1:<port>".
+    std::string host() const;
+    // The web base address: host() + "/Home/ProcessRequest?action=".
+    std::string baseUrl() const;
+
+    // Adds or replaces an action (at any time).
+    void addAction(const std::string& action, WebRouter::Handler handler);
+    bool hasAction(const std::string& action) const;
+
+    // The next `times` calls of the action ("*": of any action) meet the fault; a slow
+    // fault holds each answer for `seconds` at most (0: until release).
+    void fault(const std::string& action, Fault kind, int times = kEveryTime, double seconds = 0);
+    void clearFaults();
+    // Lets every held answer go now.
+    void release();
+    // Answers being held back.
+    std::size_t held() const;
+
+    // Calls received, in order.
+    std::vector<WebCall> calls() const;
+    std::vector<WebCall> callsOf(const std::string& action) const;
+    std::size_t countOf(const std::string& action) const;
+    void clearCalls();
+
+    // Whether a user id belongs to a player logged in on the game server. Money actions
+    // refuse every other id; without a check installed they refuse every id.
+    using SessionCheck = std::function<bool(std::int64_t uid)>;
+    void setSessionCheck(SessionCheck check);
+    bool isSession(std::int64_t uid) const;
+
+    // The service's data, changed by tests between calls (answers never run meanwhile).
+    template <class Fn>
+    void withWorld(Fn&& fn) {
+        std::lock_guard lock(dispatchMutex_);
+        fn(*world_);
+    }
+
+  private:
+    struct FaultRule {
+        Fault kind;
+        int left;
+        double seconds;
+    };
+    struct Server;
+
+    WebAnswer answer(WebCall call);
+    std::optional<FaultRule> takeFault(const std::string& action);
+    void hold(double seconds, std::unique_lock<std::mutex>& lock);
+
+    // Answers run one at a time, holding this.
+    std::mutex dispatchMutex_;
+    std::shared_ptr<WebWorld> world_;
+    mutable std::mutex mutex_;
+    std::condition_variable releasedCv_;
+    std::uint64_t releases_ = 0;
+    std::size_t held_ = 0;
+    bool stopping_ = false;
+    WebRouter router_;
+    std::map<std::string, FaultRule> faults_;
+    std::vector<WebCall> calls_;
+    SessionCheck sessionCheck_;
+
+    std::unique_ptr<Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+}  // namespace standin::web
