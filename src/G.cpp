@@ -4,10 +4,15 @@
 
 #include "app/data/Device.h"
 #include "app/data/DeviceSave.h"
-#include "app/manager/SystemNoticeStore.h"
+#include "app/manager/BaseDataMgr.h"
 #include "app/manager/LocalSettings.h"
+#include "app/manager/SystemNoticeStore.h"
 #include "app/models/MainGame.h"
+#include "app/network/ChannelApply.h"
+#include "app/network/HttpNetwork.h"
+#include "app/network/MsgCenter.h"
 #include "app/network/NetClient.h"
+#include "app/network/WebGlobals.h"
 #include "app/public/Enumerations.h"
 #include "app/tools/BadWords.h"
 #include "app/widgets/SoundMng.h"
@@ -27,6 +32,7 @@ Frame::~Frame() {
     app.reset();
     mainGame.reset();
     netClient.reset();
+    baseDataMgr.reset();
     soundMng.reset();
 }
 
@@ -61,10 +67,16 @@ bool hasFrame() {
 
 void startFrame(FrameStart how) {
     dropFrame();
+    // The modules of the previous load go with it (requests in flight keep theirs).
+    process().httpNetwork.reset();
+    process().channelApply.reset();
+    process().msgCenter.reset();
+    if (process().web) process().web->reloadModules();
     frameSlot() = std::make_unique<Frame>();
     Frame& f = *frameSlot();
     f.soundMng = std::make_unique<fw::SoundMng>();
     if (!process().localData) process().localData = LocalSettings::create();
+    f.baseDataMgr = std::make_unique<fw::BaseDataMgr>();
     defineEnumerations();
     tools::loadLexicon();  // a list replaced by the hot update is in force from here on
     f.netClient = std::make_unique<fw::NetClient>();
@@ -107,6 +119,34 @@ bool hasLocalData() {
 }
 fw::NetConfig& NetConfig() {
     return *process().netConfig;
+}
+
+fw::BaseDataMgr& BaseDataMgr() {
+    return *frame().baseDataMgr;
+}
+
+fw::WebGlobals& WebGlobals() {
+    auto& web = process().web;
+    if (!web) web = std::make_unique<fw::WebGlobals>();
+    return *web;
+}
+
+fw::HttpNetwork& HttpNetwork() {
+    auto& module = process().httpNetwork;
+    if (!module) module = std::make_shared<fw::HttpNetwork>();
+    return *module;
+}
+
+fw::ChannelApply& ChannelApply() {
+    auto& module = process().channelApply;
+    if (!module) module = fw::ChannelApply::create();
+    return *module;
+}
+
+fw::MsgCenter& MsgCenter() {
+    auto& module = process().msgCenter;
+    if (!module) module = std::make_shared<fw::MsgCenter>();
+    return *module;
 }
 
 void resetProcessForTests() {

@@ -21,6 +21,11 @@ class WeChatTable;
 class SystemNoticeStore;
 class DeviceSave;
 struct DeviceRecord;
+struct WebGlobals;
+class HttpNetwork;
+class ChannelApply;
+class MsgCenter;
+class BaseDataMgr;
 
 // What lives as long as the process.
 struct Process {
@@ -32,6 +37,12 @@ struct Process {
     std::unique_ptr<DeviceRecord> device;      // the device's description, made on first use
     std::unique_ptr<WeChatTable> wechat;       // the WeChat identifiers of the channels
     std::unique_ptr<SystemNoticeStore> systemNotices;  // made when the first notice comes
+    std::unique_ptr<WebGlobals> web;           // the web reports' globals, made on first use
+    // Modules that every framework start loads afresh; each is made on first use (the
+    // conversion reporter before the first frame, at start-up).
+    std::shared_ptr<HttpNetwork> httpNetwork;
+    std::shared_ptr<ChannelApply> channelApply;
+    std::shared_ptr<MsgCenter> msgCenter;
 };
 
 // What one framework start creates, in creation order; torn down in reverse.
@@ -39,6 +50,8 @@ struct Frame {
     Frame();
     ~Frame();
     std::unique_ptr<SoundMng> soundMng;
+    // (Least form: the base record, until the manager registry holds it.)
+    std::unique_ptr<BaseDataMgr> baseDataMgr;
     std::unique_ptr<NetClient> netClient;
     std::unique_ptr<MainGame> mainGame;
     std::unique_ptr<AppBase> app;
@@ -66,6 +79,11 @@ fw::SoundMng& SoundMng();
 fw::LocalSettings& LocalData();
 bool hasLocalData();
 fw::NetConfig& NetConfig();
+fw::BaseDataMgr& BaseDataMgr();
+fw::WebGlobals& WebGlobals();
+fw::HttpNetwork& HttpNetwork();
+fw::ChannelApply& ChannelApply();
+fw::MsgCenter& MsgCenter();
 
 // Replaces the process state with a fresh one (tests only).
 void resetProcessForTests();

@@ -64,7 +64,18 @@ Json DesktopBridge::callIos(const std::string& method, const Json&, Listener) {
     return nullptr;
 }
 
+bool DesktopBridge::win32_copyToBoard(const std::string& text) {
+    clipboard_ = text;
+    return true;
+}
+
 // ---- fake
+
+bool FakeBridge::win32_copyToBoard(const std::string& text) {
+    calls_.push_back({"desktop", "win32_copyToBoard", Json::array({text})});
+    clipboard = text;
+    return clipboardWorks;
+}
 
 void FakeBridge::onAndroid(const std::string& method, AndroidHandler handler) {
     android_[method] = std::move(handler);

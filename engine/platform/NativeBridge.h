@@ -39,6 +39,12 @@ class NativeBridge {
 
     // Whether the text is a well-formed http or https address.
     static bool isWebAddress(const std::string& url);
+    // The desktop host's clipboard: true once the text is on it. Phones answer false (their
+    // clipboard is an Android or iOS method).
+    virtual bool win32_copyToBoard(const std::string& text) {
+        (void)text;
+        return false;
+    }
 
     // The installed bridge; the desktop bridge until another is installed.
     static NativeBridge& get();
@@ -53,12 +59,18 @@ class DesktopBridge final : public NativeBridge {
     Json callIos(const std::string& method, const Json& args, Listener listener) override;
     DeviceInfo deviceInfo() override { return desktopDeviceInfo(); }
     bool openUrl(const std::string& url) override;
+    // Keeps the text (a window host puts it on the system clipboard).
+    bool win32_copyToBoard(const std::string& text) override;
+    const std::string& clipboard() const { return clipboard_; }
+
+  private:
+    std::string clipboard_;
 };
 
 class FakeBridge final : public NativeBridge {
   public:
     struct Call {
-        // "android" or "ios".
+        // "android", "ios" or "desktop" (the clipboard).
         std::string side;
         std::string method;
         // Android: the argument list; iOS: the record.
@@ -76,6 +88,8 @@ class FakeBridge final : public NativeBridge {
     Json callIos(const std::string& method, const Json& args, Listener listener) override;
     DeviceInfo deviceInfo() override { return device; }
     bool openUrl(const std::string& url) override;
+    // Records the text in `clipboard` and answers `clipboardWorks`.
+    bool win32_copyToBoard(const std::string& text) override;
 
     const std::vector<Call>& calls() const { return calls_; }
     std::size_t count(const std::string& method) const;
@@ -86,6 +100,8 @@ class FakeBridge final : public NativeBridge {
     DeviceInfo device;
     // The addresses opened, in order.
     std::vector<std::string> opened;
+    std::string clipboard;
+    bool clipboardWorks = true;
 
   private:
     std::map<std::string, AndroidHandler> android_;

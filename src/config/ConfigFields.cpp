@@ -214,6 +214,11 @@ const std::vector<Field>& settingsFields() {
         setting("splashPlacementAndroid", &NetSettings::splashPlacementAndroid),
         setting("splashPlacementIos", &NetSettings::splashPlacementIos),
         setting("maxArchiveBytes", &NetSettings::maxArchiveBytes),
+        setting("relayPangle", &NetSettings::relayPangle),
+        setting("relayKuaishou", &NetSettings::relayKuaishou),
+        setting("relayGdt", &NetSettings::relayGdt),
+        setting("desktopRiskSession", &NetSettings::desktopRiskSession),
+        setting("desktopUserAgent", &NetSettings::desktopUserAgent),
     };
     return fields;
 }

@@ -61,6 +61,15 @@ struct NetSettings {
     std::string splashPlacementIos = "887000002";
     // The largest update archive, unpacked.
     double maxArchiveBytes = 512.0 * 1024 * 1024;
+    // The attribution relays of the three advertising networks (hosts;
+    // "/Home/ProcessRequest?action=" is added). The statistics actions use the first.
+    std::string relayPangle = "https://relay-a.fernwhistle.example";
+    std::string relayKuaishou = "https://relay-b.fernwhistle.example";
+    std::string relayGdt = "https://relay-c.fernwhistle.example";
+    // What the desktop build sends for the device-risk session (five letters) and for the
+    // user agent of the anti-abuse check (six letters).
+    std::string desktopRiskSession = "DESKS";
+    std::string desktopUserAgent = "DESKUA";
 };
 
 struct NetConfig {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "engine/base/FileUtils.h"
@@ -16,6 +18,7 @@
 #include "standin/game/NoticeBoard.h"
 #include "standin/update/UpdateServer.h"
 #include "standin/update/UpdateSite.h"
+#include "standin/web/WebService.h"
 
 namespace {
 
@@ -79,8 +82,27 @@ int main(int argc, char** argv) {
     const double now = standin::game::NoticeBoard::gameNow();
     notices.post(1, now - 60, now + 7 * 86400, "欢迎来到Fernwhistle农场，祝您丰收愉快！");
 
+    // The web service pays only players logged in on the game server: the main loop
+    // copies their ids for the web service's thread.
+    std::mutex loggedInMutex;
+    std::set<std::int64_t> loggedIn;
+    standin::web::WebService web;
+    web.setSessionCheck([&](std::int64_t uid) {
+        std::lock_guard lock(loggedInMutex);
+        return loggedIn.count(uid) > 0;
+    });
+    if (!web.start(0)) {
+        std::fprintf(stderr, "cannot listen on loopback for the web service\n");
+        return 1;
+    }
+
     eng::Json settings = {{"configVellUrl", {update.documentUrl()}},
-                          {"startupPublicKey", key->publicKey().toBase64()}};
+                          {"startupPublicKey", key->publicKey().toBase64()},
+                          {"BaseWebUrl", web.baseUrl()},
+                          {"ShareWebUrl", web.baseUrl()},
+                          {"relayPangle", web.host()},
+                          {"relayKuaishou", web.host()},
+                          {"relayGdt", web.host()}};
     eng::Json gameAddr = {{"ip", game.host()}, {"port", game.port()}, {"ports", game.ports()}};
     settings["ServerAddr"] = gameAddr;
     settings["game"] = {{"host", game.host()}, {"port", game.port()}};
@@ -89,6 +111,7 @@ int main(int argc, char** argv) {
     doc["ServerAddr"] = gameAddr;
     site.setDocument(doc);
     std::printf("game server on %s:%d\n", game.host().c_str(), game.port());
+    std::printf("web service on %s\n", web.host().c_str());
     if (!endpointsOut.empty() && !eng::FileUtils::getInstance().writeStringToFile(
                                      eng::json::pretty(settings), endpointsOut)) {
         std::fprintf(stderr, "cannot write %s\n", endpointsOut.c_str());
@@ -101,6 +124,15 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     // The HTTP servers run on their own threads; the game server is polled here.
-    while (!stopRequested) game.runFor(std::chrono::milliseconds(20));
+    while (!stopRequested) {
+        game.runFor(std::chrono::milliseconds(20));
+        std::set<std::int64_t> now;
+        for (const auto& session : game.sessions()) {
+            if (session->isOpen() && session->uid())
+                now.insert(static_cast<std::int64_t>(*session->uid()));
+        }
+        std::lock_guard lock(loggedInMutex);
+        loggedIn = std::move(now);
+    }
     return 0;
 }

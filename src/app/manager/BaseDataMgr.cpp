@@ -7,6 +7,7 @@
 #include "app/data/Device.h"
 #include "app/manager/MarqueeData.h"
 #include "app/network/NetClient.h"
+#include "app/network/ChannelApply.h"
 #include "app/public/Enumerations.h"
 #include "config/NetConfig.h"
 #include "engine/base/Random.h"
@@ -84,7 +85,9 @@ BaseDataMgr::Links defaultLinks() {
         return G::NetClient().SendData(group, cmd, request, std::move(done));
     };
     l.addTaskNum = [](int) {};
-    l.reportWatchedVideos = [](double, double) {};
+    l.reportWatchedVideos = [](double count, double value) {
+        G::ChannelApply().requestLookAdv(count, value);
+    };
     l.kindsOfType = [](int) { return Json::array(); };
     l.showServerError = [](int code) { log("server error", code); };
     l.initGoldCoin = [] { return std::optional<double>(G::NetConfig().initGoldCoin); };

@@ -46,4 +46,31 @@ std::string address(std::string_view base, std::string_view action, const QueryK
     return url;
 }
 
+std::string forLog(std::string_view url) {
+    static constexpr std::string_view kPersonal[] = {"unionid",   "mac",        "did",     "imei",
+                                                     "androidid", "android_id", "android", "oaid",
+                                                     "idfa",      "ua",         "mode"};
+    std::string out;
+    std::size_t q = url.find('?');
+    out.append(url.substr(0, q));
+    if (q == std::string_view::npos) return out;
+    std::string_view query = url.substr(q);
+    while (!query.empty()) {
+        std::size_t end = query.find('&', 1);
+        std::string_view piece = query.substr(0, end);
+        query = end == std::string_view::npos ? std::string_view{} : query.substr(end);
+        std::size_t eq = piece.find('=');
+        std::string_view key = piece.substr(1, eq == std::string_view::npos ? eq : eq - 1);
+        bool personal = false;
+        for (auto k : kPersonal) personal = personal || key == k;
+        if (personal && eq != std::string_view::npos && eq + 1 < piece.size()) {
+            out.append(piece.substr(0, eq + 1));
+            out.append("***");
+        } else {
+            out.append(piece);
+        }
+    }
+    return out;
+}
+
 }  // namespace fw::web

@@ -37,4 +37,8 @@ std::string percentEncode(std::string_view text);
 // `base` (ending in "?action="), the action and the keys in order.
 std::string address(std::string_view base, std::string_view action, const QueryKeys& keys);
 
+// The address as the log shows it: the values of the keys that identify a person or a
+// device (union id, device marks and ids, user agent) are masked.
+std::string forLog(std::string_view url);
+
 }  // namespace fw::web

@@ -238,7 +238,7 @@ void Updater::stopWatchdog() {
 // ---- after the document
 
 void Updater::startGame() {
-    ChannelApply::requestChannelApply(E_NotifyTypes::Activate);
+    G::ChannelApply().requestChannelApply(E_NotifyTypes::Activate);
     loadSplashUI();
 }
 
