@@ -9,6 +9,7 @@
 #include "app/manager/SystemNoticeStore.h"
 #include "app/models/MainGame.h"
 #include "app/network/ChannelApply.h"
+#include "app/network/DeviceIdentity.h"
 #include "app/network/HttpNetwork.h"
 #include "app/network/MsgCenter.h"
 #include "app/network/NetClient.h"
@@ -80,6 +81,7 @@ void startFrame(FrameStart how) {
     defineEnumerations();
     tools::loadLexicon();  // a list replaced by the hot update is in force from here on
     f.netClient = std::make_unique<fw::NetClient>();
+    DeviceIdentity::install(*f.netClient);
     f.mainGame = std::make_unique<fw::MainGame>();
     f.app = std::make_unique<AppBase>();
     if (auto* host = eng::Host::getInstance()) host->setApplication(f.app.get());

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/network/NetReply.h"
+#include "app/network/WebRequest.h"
 
 namespace eng {
 class Host;
@@ -112,6 +113,9 @@ class NetClient {
     void setDeviceTokenStep(DeviceTokenStep step);
     void setLinks(std::unique_ptr<NetLinks> links);
     NetLinks& links() { return *links_; }
+
+    // The web request transport (WebRequest.h); nothing once the app exits.
+    void HttpRequest(const WebRequestPtr& record) { web::HttpRequest(record, isExit_); }
 
     // What the exit hook does: from now on nothing is sent and no login is started.
     void onExit();
