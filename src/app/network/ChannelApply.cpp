@@ -121,6 +121,7 @@ std::shared_ptr<ChannelApply> ChannelApply::create() {
 }
 
 void ChannelApply::requestChannelApply(E_NotifyTypes kind) {
+    log("ChannelApply: conversion report", static_cast<int>(kind));
     auto self = shared_from_this();
     withIdentifiers([self, kind] {
         if (onIos()) {
