@@ -33,7 +33,6 @@ Frame::~Frame() {
     app.reset();
     mainGame.reset();
     netClient.reset();
-    baseDataMgr.reset();
     soundMng.reset();
 }
 
@@ -77,7 +76,6 @@ void startFrame(FrameStart how) {
     Frame& f = *frameSlot();
     f.soundMng = std::make_unique<fw::SoundMng>();
     if (!process().localData) process().localData = LocalSettings::create();
-    f.baseDataMgr = std::make_unique<fw::BaseDataMgr>();
     defineEnumerations();
     tools::loadLexicon();  // a list replaced by the hot update is in force from here on
     f.netClient = std::make_unique<fw::NetClient>();
@@ -124,7 +122,7 @@ fw::NetConfig& NetConfig() {
 }
 
 fw::BaseDataMgr& BaseDataMgr() {
-    return *frame().baseDataMgr;
+    return MainGame().get<fw::BaseDataMgr>();
 }
 
 fw::WebGlobals& WebGlobals() {

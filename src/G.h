@@ -50,8 +50,6 @@ struct Frame {
     Frame();
     ~Frame();
     std::unique_ptr<SoundMng> soundMng;
-    // (Least form: the base record, until the manager registry holds it.)
-    std::unique_ptr<BaseDataMgr> baseDataMgr;
     std::unique_ptr<NetClient> netClient;
     std::unique_ptr<MainGame> mainGame;
     std::unique_ptr<AppBase> app;
@@ -79,6 +77,7 @@ fw::SoundMng& SoundMng();
 fw::LocalSettings& LocalData();
 bool hasLocalData();
 fw::NetConfig& NetConfig();
+// The base record's manager of the game object's registry.
 fw::BaseDataMgr& BaseDataMgr();
 fw::WebGlobals& WebGlobals();
 fw::HttpNetwork& HttpNetwork();
