@@ -6,6 +6,7 @@
 #include "G.h"
 #include "Log.h"
 #include "app/update/GlobalHelpers.h"
+#include "config/DisplayConfig.h"
 #include "config/NetConfig.h"
 #include "engine/base/ErrorTrap.h"
 #include "engine/base/FileUtils.h"
@@ -25,8 +26,8 @@ namespace fw {
 
 namespace {
 
-constexpr float kDesignW = 750.f;
-constexpr float kDesignH = 1334.f;
+constexpr float kDesignW = DisplayConfig::kDesignWidth;
+constexpr float kDesignH = DisplayConfig::kDesignHeight;
 constexpr int kBoxDepth = 9999;
 constexpr int kBandDepth = 999;
 constexpr float kBoxMinTextHeight = 200.f;
@@ -40,15 +41,7 @@ eng::Director& director() {
 }
 
 eng::Node* child(eng::Node* n, const char* path) {
-    if (!n) return nullptr;
-    eng::Node* at = n;
-    std::string_view rest(path);
-    while (at && !rest.empty()) {
-        auto dot = rest.find('.');
-        at = at->getChildByName(rest.substr(0, dot));
-        rest = dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
-    }
-    return at;
+    return n ? getChildByWalkName(*n, path) : nullptr;
 }
 
 eng::NodePtr named(const std::string& name) {
