@@ -17,11 +17,12 @@ bool linePrefix() {
     return prefixOn;
 }
 
-std::string sourceItem(const std::source_location& loc) {
-    std::string_view file = loc.file_name();
-    if (auto slash = file.rfind('/'); slash != std::string_view::npos)
+std::string sourceItem(const char* path, int line) {
+    std::string_view file = path ? path : "";
+    if (auto slash = file.rfind('/'); slash != std::string_view::npos) {
         file.remove_prefix(slash + 1);
-    return fmt::format("{}<{}>", file, loc.line());
+    }
+    return fmt::format("{}<{}>", file, line);
 }
 
 std::string number(double v) {

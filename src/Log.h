@@ -3,7 +3,6 @@
 // the caller's source file and line, as "file<line>".
 #pragma once
 
-#include <source_location>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -19,7 +18,7 @@ namespace logdetail {
 void setLinePrefix(bool on);
 bool linePrefix();
 // The "file<line>" item of a caller.
-std::string sourceItem(const std::source_location& loc);
+std::string sourceItem(const char* file, int line);
 std::string number(double v);
 
 template <class T>
@@ -37,22 +36,24 @@ void append(std::ostringstream& out, const T& item) {
 
 // The first item of a line; it also carries where the call came from.
 struct First {
+    // The compiler fills in the caller's file and line (both gcc and clang know these).
     template <class T>
     First(const T& item,  // NOLINT: converts implicitly on purpose
-          std::source_location where = std::source_location::current())
-        : loc(where) {
+          const char* callerFile = __builtin_FILE(), int callerLine = __builtin_LINE())
+        : file(callerFile), line(callerLine) {
         std::ostringstream out;
         append(out, item);
         text = out.str();
     }
     std::string text;
-    std::source_location loc;
+    const char* file;
+    int line;
 };
 
 template <class... T>
 std::string join(const First& first, const T&... rest) {
     std::ostringstream out;
-    if (linePrefix()) out << sourceItem(first.loc) << '\t';
+    if (linePrefix()) out << sourceItem(first.file, first.line) << '\t';
     out << first.text;
     ((out << '\t', append(out, rest)), ...);
     return out.str();

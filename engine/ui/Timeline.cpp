@@ -275,7 +275,8 @@ void Timeline::enterFrame(int frame, bool withEvents) {
     auto it = frameEnd_.find(frame);
     if (it == frameEnd_.end()) return;
     auto callbacks = it->second;
-    for (auto& [key, fn] : callbacks) {
+    for (auto& entry : callbacks) {
+        auto& fn = entry.second;
         guarded("timeline frame callback", [&] { fn(); });
         if (generation_ != gen) return;
     }

@@ -15,6 +15,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/Texture.h"
 #include "mvc/LogView.h"
 #include "mvc/Toast.h"
 #include "mvc/ToastText.h"
@@ -88,6 +89,11 @@ void AppBase::showWithScene(const ViewPtr& view, const std::string& transition, 
     scene->setRootView(view);
     runningScene_ = scene;
     director->replaceScene(scene, transition.empty() ? 0.f : seconds);
+    // Once the old scene has gone (the swap happens at the start of the next frame), drop
+    // the textures nothing uses any more.
+    director->getScheduler().scheduleOnce(
+        [](float) { eng::TextureRegistry::getInstance().removeUnusedTextures(); }, nullptr, 0.f,
+        "");
 }
 
 eng::Scene* AppBase::getRunningScene() const {
