@@ -72,6 +72,7 @@ void startFrame(FrameStart how) {
     process().channelApply.reset();
     process().msgCenter.reset();
     if (process().web) process().web->reloadModules();
+    MsgCenter();  // the legacy pump is set up with the frame (and never started)
     frameSlot() = std::make_unique<Frame>();
     Frame& f = *frameSlot();
     f.soundMng = std::make_unique<fw::SoundMng>();

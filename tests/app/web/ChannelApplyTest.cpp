@@ -182,6 +182,30 @@ TEST_F(ChannelApplyTest, ARegistrationAfterTheActivationGoesAtOnceWithItsCode) {
     EXPECT_NE(urlsOf("userdatatencent")[0].find("&action_type=REGISTER&"), std::string::npos);
 }
 
+TEST_F(ChannelApplyTest, TheNextDayGoesToTheChannelsNetworkWithItsCode) {
+    struct Case {
+        int channelCode;
+        const char* action;
+        const char* key;
+    };
+    const Case cases[] = {{2, "userdata", "&event_type=6&"},
+                          {3, "userdatakuaishou", "&event_type=7&"},
+                          {4, "userdatatencent", "&action_type=ONE_DAY_LEAVE&"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        fw::G::resetProcessForTests();
+        std::remove((env.writable() + fw::LocalSettings::kFileName).c_str());
+        newProcess();
+        android(c.channelCode);
+        std::size_t before = urlsOf(c.action).size();
+        reporter().requestChannelApply(Kind::NextStay);
+        run();
+        auto urls = urlsOf(c.action);
+        ASSERT_EQ(urls.size(), before + 1);
+        EXPECT_NE(urls.back().find(c.key), std::string::npos) << urls.back();
+    }
+}
+
 TEST_F(ChannelApplyTest, InvalidIdentifiersAreSentEmptyWhereTheyAreDigested) {
     android(4, "0000000|--|oaid|ua|n|9|s|m");
     reporter().requestChannelApply(Kind::Activate);
