@@ -6,8 +6,12 @@
 #include "Log.h"
 #include "app/data/Device.h"
 #include "app/manager/MarqueeData.h"
-#include "app/network/NetClient.h"
+#include "app/manager/PlantDataMgr.h"
+#include "app/manager/TaskDataMgr.h"
+#include "app/models/MainGame.h"
 #include "app/network/ChannelApply.h"
+#include "app/network/NetClient.h"
+#include "app/network/cmd.h"
 #include "app/public/Enumerations.h"
 #include "config/NetConfig.h"
 #include "engine/base/Random.h"
@@ -84,12 +88,21 @@ BaseDataMgr::Links defaultLinks() {
         }
         return G::NetClient().SendData(group, cmd, request, std::move(done));
     };
-    l.addTaskNum = [](int) {};
+    l.addTaskNum = [](int taskId) {
+        if (G::hasFrame() && G::frame().mainGame) {
+            G::MainGame().get<TaskDataMgr>().addTaskNum(taskId);
+        }
+    };
     l.reportWatchedVideos = [](double count, double value) {
         G::ChannelApply().requestLookAdv(count, value);
     };
-    l.kindsOfType = [](int) { return Json::array(); };
-    l.showServerError = [](int code) { log("server error", code); };
+    l.kindsOfType = [](int plantType) {
+        if (!G::hasFrame() || !G::frame().mainGame) return Json::array();
+        return G::MainGame().get<PlantDataMgr>().getConfigByType(plantType);
+    };
+    l.showServerError = [](int code) {
+        if (G::hasApp()) G::app().showFadeOnTop(cmd::err(code));
+    };
     l.initGoldCoin = [] { return std::optional<double>(G::NetConfig().initGoldCoin); };
     l.appStoreReview = [] { return G::NetConfig().AppStoreReview; };
     return l;

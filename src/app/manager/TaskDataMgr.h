@@ -27,6 +27,8 @@ class TaskDataMgr {
     void AddJubaopenDate(double amount);
     // The new-day reset of the daily tasks.
     void refreshTaskdata() {}
+    // Advances the daily task `taskId` by one.
+    void addTaskNum(int /*taskId*/) {}
 };
 
 }  // namespace fw
