@@ -106,6 +106,22 @@ TEST_F(NativeCallsTest, ShareWebPageAndModelAnswersByPlatform) {
     EXPECT_EQ(bridge.count("shareToWeixin"), 3u);
 }
 
+TEST_F(NativeCallsTest, OnIosTheWebPageAndTheShareAnswerThroughTheScriptHandler) {
+    TargetScope ios(eng::platform::kIPhone);
+    std::vector<Json> got;
+    tools::openWKWebView({{"webUrl", "https://x.test"}, {"time", 60}},
+                         [&](const Json& v) { got.push_back(v); });
+    ASSERT_EQ(bridge.calls().size(), 2u);
+    EXPECT_EQ(bridge.calls()[0].method, "registerScriptHandler");
+    EXPECT_EQ(bridge.calls()[1].method, "OpenWKwebView");
+    EXPECT_EQ(bridge.calls()[1].args["webUrl"], "https://x.test");
+    bridge.listenerOf("registerScriptHandler")(Json{{"errCode", 0}});
+    tools::shareToWeixin({{"text", "hi"}}, [&](const Json& v) { got.push_back(v); });
+    EXPECT_EQ(bridge.calls().back().method, "shareToWeChat");
+    bridge.listenerOf("registerScriptHandler")(Json{{"result", 1}});
+    EXPECT_EQ(got, (std::vector<Json>{{{"errCode", 0}}, {{"result", 1}}}));
+}
+
 TEST_F(NativeCallsTest, EmulatorChecksAnswerFalseOffThePhone) {
     std::vector<bool> answers;
     auto keep = [&](bool e) { answers.push_back(e); };
