@@ -210,6 +210,8 @@ const std::vector<Field>& settingsFields() {
         setting("apkUrl", &NetSettings::apkUrl),
         setting("exeUrl", &NetSettings::exeUrl),
         setting("onlineServicesUrl", &NetSettings::onlineServicesUrl),
+        setting("shareWeb", &NetSettings::shareWeb),
+        setting("shareWebTest", &NetSettings::shareWebTest),
         setting("startupPublicKey", &NetSettings::startupPublicKey),
         setting("splashPlacementAndroid", &NetSettings::splashPlacementAndroid),
         setting("splashPlacementIos", &NetSettings::splashPlacementIos),

@@ -54,6 +54,10 @@ struct NetSettings {
     std::string apkUrl = "https://www.fernwhistle.example/download/fernwhistle.apk";
     std::string exeUrl = "https://www.fernwhistle.example/download/fernwhistle.exe";
     std::string onlineServicesUrl = "https://help.fernwhistle.example/chat?account=10001";
+    // The share web service (hosts; the web path is added) of the production and the test
+    // server, unless the start-up document sets ShareWebUrl.
+    std::string shareWeb = "https://share.fernwhistle.example";
+    std::string shareWebTest = "https://share-test.fernwhistle.example";
     // The Ed25519 public key (base64 of the raw key, or PEM) of the start-up document and
     // the hot update. A release build carries the key of its own signer.
     std::string startupPublicKey = "jcYoRUr438o01R9oPp8O7Nr1kYjJHT8hoJO44cqnZ98=";

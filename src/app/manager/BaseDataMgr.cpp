@@ -11,6 +11,7 @@
 #include "app/models/MainGame.h"
 #include "app/network/ChannelApply.h"
 #include "app/network/NetClient.h"
+#include "app/network/WebRequest.h"
 #include "app/network/cmd.h"
 #include "app/public/Enumerations.h"
 #include "config/NetConfig.h"
@@ -102,6 +103,20 @@ BaseDataMgr::Links defaultLinks() {
     };
     l.showServerError = [](int code) {
         if (G::hasApp()) G::app().showFadeOnTop(cmd::err(code));
+    };
+    l.webGet = [](const std::string& url, std::function<void(const std::optional<Json>&)> done) {
+        if (!G::hasFrame() || !G::frame().netClient) return done(std::nullopt);
+        auto req = std::make_shared<WebRequest>();
+        req->url = url;
+        req->callback = [done](WebRequest& r) {
+            if (r.status == 200 && r.response && r.response->is_object()) return done(r.response);
+            done(std::nullopt);
+        };
+        G::NetClient().HttpRequest(req);
+    };
+    l.cachedImage = [](const std::string& url, std::function<void(bool, const std::string&)> done) {
+        log("no image cache for", url);
+        done(false, "");
     };
     l.initGoldCoin = [] { return std::optional<double>(G::NetConfig().initGoldCoin); };
     l.appStoreReview = [] { return G::NetConfig().AppStoreReview; };
@@ -445,6 +460,35 @@ void BaseDataMgr::sendSignInData() {
     signInTipCount = signInTipCount.value_or(kSignInTipStart) - 1;
     if (!signInGate_.mayUpload()) return;
     saveDataToServer(Json{{"signInTipCount", *signInTipCount}, {"day", today()}}, records::kSignIn);
+}
+
+// ---- the invitation QR code
+
+std::string BaseDataMgr::shareWebBase() {
+    const auto& cfg = G::NetConfig();
+    if (cfg.ShareWebUrl && !cfg.ShareWebUrl->empty()) return *cfg.ShareWebUrl;
+    const std::string& host =
+        cfg.connetServer == 2 ? cfg.settings.shareWebTest : cfg.settings.shareWeb;
+    return host + NetConfig::kWebPath;
+}
+
+std::shared_ptr<eng::Sprite> BaseDataMgr::getQRCode(std::function<void(const std::string&)> done) {
+    auto sprite = eng::Sprite::create();
+    std::weak_ptr<eng::Sprite> alive = sprite;
+    auto image = links_.cachedImage;
+    const std::string url = shareWebBase() + "getqrcode&userid=" + std::to_string(uid_);
+    links_.webGet(url, [alive, image, done](const std::optional<Json>& reply) {
+        const Json* data = reply ? find(*reply, "data") : nullptr;
+        const Json* address = data ? find(*data, "ImgUrl") : nullptr;
+        if (!address || !address->is_string() || !image) return;
+        image(address->get<std::string>(), [alive, done](bool ok, const std::string& path) {
+            auto shown = alive.lock();
+            if (!ok || !shown) return;
+            shown->setTexture(path);
+            if (done) done(path);
+        });
+    });
+    return sprite;
 }
 
 // ---- free red packets

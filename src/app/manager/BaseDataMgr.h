@@ -24,6 +24,7 @@
 #include "app/public/Enumerations.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Json.h"
+#include "engine/ui/Sprite.h"
 
 namespace fw {
 
@@ -57,6 +58,14 @@ class BaseDataMgr : private ParkResources::Owner, public ServerClock, public Par
         // The start-up setting `initGoldCoin`, when set.
         std::function<std::optional<double>()> initGoldCoin;
         std::function<bool()> appStoreReview;
+        // A web GET of the address; `done` gets the decoded JSON reply, or nothing.
+        std::function<void(const std::string& url,
+                           std::function<void(const std::optional<eng::Json>&)> done)>
+            webGet;
+        // The image cache: the local file of a web image, fetched when not cached yet.
+        std::function<void(const std::string& url,
+                           std::function<void(bool ok, const std::string& path)> done)>
+            cachedImage;
     };
 
     struct LevelRow {
@@ -202,6 +211,13 @@ class BaseDataMgr : private ParkResources::Owner, public ServerClock, public Par
     void readSignInData();
     void sendSignInData();
     std::optional<std::int64_t> signInTipCount;
+
+    // ---- the invitation QR code
+    // An empty sprite, returned at once; once the player's QR image has arrived (and the
+    // sprite still exists), it shows the image and `done` gets the image file's path.
+    std::shared_ptr<eng::Sprite> getQRCode(std::function<void(const std::string& path)> done);
+    // The share web service's base address, which the action name follows.
+    static std::string shareWebBase();
 
     // ---- free red packets
     // Draws the amount from the entry's `randArea` and claims it; the reply reaches `done`.

@@ -1,4 +1,5 @@
 #include "DataFixture.h"
+#include "config/NetConfig.h"
 
 namespace {
 
@@ -157,6 +158,68 @@ TEST_F(FreeRedPackTest, TheNewcomerPacketIsClaimedOnce) {
     });
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(sentOf("fresh_recv").size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+class QRCodeTest : public fwtest::DataFixture {
+  protected:
+    void SetUp() override {
+        DataFixture::SetUp();
+        base->setUid(123456);
+        base->links().webGet = [this](const std::string& url, auto done) {
+            asked.push_back(url);
+            answer = done;
+        };
+        base->links().cachedImage = [this](const std::string& url, auto done) {
+            images.push_back(url);
+            imageDone = done;
+        };
+    }
+    std::vector<std::string> asked, images;
+    std::function<void(const std::optional<Json>&)> answer;
+    std::function<void(bool, const std::string&)> imageDone;
+};
+
+TEST_F(QRCodeTest, TheSpriteComesAtOnceAndShowsTheImageWhenItArrives) {
+    std::vector<std::string> paths;
+    auto sprite = base->getQRCode([&](const std::string& p) { paths.push_back(p); });
+    ASSERT_TRUE(sprite);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0],
+              "https://share.fernwhistle.example/Home/ProcessRequest?action="
+              "getqrcode&userid=123456");
+    answer(Json{{"code", 0}, {"data", {{"ImgUrl", "https://img.example/qr.png"}}}});
+    EXPECT_EQ(images, std::vector<std::string>{"https://img.example/qr.png"});
+    imageDone(true, env.writable() + ".cache/qr.png");
+    EXPECT_EQ(paths, std::vector<std::string>{env.writable() + ".cache/qr.png"});
+
+    // The start-up document's share address wins; the test server has its own.
+    fw::G::NetConfig().connetServer = 2;
+    EXPECT_EQ(fw::BaseDataMgr::shareWebBase(),
+              "https://share-test.fernwhistle.example/Home/ProcessRequest?action=");
+    fw::G::NetConfig().ShareWebUrl = "https://s.example/p?action=";
+    EXPECT_EQ(fw::BaseDataMgr::shareWebBase(), "https://s.example/p?action=");
+}
+
+TEST_F(QRCodeTest, NoCallbackWithoutAnImageOrOnceTheSpriteIsGone) {
+    int calls = 0;
+    auto count = [&](const std::string&) { ++calls; };
+    base->getQRCode(count);
+    answer(Json{{"data", Json::object()}});
+    answer(std::nullopt);
+    EXPECT_TRUE(images.empty());
+
+    auto sprite = base->getQRCode(count);
+    answer(Json{{"data", {{"ImgUrl", "https://img.example/qr.png"}}}});
+    sprite.reset();  // the screen closed
+    imageDone(true, "/tmp/qr.png");
+    auto kept = base->getQRCode(count);
+    answer(Json{{"data", {{"ImgUrl", "https://img.example/qr.png"}}}});
+    imageDone(false, "");
+    EXPECT_EQ(calls, 0);
 }
 
 }  // namespace
