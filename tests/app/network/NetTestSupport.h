@@ -7,6 +7,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/network/NetClient.h"
@@ -160,6 +161,19 @@ class RecordingLinks : public fw::NetLinks {
 };
 
 // A login record for host "h" and the given port.
+// Runs frames without moving the clock, each with the socket client's check, until `done`
+// (real sockets answer between frames); false when it never came.
+template <class Pred>
+bool pumpUntil(TestEnv& env, fw::NetClient& net, Pred done) {
+    for (int i = 0; i < 50000; ++i) {
+        if (done()) return true;
+        env.runFrames(1, 0.f);
+        net.CheckCache();
+        std::this_thread::yield();
+    }
+    return done();
+}
+
 inline Json loginRecord(int port = 8001) {
     return {{"host", "h"},       {"port", port},        {"openid", "o1"},   {"unionid", "u1"},
             {"app_id", "wx"},    {"name", "玩家"},      {"head", ""},       {"gender", 1},

@@ -2,8 +2,6 @@
 // the records of the key-value store and the server resources, and the pushed notices.
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "G.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/MarqueeData.h"
@@ -58,13 +56,7 @@ class RecordsOverLoopback : public ::testing::Test {
 
     template <class Pred>
     bool pumpUntil(Pred done) {
-        for (int i = 0; i < 50000; ++i) {
-            if (done()) return true;
-            env.runFrames(1, 0.f);
-            net->CheckCache();
-            std::this_thread::yield();
-        }
-        return done();
+        return fwtest::pumpUntil(env, *net, done);
     }
 
     // Logs in as the one stand-in player and applies the reply as the login road does.

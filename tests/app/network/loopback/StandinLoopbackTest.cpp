@@ -32,13 +32,7 @@ class StandinLoopback : public ::testing::Test {
     // Frames without moving the clock, each with the socket client's check, until `done`.
     template <class Pred>
     bool pumpUntil(Pred done) {
-        for (int i = 0; i < 50000; ++i) {
-            if (done()) return true;
-            env.runFrames(1, 0.f);
-            net->CheckCache();
-            std::this_thread::yield();
-        }
-        return done();
+        return fwtest::pumpUntil(env, *net, done);
     }
 
     Json record(int port = 0) {
