@@ -33,22 +33,22 @@ bool nodePaused(const Node* n) {
 
 }  // namespace
 
-void EventDispatcher::addTouchListenerWithSceneGraphPriority(const TouchListenerPtr& listener,
-                                                             Node* node) {
-    if (!listener || !node) return;
+void EventDispatcher::addTouch(const TouchListenerPtr& listener, Node* node, int priority) {
     listener->node_ = node;
-    listener->fixedPriority_ = 0;
+    listener->fixedPriority_ = priority;
     listener->removed_ = false;
     touchListeners_.push_back(listener);
 }
 
+void EventDispatcher::addTouchListenerWithSceneGraphPriority(const TouchListenerPtr& listener,
+                                                             Node* node) {
+    if (listener && node) addTouch(listener, node, 0);
+}
+
 void EventDispatcher::addTouchListenerWithFixedPriority(const TouchListenerPtr& listener,
                                                         int priority) {
-    if (!listener || priority == 0) return;  // 0 is reserved for node-bound listeners
-    listener->node_ = nullptr;
-    listener->fixedPriority_ = priority;
-    listener->removed_ = false;
-    touchListeners_.push_back(listener);
+    // 0 is reserved for node-bound listeners.
+    if (listener && priority != 0) addTouch(listener, nullptr, priority);
 }
 
 void EventDispatcher::removeTouchListener(const TouchListenerPtr& listener) {

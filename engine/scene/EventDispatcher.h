@@ -124,6 +124,7 @@ class EventDispatcher {
         bool removed = false;
     };
 
+    void addTouch(const TouchListenerPtr& listener, Node* node, int priority);
     std::vector<TouchListenerPtr> orderedTouchListeners() const;
     std::vector<TouchListenerPtr> claimersInOrder(int touchId) const;
     bool active(const TouchListener& l) const;
