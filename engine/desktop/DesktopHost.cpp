@@ -17,6 +17,7 @@
 #include "engine/desktop/SdlAudioBackend.h"
 #include "engine/desktop/SdlRenderer.h"
 #include "engine/desktop/TtfFontMetrics.h"
+#include "engine/platform/NativeBridge.h"
 #include "engine/ui/EditBox.h"
 
 namespace eng {
@@ -167,6 +168,10 @@ std::unique_ptr<DesktopHost> DesktopHost::open(Director& director, const Desktop
             SDL_StopTextInput();
         }
     });
+    if (!options.offscreen) {
+        DesktopBridge::setClipboardSink(
+            [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
+    }
     std::unique_ptr<DesktopHost> host(new DesktopHost(director, std::move(impl)));
     director.setRenderer(host->impl_->renderer.get());
     host->applyFrameSize(host->impl_->options.width, host->impl_->options.height);
@@ -177,6 +182,7 @@ DesktopHost::DesktopHost(Director& director, std::unique_ptr<Impl> impl)
     : Host(director), impl_(std::move(impl)) {}
 
 DesktopHost::~DesktopHost() {
+    if (impl_->window) DesktopBridge::setClipboardSink({});
     if (director_.getRenderer() == impl_->renderer.get()) director_.setRenderer(nullptr);
 }
 

@@ -64,9 +64,18 @@ Json DesktopBridge::callIos(const std::string& method, const Json&, Listener) {
     return nullptr;
 }
 
+namespace {
+DesktopBridge::ClipboardSink& clipboardSink() {
+    static DesktopBridge::ClipboardSink sink;
+    return sink;
+}
+}  // namespace
+
+void DesktopBridge::setClipboardSink(ClipboardSink sink) { clipboardSink() = std::move(sink); }
+
 bool DesktopBridge::win32_copyToBoard(const std::string& text) {
     clipboard_ = text;
-    return true;
+    return clipboardSink() ? clipboardSink()(text) : true;
 }
 
 // ---- fake

@@ -59,9 +59,12 @@ class DesktopBridge final : public NativeBridge {
     Json callIos(const std::string& method, const Json& args, Listener listener) override;
     DeviceInfo deviceInfo() override { return desktopDeviceInfo(); }
     bool openUrl(const std::string& url) override;
-    // Keeps the text (a window host puts it on the system clipboard).
+    // Keeps the text and hands it to the clipboard sink, when a window host set one.
     bool win32_copyToBoard(const std::string& text) override;
     const std::string& clipboard() const { return clipboard_; }
+    // Where copied texts go on the system (the window host's clipboard); true once placed.
+    using ClipboardSink = std::function<bool(const std::string&)>;
+    static void setClipboardSink(ClipboardSink sink);
 
   private:
     std::string clipboard_;
