@@ -14,6 +14,12 @@ xvfb=""
 cleanup() {
   if [[ -n $xvfb ]]; then
     kill "$xvfb" 2>/dev/null || true
+    # A server that does not stop within two seconds is killed outright.
+    for _ in $(seq 20); do
+      kill -0 "$xvfb" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -9 "$xvfb" 2>/dev/null || true
     wait "$xvfb" 2>/dev/null || true
   fi
   rm -rf "$work"
