@@ -1,23 +1,50 @@
 #include "app/tools/IosDeviceToken.h"
 
+#include <iterator>
+#include <memory>
+
+#include "Log.h"
 #include "engine/platform/NativeBridge.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/Director.h"
 
 namespace fw::tools {
 
-void getIosAliyunDeviceToken(std::function<void(const std::string& token)> callFunc) {
-    if (eng::platform::name() != "ios") return;
+namespace {
+
+using TokenCallback = std::function<void(const std::string& token)>;
+
+void askForToken(TokenCallback callFunc, std::size_t failures) {
     auto& bridge = eng::NativeBridge::get();
+    // The host may answer more than once; only the first answer counts.
+    auto answered = std::make_shared<bool>(false);
     bridge.callIos("registerGetDeviceTokenHandler", eng::Json::object(),
-                   [callFunc](const eng::Json& answer) {
+                   [callFunc, failures, answered](const eng::Json& answer) {
+                       if (std::exchange(*answered, true)) return;
                        auto token = answer.is_object() ? answer.find("token") : answer.end();
                        if (answer.is_object() && token != answer.end() && token->is_string()) {
                            if (callFunc) callFunc(token->get<std::string>());
                            return;
                        }
-                       getIosAliyunDeviceToken(callFunc);
+                       if (failures >= std::size(kIosTokenRetrySeconds)) {
+                           log("iOS device token: no token after", failures + 1, "asks");
+                           if (callFunc) callFunc({});
+                           return;
+                       }
+                       // Never again at once: a host that keeps answering without a token
+                       // would otherwise be asked without end.
+                       eng::Director::getInstance()->getScheduler().scheduleOnce(
+                           [callFunc, failures](float) { askForToken(callFunc, failures + 1); },
+                           nullptr, kIosTokenRetrySeconds[failures], "");
                    });
     bridge.callIos("getSecurityDeviceToken");
+}
+
+}  // namespace
+
+void getIosAliyunDeviceToken(TokenCallback callFunc) {
+    if (eng::platform::name() != "ios") return;
+    askForToken(std::move(callFunc), 0);
 }
 
 void gotoAppStoreScore() {

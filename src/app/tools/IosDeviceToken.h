@@ -7,8 +7,13 @@
 
 namespace fw::tools {
 
-// Asks the host for a token and calls back once with it; an answer without a token asks
-// again at once (a new registration and a new request). Every call asks anew.
+// Waits before each new ask after an answer without a token; after the last one the
+// callback gets an empty token.
+inline constexpr float kIosTokenRetrySeconds[] = {1.f, 2.f, 4.f, 8.f};
+
+// Asks the host for a token and calls back once with it. An answer without a token asks
+// again (a new registration and a new request) after a growing pause; when every ask has
+// failed, the callback gets the empty text. Every call asks anew.
 void getIosAliyunDeviceToken(std::function<void(const std::string& token)> callFunc);
 // Shows the store's rating prompt for the app.
 void gotoAppStoreScore();

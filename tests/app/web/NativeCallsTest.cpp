@@ -234,7 +234,7 @@ TEST_F(RiskSessionTest, TheDesktopAnswersItsPlaceholderAndIosNothing) {
 
 // ---- the iOS device token and the rating prompt
 
-TEST_F(NativeCallsTest, TheIosTokenIsAskedUntilAnAnswerCarriesOne) {
+TEST_F(NativeCallsTest, TheIosTokenIsAskedAgainAfterAPauseUntilAnAnswerCarriesOne) {
     std::vector<std::string> tokens;
     tools::getIosAliyunDeviceToken([&](const std::string& t) { tokens.push_back(t); });
     tools::gotoAppStoreScore();
@@ -243,14 +243,31 @@ TEST_F(NativeCallsTest, TheIosTokenIsAskedUntilAnAnswerCarriesOne) {
     TargetScope ios(eng::platform::kIPhone);
     tools::getIosAliyunDeviceToken([&](const std::string& t) { tokens.push_back(t); });
     bridge.listenerOf("registerGetDeviceTokenHandler")(Json::object());
-    bridge.listenerOf("registerGetDeviceTokenHandler")(Json{{"token", "tk"}});
+    EXPECT_EQ(bridge.count("getSecurityDeviceToken"), 1u);  // not again at once
+    env.runFor(1.1f);
     EXPECT_EQ(bridge.count("registerGetDeviceTokenHandler"), 2u);
+    bridge.listenerOf("registerGetDeviceTokenHandler")(Json{{"token", "tk"}});
+    bridge.listenerOf("registerGetDeviceTokenHandler")(Json{{"token", "again"}});  // ignored
     EXPECT_EQ(bridge.count("getSecurityDeviceToken"), 2u);
     EXPECT_EQ(tokens, std::vector<std::string>{"tk"});
 
     tools::gotoAppStoreScore();
     tools::gotoAppStoreScore();
     EXPECT_EQ(bridge.count("PopAppraise"), 2u);
+}
+
+TEST_F(NativeCallsTest, AHostThatNeverGivesATokenIsAskedFiveTimesThenTheCallerGetsNothing) {
+    TargetScope ios(eng::platform::kIPhone);
+    // A host answering at once without a token must not be asked without end.
+    bridge.onIos("getSecurityDeviceToken", [this](const Json&, const auto&) {
+        bridge.listenerOf("registerGetDeviceTokenHandler")(Json::object());
+        return Json();
+    });
+    std::vector<std::string> tokens;
+    tools::getIosAliyunDeviceToken([&](const std::string& t) { tokens.push_back(t); });
+    env.runFor(20.f);
+    EXPECT_EQ(bridge.count("getSecurityDeviceToken"), 5u);
+    EXPECT_EQ(tokens, std::vector<std::string>{""});
 }
 
 // ---- install channel and device identifiers
