@@ -14,6 +14,7 @@
 #include "app/network/WebRequest.h"
 #include "app/network/cmd.h"
 #include "app/public/Enumerations.h"
+#include "app/tools/ImageCache.h"
 #include "config/NetConfig.h"
 #include "engine/base/Random.h"
 #include "engine/ui/SpriteFrame.h"
@@ -115,8 +116,7 @@ BaseDataMgr::Links defaultLinks() {
         G::NetClient().HttpRequest(req);
     };
     l.cachedImage = [](const std::string& url, std::function<void(bool, const std::string&)> done) {
-        log("no image cache for", url);
-        done(false, "");
+        cache::get(url, std::move(done));
     };
     l.initGoldCoin = [] { return std::optional<double>(G::NetConfig().initGoldCoin); };
     l.appStoreReview = [] { return G::NetConfig().AppStoreReview; };

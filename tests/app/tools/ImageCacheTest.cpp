@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "G.h"
+#include "app/manager/BaseDataMgr.h"
+#include "app/models/MainGame.h"
+#include "app/tools/HeadIcon.h"
+#include "app/tools/ImageCache.h"
+#include "engine/crypto/Digest.h"
+#include "engine/http/FakeHttp.h"
+#include "engine/ui/ClippingNode.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+const std::string kAvatar = "https://img.example/head/7.png";
+
+class ImageCacheTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        http.route(kAvatar, eng::http::FakeHttp::Reply{200, "png bytes", {}, 0.5});
+    }
+
+    std::pair<bool, std::string> fetch(const std::string& address) {
+        std::pair<bool, std::string> got{false, "not answered"};
+        fw::cache::get(address, [&](bool ok, const std::string& path) { got = {ok, path}; });
+        env.runFor(1.f);
+        return got;
+    }
+
+    fwtest::TestEnv env;
+    eng::http::FakeHttp http;
+    eng::http::TransportScope scope{http};
+};
+
+TEST_F(ImageCacheTest, AnAddressIsDownloadedOnceIntoItsDigestNamedFile) {
+    const std::string expected = env.writable() + ".cache/" + eng::crypto::md5Hex(kAvatar) + ".jpg";
+    EXPECT_EQ(fw::cache::check(kAvatar), std::make_pair(false, expected));
+    EXPECT_EQ(fetch(kAvatar), std::make_pair(true, expected));
+    EXPECT_EQ(fetch(kAvatar), std::make_pair(true, expected));
+    EXPECT_EQ(http.countOf(kAvatar), 1u);
+    EXPECT_EQ(fw::cache::remove(kAvatar), expected);
+    EXPECT_EQ(fw::cache::remove(kAvatar), "");
+    EXPECT_EQ(fw::cache::check(kAvatar).first, false);
+}
+
+TEST_F(ImageCacheTest, OnlyWebAddressesAreCached) {
+    for (const std::string bad : {"head.png", "httpfoo", "file:///etc/passwd", ""}) {
+        EXPECT_EQ(fw::cache::check(bad), std::make_pair(false, std::string())) << bad;
+        std::optional<std::pair<bool, std::string>> got;
+        fw::cache::get(bad, [&](bool ok, const std::string& p) { got = std::make_pair(ok, p); });
+        ASSERT_TRUE(got.has_value()) << bad;  // answered at once
+        EXPECT_FALSE(got->first);
+    }
+    EXPECT_EQ(http.requests().size(), 0u);
+}
+
+TEST_F(ImageCacheTest, TwoRequestsInFlightShareOneDownload) {
+    int answers = 0;
+    fw::cache::get(kAvatar, [&](bool ok, const std::string&) { answers += ok; });
+    fw::cache::get(kAvatar, [&](bool ok, const std::string&) { answers += ok; });
+    env.runFor(1.f);
+    EXPECT_EQ(answers, 2);
+    EXPECT_EQ(http.countOf(kAvatar), 1u);
+}
+
+TEST_F(ImageCacheTest, AFailedDownloadLeavesNoEntry) {
+    const std::string missing = "https://img.example/head/404.png";
+    EXPECT_EQ(fetch(missing), std::make_pair(false, std::string()));
+    EXPECT_FALSE(fw::cache::check(missing).first);
+    EXPECT_FALSE(std::filesystem::exists(fw::cache::check(missing).second));
+}
+
+TEST_F(ImageCacheTest, TheHeadIconShowsTheAvatarClippedOnlyWhileTheIconIsOnScreen) {
+    fw::G::resetProcessForTests();
+    fw::G::startFrame();
+    env.runFrames(1);
+    fw::G::MainGame().get<fw::BaseDataMgr>().headurl = kAvatar;
+    auto icon = eng::Node::create();
+    icon->addChild(eng::Node::create());  // what was there before goes
+    env.director().getRunningScene()->addChild(icon);
+    fw::tools::cacheClipHeadIcon(icon, "common/icons.png");
+    EXPECT_EQ(icon->getChildrenCount(), 0u);
+    env.runFor(1.f);
+    ASSERT_EQ(icon->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<eng::ClippingNode*>(icon->getChildren()[0].get()), nullptr);
+
+    auto gone = eng::Node::create();
+    fw::cache::remove(kAvatar);
+    fw::tools::cacheClipHeadIcon(gone, "common/icons.png");  // never on screen
+    env.runFor(1.f);
+    EXPECT_EQ(gone->getChildrenCount(), 0u);
+    fw::G::resetProcessForTests();
+}
+
+}  // namespace
