@@ -3,7 +3,7 @@
 #include "Log.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/LayerColor.h"
+#include "engine/ui/Sprite.h"
 
 namespace fw {
 
@@ -14,7 +14,9 @@ const RegisterView<LoginScene> registration("app.login.LoginScene");
 void LoginScene::onCreate(const EventArgs& /*args*/) {
     eng::Size screen = eng::Director::getInstance()->getVisibleSize();
     setContentSize(screen);
-    addChild(eng::LayerColor::create({96, 160, 72, 255}, screen.width, screen.height), -1);
+    auto ground = eng::Sprite::create("index.png");
+    ground->setPosition(screen.width / 2, screen.height / 2);
+    addChild(ground, -1);
     auto title = eng::Label::createWithTTF("Fernwhistle", "fonts/ziti.ttf", 64);
     title->setPosition(screen.width / 2, screen.height * 0.6f);
     addChild(title);
