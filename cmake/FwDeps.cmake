@@ -9,6 +9,8 @@ find_package(CLI11 REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(CURL REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+# The pixel hit test reads the alpha of PNG images with it.
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 # The stand-in update server and the HTTP tests serve on loopback with it.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 

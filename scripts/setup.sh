@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libfmt-dev libspdlog-dev libcli11-dev libutfcpp-dev
-  libssl-dev libcurl4-openssl-dev libasio-dev libzip-dev libcpp-httplib-dev
+  libssl-dev libcurl4-openssl-dev libasio-dev libzip-dev libpng-dev libcpp-httplib-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   fonts-wqy-microhei xvfb xauth openssl
   protobuf-compiler libprotobuf-dev
