@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "app/widgets/RichTextFormat.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
-#include "engine/ui/Label.h"
 #include "engine/ui/Scale9Sprite.h"
 
 namespace fw::Toast {
@@ -18,13 +18,14 @@ constexpr int kBackgroundDepth = 2;
 constexpr float kWidthPadding = 150.f;
 constexpr float kHeightPadding = 20.f;
 
-std::shared_ptr<eng::Label> makeLabel(const std::string& text, float screenWidth) {
-    auto label = eng::Label::createWithTTF(text, kFont, kFontSize);
-    label->setMaxLineWidth(screenWidth);
-    label->setLineHeight(kLineHeight);
-    label->setTextColor({255, 255, 255, 255});
-    label->setAlignment(eng::TextHAlignment::CENTER);
+// The text as markup, centred on the holder's origin.
+RichTextFormatPtr makeLabel(const std::string& text, float screenWidth) {
+    auto label = RichTextFormat::create(kFontSize, screenWidth, 0.f, kLineHeight, kLineHeight,
+                                        eng::Color3B::white());
+    RichTextFormat::setFont(kFont);
+    label->setData(text);
     label->setAnchorPoint({0.5f, 0.5f});
+    label->setPosition(0.f, 0.f);
     return label;
 }
 
@@ -53,7 +54,7 @@ eng::NodePtr show(const std::string& text, float holdSeconds, const std::string&
     auto label = makeLabel(text, screen.width);
     holder->addChild(label, static_cast<int>(kLabelDepth));
     holder->addChild(makeBackground(background.empty() ? kDefaultBackground : background,
-                                    label->getContentSize()),
+                                    {label->getRaleW(), label->getH()}),
                      kBackgroundDepth);
     holder->setOpacity(255);
     holder->setCascadeOpacityEnabled(true);

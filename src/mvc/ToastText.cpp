@@ -7,6 +7,7 @@
 #include "app/language/HintWords.h"
 #include "app/language/TextFill.h"
 #include "app/tools/Formatting.h"
+#include "app/widgets/RichTextMarkup.h"
 
 namespace fw {
 
@@ -70,7 +71,8 @@ std::optional<Coded> parseCoded(const std::string& s) {
         if (s[at] != '[') return std::nullopt;
         std::size_t end = groupEnd(s, at);
         if (end == std::string::npos) return std::nullopt;
-        coded.params.emplace_back(s.substr(at + 1, end - at - 1));
+        // A value filled into the text shows as it is, never as markup.
+        coded.params.emplace_back(richtext::escape(s.substr(at + 1, end - at - 1)));
         at = end + 1;
     }
     return coded;

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "G.h"
+#include "app/widgets/RichTextFormat.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/TableView.h"
@@ -91,10 +92,28 @@ TEST_F(ToastTest, TheBackgroundKeepsItsOwnSizeForShortTextsAndGrowsForLongOnes) 
     eng::Node* holder = toast();
     float labelWidth = 0;
     for (const auto& c : holder->getChildren()) {
-        if (auto* l = dynamic_cast<eng::Label*>(c.get())) labelWidth = l->getContentSize().width;
+        if (auto* l = dynamic_cast<fw::RichTextFormat*>(c.get())) labelWidth = l->getRaleW();
     }
     ASSERT_GT(labelWidth, 300.f - 150.f);
     EXPECT_FLOAT_EQ(backgroundOf(holder)->getContentSize().width, labelWidth + 150.f);
+}
+
+TEST_F(ToastTest, TheTextIsLaidOutAsMarkupCentredOnTheToast) {
+    fw::G::app().showFadeOnTop("<color 255,0,0>红</color>字", 2.f, background);
+    fw::RichTextFormat* label = nullptr;
+    for (const auto& c : toast()->getChildren()) {
+        if (auto* l = dynamic_cast<fw::RichTextFormat*>(c.get())) label = l;
+    }
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getFontSize(), 32);
+    EXPECT_EQ(label->getLineHeight(), 40);
+    EXPECT_EQ(label->getMaxWidth(), env.director().getVisibleSize().width);
+    EXPECT_EQ(fw::RichTextFormat::getFont(), fw::Toast::kFont);
+    EXPECT_EQ(label->getRaleW(), 64);
+    EXPECT_EQ(label->Node::getPosition(), (eng::Vec2{-32, 20}));  // the text's centre at 0, 0
+    auto* first = dynamic_cast<eng::Label*>(label->getRoot()->getChildren().at(0).get());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getTextColor(), (eng::Color4B{255, 0, 0, 255}));
 }
 
 TEST_F(ToastTest, TwoToastsRunTheirWholeTimeTheLaterAboveTheEarlier) {

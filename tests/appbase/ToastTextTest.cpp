@@ -24,6 +24,8 @@ TEST(ToastText, CodesAndTextsShowWhatTheyShould) {
         {"17:[]", "您正在的游戏房间中,请进入该房间后再次退出"},            // an empty parameter
         {"17:[a[b]c]", "您正在a[b]c的游戏房间中,请进入该房间后再次退出"},  // groups may nest
         {"17:[x", "17:[x"},
+        {"17:[<color 255,0,0>x</color>]",  // a filled value is never markup
+         "您正在&#60;color 255,0,0&#62;x&#60;/color&#62;的游戏房间中,请进入该房间后再次退出"},
         {987654, "987654"},  // a code without a row shows its digits
         {"0", "0"},          // not a code above zero
         {"99999999999999999999", "99999999999999999999"},

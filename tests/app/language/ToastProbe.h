@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/widgets/RichTextFormat.h"
 #include "engine/scene/Director.h"
-#include "engine/ui/Label.h"
 #include "mvc/Toast.h"
 
 namespace fwtest {
@@ -17,7 +17,9 @@ inline std::vector<std::string> toastTexts() {
     for (const auto& holder : scene->getChildren()) {
         if (holder->getTag() != fw::Toast::kTag) continue;
         for (const auto& c : holder->getChildren()) {
-            if (auto* label = dynamic_cast<eng::Label*>(c.get())) out.push_back(label->getString());
+            if (auto* label = dynamic_cast<fw::RichTextFormat*>(c.get())) {
+                out.push_back(label->getData());
+            }
         }
     }
     return out;
