@@ -191,12 +191,19 @@ void EventDispatcher::touchBegan(int id, Vec2 location) {
     sweep();
 }
 
-void EventDispatcher::touchMoved(int id, Vec2 location) {
+std::vector<Touch>::iterator EventDispatcher::moveTouch(int id, Vec2 location) {
     auto it =
         std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
+    if (it != touches_.end()) {
+        it->previousLocation = it->location;
+        it->location = location;
+    }
+    return it;
+}
+
+void EventDispatcher::touchMoved(int id, Vec2 location) {
+    auto it = moveTouch(id, location);
     if (it == touches_.end()) return;
-    it->previousLocation = it->location;
-    it->location = location;
     Touch touch = *it;
     ++depth_;
     for (const auto& l : claimersInOrder(id)) {
@@ -209,11 +216,8 @@ void EventDispatcher::touchMoved(int id, Vec2 location) {
 }
 
 void EventDispatcher::finishTouch(int id, Vec2 location, bool cancelled) {
-    auto it =
-        std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == id; });
+    auto it = moveTouch(id, location);
     if (it == touches_.end()) return;
-    it->previousLocation = it->location;
-    it->location = location;
     Touch touch = *it;
     touches_.erase(it);
     ++depth_;

@@ -128,6 +128,8 @@ class EventDispatcher {
     std::vector<TouchListenerPtr> orderedTouchListeners() const;
     std::vector<TouchListenerPtr> claimersInOrder(int touchId) const;
     bool active(const TouchListener& l) const;
+    // The touch in progress with this id, moved to the location; end() when there is none.
+    std::vector<Touch>::iterator moveTouch(int id, Vec2 location);
     void finishTouch(int id, Vec2 location, bool cancelled);
     void dispatchKey(KeyCode key, bool pressed);
     void sweep();
