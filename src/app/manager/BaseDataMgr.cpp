@@ -257,6 +257,10 @@ void BaseDataMgr::updateBaseData(const Json& r, std::optional<bool> refresh) {
     }
 }
 
+int BaseDataMgr::sendSevenDayInfo(ReplyFn done) {
+    return links_.send("new_task", "info", Json::object(), std::move(done));
+}
+
 void BaseDataMgr::reqRefreshBaseData() {
     links_.send("auth", "update", Json{{"ignore", 0}}, [this](const NetReply& reply) {
         if (hasData(reply)) {
@@ -281,6 +285,7 @@ void BaseDataMgr::reset() {
     curcardcombo = maxcardcombo = sumcardcombo = 0;
     restoreGameConfig();
     resetParkResources();
+    resetSevenTask();
     goldCoinGate_.forget();
     signInGate_.forget();
 }

@@ -21,6 +21,7 @@
 #include "app/manager/ParkResources.h"
 #include "app/manager/PlayerRecords.h"
 #include "app/manager/ServerClock.h"
+#include "app/manager/SevenDayTask.h"
 #include "app/public/Enumerations.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Json.h"
@@ -28,7 +29,10 @@
 
 namespace fw {
 
-class BaseDataMgr : private ParkResources::Owner, public ServerClock, public ParkResources {
+class BaseDataMgr : private ParkResources::Owner,
+                    public ServerClock,
+                    public ParkResources,
+                    public SevenDayTask {
   public:
     static constexpr const char* kName = "BaseDataMgr";
     // The game server's time zone, seconds east of GMT.
@@ -269,6 +273,7 @@ class BaseDataMgr : private ParkResources::Owner, public ServerClock, public Par
 
     double currentServerTime() const override { return getServerTime(); }
     eng::Json kindsOfType(int plantType) const override;
+    int sendSevenDayInfo(ReplyFn done) override;
     bool reviewMode() const;
     // Clears isNoReshView; true when the refresh event may be emitted.
     bool takeRefresh();

@@ -1,34 +1,111 @@
-// The data manager of daily and long tasks and the piggy bank. (Least form until it is
-// built: what the reward flight reads and credits.)
+// The task manager: the seven daily tasks, the long-task chain, and (TaskRewards) the
+// piggy bank, the clock-in steps and the cash-coin requests.
+//
+// The tasks belong to the player who is logged in. Each login applies that player's
+// stored records over fresh defaults, so nothing of a player who played before on the
+// device stays; a record whose read failed in this login is never uploaded over, and
+// neither is one read for another player (the stored progress would be lost).
+//
+// Screens keep the lists they are handed: the daily list is replaced whole by the new-day
+// reset (the events hand out the new one); the rows of the chain change in place.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
-#include "engine/base/Json.h"
+#include "app/manager/PlayerRecords.h"
+#include "app/manager/TaskRewards.h"
+#include "app/manager/TaskTables.h"
+#include "app/network/NetReply.h"
 
 namespace fw {
 
-class TaskDataMgr {
+// How the lists go out with "TaskProgress" and "longTaskRefresh".
+using DailyTasksRef = std::shared_ptr<const DailyTaskList>;
+using LongTasksRef = std::shared_ptr<const LongTaskList>;
+
+class TaskDataMgr : public TaskRewards {
   public:
     static constexpr const char* kName = "TaskDataMgr";
+    // The records in the server's key-value store.
+    static constexpr const char* kDailyRecord = "task";
+    static constexpr const char* kLongRecord = "ltask";
+    // The task whose videos wait a countdown between them, and its length.
+    static constexpr int kVideoTask = 2;
+    static constexpr int kVideoWaitSeconds = 10;
 
-    // The reward-flight style.
+    TaskDataMgr();
+
+    // ---- what the reward flight reads
     int onLimitedTimeType = 5;
-    // Icon images of the flight.
     std::string red = "public/icon_pack.png";
     std::string yB = "public/icon_gold.png";
     std::string moneyCoins = "public/icon_coin.png";
     std::string rank = "public/icon_jf.png";
+    // Set by the reward popup and the ad-play flow; nothing reads it.
+    bool needaddejectCD = false;
 
-    // The piggy-bank record fetched from the server; null until fetched.
-    eng::Json jubaopenData;
+    // ---- daily tasks
+    // Server time stored with the last downloaded daily record (seconds; 0 without one).
+    double taskreshtime = 0;
+    // The countdown between two videos of the video task.
+    int taskTmier = kVideoWaitSeconds;
+    bool bStartTimer = false;
 
-    // Adds to the piggy bank's saved amount `save_cash`; nothing without a fetched record.
-    void AddJubaopenDate(double amount);
-    // The new-day reset of the daily tasks.
-    void refreshTaskdata() {}
-    // Advances the daily task `taskId` by one.
-    void addTaskNum(int /*taskId*/) {}
+    // A new daily list of the seven tasks at 0, not received.
+    void initTask();
+    DailyTasksRef getTaskCfg() const { return taskCfg_; }
+    // The download reply of the daily record: applied over fresh defaults.
+    void initTaskdata(const NetReply& reply);
+    // Uploads the daily record; its reply emits "TaskProgress".
+    void sendTaskdata();
+    // Advances a task by one; the first task is received at once, the video task when
+    // complete.
+    void addTaskNum(int taskId);
+    // Marks a complete task received and uploads.
+    void taskreceive(int taskId);
+    // The new-day reset: the piggy bank asked anew, a new list at 0, uploaded, then
+    // "TaskProgress" (the new list) and "upClickin".
+    void refreshTaskdata();
+    // Starts the countdown between two videos of a task that is not complete.
+    void taskSetTimer(int taskId);
+    // One step of the countdown: "TaskTimer" with the seconds left.
+    void taskWatchTimer();
+
+    // ---- long tasks
+    const LongTaskList& getlongTaskCfg() const { return *longTaskCfg_; }
+    // The first row not received, or nullptr when every row is.
+    const LongTask* getCurrLongTaskData() const;
+    // The download reply of the long-task record: applied over fresh defaults.
+    void initLongTask(const NetReply& reply);
+    // Advances every row counting `id` (of the kind, when given) by one; with `collect`
+    // and a kind, marks the finished row of that id and kind received instead.
+    void setLongTask(int id, std::optional<int> kind = std::nullopt, bool collect = false);
+    // Uploads the chain; its reply emits "longTaskRefresh".
+    void UPLongTask();
+
+  private:
+    // Whether a record may be uploaded: read in this login, for this very player.
+    struct Gate {
+        RecordGate read;
+        std::optional<std::int64_t> uid;
+        void note(const records::Download& d, std::int64_t who) {
+            read.noteRead(d);
+            uid = who;
+        }
+        bool open(std::int64_t who) const { return read.mayUpload() && uid == who; }
+    };
+
+    DailyTask* dailyRow(int taskId);
+    bool mayUpload(const Gate& gate, const char* record) const;
+    void upload(const char* record, const eng::Json& value, std::function<void()> replied);
+
+    std::shared_ptr<DailyTaskList> taskCfg_;
+    std::shared_ptr<LongTaskList> longTaskCfg_;
+    Gate dailyGate_;
+    Gate longGate_;
 };
 
 }  // namespace fw

@@ -5,6 +5,7 @@ namespace standin::game {
 void installAll(GameServer& server) {
     installAuthHandlers(server);
     installDataHandlers(server);
+    installTaskHandlers(server);
 }
 
 }  // namespace standin::game

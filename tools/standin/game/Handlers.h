@@ -12,6 +12,9 @@ void installAuthHandlers(GameServer& server);
 // data.upload and data.download bound to the logged-in player, and auth.resources.
 void installDataHandlers(GameServer& server);
 
+// The piggy bank, clock-in, the seven-day task, newcomer stages and withdrawal records.
+void installTaskHandlers(GameServer& server);
+
 // Every family above, in order.
 void installAll(GameServer& server);
 
