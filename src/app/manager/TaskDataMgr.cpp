@@ -58,7 +58,19 @@ void TaskDataMgr::initTask() {
     taskCfg_ = std::make_shared<DailyTaskList>(taskTables::dailyTasks());
 }
 
+void TaskDataMgr::followDailyOwner() {
+    if (!dailyGate_.changeOwner(uid())) return;
+    initTask();
+    taskreshtime = 0;
+}
+
+DailyTasksRef TaskDataMgr::getTaskCfg() {
+    followDailyOwner();
+    return taskCfg_;
+}
+
 DailyTask* TaskDataMgr::dailyRow(int taskId) {
+    followDailyOwner();
     for (DailyTask& t : *taskCfg_) {
         if (t.id == taskId) return &t;
     }
@@ -135,7 +147,17 @@ void TaskDataMgr::taskWatchTimer() {
 
 // ---- long tasks
 
-const LongTask* TaskDataMgr::getCurrLongTaskData() const {
+void TaskDataMgr::followLongOwner() {
+    if (longGate_.changeOwner(uid())) *longTaskCfg_ = taskTables::longTasks();
+}
+
+const LongTaskList& TaskDataMgr::getlongTaskCfg() {
+    followLongOwner();
+    return *longTaskCfg_;
+}
+
+const LongTask* TaskDataMgr::getCurrLongTaskData() {
+    followLongOwner();
     for (const LongTask& t : *longTaskCfg_) {
         if (!t.bReceive) return &t;
     }
@@ -161,6 +183,7 @@ void TaskDataMgr::initLongTask(const NetReply& reply) {
 }
 
 void TaskDataMgr::setLongTask(int id, std::optional<int> kind, bool collect) {
+    followLongOwner();
     bool matched = false;
     bool collected = false;
     for (LongTask& t : *longTaskCfg_) {

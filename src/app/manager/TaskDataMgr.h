@@ -56,7 +56,7 @@ class TaskDataMgr : public TaskRewards {
 
     // A new daily list of the seven tasks at 0, not received.
     void initTask();
-    DailyTasksRef getTaskCfg() const { return taskCfg_; }
+    DailyTasksRef getTaskCfg();
     // The download reply of the daily record: applied over fresh defaults.
     void initTaskdata(const NetReply& reply);
     // Uploads the daily record; its reply emits "TaskProgress".
@@ -75,9 +75,9 @@ class TaskDataMgr : public TaskRewards {
     void taskWatchTimer();
 
     // ---- long tasks
-    const LongTaskList& getlongTaskCfg() const { return *longTaskCfg_; }
+    const LongTaskList& getlongTaskCfg();
     // The first row not received, or nullptr when every row is.
-    const LongTask* getCurrLongTaskData() const;
+    const LongTask* getCurrLongTaskData();
     // The download reply of the long-task record: applied over fresh defaults.
     void initLongTask(const NetReply& reply);
     // Advances every row counting `id` (of the kind, when given) by one; with `collect`
@@ -96,7 +96,20 @@ class TaskDataMgr : public TaskRewards {
             uid = who;
         }
         bool open(std::int64_t who) const { return read.mayUpload() && uid == who; }
+        // True when the lists were another player's: they are then that player's no more.
+        bool changeOwner(std::int64_t who) {
+            if (uid == who) return false;
+            read.forget();
+            uid = who;
+            return true;
+        }
     };
+
+    // The lists belong to the player they were read for. Another player who logged in
+    // without handing a read on (a failed download) finds the defaults, not the tasks of
+    // the one before.
+    void followDailyOwner();
+    void followLongOwner();
 
     DailyTask* dailyRow(int taskId);
     bool mayUpload(const Gate& gate, const char* record) const;

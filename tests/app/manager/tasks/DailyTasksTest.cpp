@@ -76,6 +76,20 @@ TEST_F(DailyTasks, ASecondPlayerStartsFromTheDefaultsNotFromTheFirstPlayersTasks
     }
 }
 
+TEST_F(DailyTasks, APlayerWhoseDownloadWasNotHandedOnFindsTheDefaults) {
+    tasks->initTaskdata(fwtest::storedReply(record({{1, true}, {10, true}, {7, false}}, 999)));
+    base->setUid(100002);
+    tasks->addTaskNum(3);
+    EXPECT_EQ(row(3).currNum, 1);
+    EXPECT_EQ(row(1).currNum, 0);
+    EXPECT_DOUBLE_EQ(tasks->taskreshtime, 0);
+    // Back to the first player without a read: their stored record is not uploaded over.
+    base->setUid(100001);
+    tasks->addTaskNum(3);
+    EXPECT_EQ(row(3).currNum, 1);
+    EXPECT_TRUE(sentOf("upload").empty());
+}
+
 TEST_F(DailyTasks, ARecordThatWasNotReadForThisPlayerIsNeverUploadedOver) {
     struct Case {
         const char* what;

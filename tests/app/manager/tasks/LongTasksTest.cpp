@@ -145,6 +145,8 @@ TEST_F(LongTasks, AnotherPlayerOrAFailedReadStartsFromTheDefaultsAndUploadsNothi
     base->setUid(100002);
     tasks->setLongTask(106);  // read for the first player: not uploaded under the second
     EXPECT_TRUE(uploadsOf("ltask").empty());
+    EXPECT_EQ(row(1).currNum, 0);  // nor shown to the second
+    EXPECT_EQ(row(3).currNum, 1);
 
     tasks->initLongTask(fwtest::failedReply());
     EXPECT_EQ(row(1).currNum, 0);
