@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "G.h"
 #include "app/tools/BadWords.h"
 #include "app/widgets/RichTextFormat.h"
@@ -16,6 +14,7 @@
 #include "engine/ui/Widget.h"
 #include "mvc/AppBase.h"
 #include "support/TestEnv.h"
+#include "support/TestImages.h"
 
 namespace {
 
@@ -53,21 +52,6 @@ std::vector<eng::Sprite*> sprites(const RichTextFormat& rt) {
     return out;
 }
 
-std::string pngHeader(std::uint32_t w, std::uint32_t h) {
-    std::string s("\x89PNG\r\n\x1a\n", 8);
-    auto be32 = [&](std::uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            s.push_back(static_cast<char>((v >> shift) & 0xff));
-    };
-    be32(13);
-    s += "IHDR";
-    be32(w);
-    be32(h);
-    s += std::string("\x08\x06\x00\x00\x00", 5);
-    be32(0);
-    return s;
-}
-
 // Every character 9 units wide, whatever the size.
 class NineUnits final : public eng::FontMetrics {
   public:
@@ -82,8 +66,8 @@ class RichTextFormatTest : public ::testing::Test {
     void SetUp() override {
         RichTextFormat::setFont("");
         env.files().setSearchPaths({env.writable(), "res/"});
-        std::ofstream(env.writable() + "wide.png", std::ios::binary) << pngHeader(200, 40);
-        std::ofstream(env.writable() + "icon.png", std::ios::binary) << pngHeader(40, 20);
+        fwtest::writePng(env.writable(), "wide.png", 200, 40);
+        fwtest::writePng(env.writable(), "icon.png", 40, 20);
     }
 
     fwtest::TestEnv env;
