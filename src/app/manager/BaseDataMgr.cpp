@@ -100,7 +100,7 @@ BaseDataMgr::Links defaultLinks() {
     };
     l.kindsOfType = [](int plantType) {
         if (!G::hasFrame() || !G::frame().mainGame) return Json::array();
-        return G::MainGame().get<PlantDataMgr>().getConfigByType(plantType);
+        return G::MainGame().get<PlantDataMgr>().getUnlockEntries(plantType);
     };
     l.showServerError = [](int code) {
         if (G::hasApp()) G::app().showFadeOnTop(cmd::err(code));

@@ -9,6 +9,8 @@ namespace fw {
 class GDataMgr {
   public:
     static constexpr const char* kName = "GDataMgr";
+    // True while the farm's new-player guide runs (a sowing is then ripe at once).
+    bool _isGuide = false;
     // Saves the farm record. (Nothing to save until the farm exists.)
     void saveData() {}
     // Saves the farm record on leaving the lobby side.

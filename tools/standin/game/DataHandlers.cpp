@@ -22,8 +22,9 @@ constexpr std::uint32_t kRefused = 0x0a;
 // The largest record the stand-in keeps.
 constexpr std::size_t kMaxRecordBytes = 256 * 1024;
 
-constexpr std::array<std::string_view, 4> kResources = {"parkManage.json", "advConfig.json",
-                                                        "kefu.json", "little_redpack.json"};
+constexpr std::array<std::string_view, 6> kResources = {"parkManage.json", "advConfig.json",
+                                                        "kefu.json",       "little_redpack.json",
+                                                        "greens.json",     "orders.json"};
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';

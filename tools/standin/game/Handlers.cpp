@@ -6,6 +6,7 @@ void installAll(GameServer& server) {
     installAuthHandlers(server);
     installDataHandlers(server);
     installTaskHandlers(server);
+    installOrderHandlers(server);
 }
 
 }  // namespace standin::game

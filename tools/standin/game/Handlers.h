@@ -14,6 +14,8 @@ void installDataHandlers(GameServer& server);
 
 // The piggy bank, clock-in, the seven-day task, newcomer stages and withdrawal records.
 void installTaskHandlers(GameServer& server);
+// eTask_msg.order_get_red: the award of the next order of the player.
+void installOrderHandlers(GameServer& server);
 
 // Every family above, in order.
 void installAll(GameServer& server);
