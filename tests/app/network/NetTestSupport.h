@@ -191,6 +191,21 @@ inline Json loginReply(std::uint64_t uid = 100001) {
             {"offline_seconds", 0}};
 }
 
+// Logs the socket client in at a loopback server and pumps until the reply came; nothing
+// when none came.
+inline std::optional<fw::NetReply> loopbackLogin(TestEnv& env, fw::NetClient& net,
+                                                 const std::string& host, int port) {
+    Json rec = loginRecord(port);
+    rec["host"] = host;
+    std::optional<fw::NetReply> got;
+    net.Login(rec, [&](const fw::NetReply& r) {
+        got = r;
+        return true;
+    });
+    if (!pumpUntil(env, net, [&] { return got.has_value(); })) return std::nullopt;
+    return got;
+}
+
 // A socket client over the fake connection and recording links, with a running scene for
 // its delayed reconnection.
 class FakeNetTest : public ::testing::Test {

@@ -76,15 +76,8 @@ class FarmOverLoopback : public ::testing::Test {
     void login() {
         net = std::make_unique<fw::NetClient>(eng::NativeConnection::create(),
                                               std::make_unique<BaseLinks>());
-        Json rec = fwtest::loginRecord(server.port());
-        rec["host"] = server.host();
-        std::optional<NetReply> got;
-        net->Login(rec, [&](const NetReply& r) {
-            got = r;
-            return true;
-        });
-        ASSERT_TRUE(pumpUntil([&] { return got.has_value(); }));
-        ASSERT_TRUE(got->data);
+        auto got = fwtest::loopbackLogin(env, *net, server.host(), server.port());
+        ASSERT_TRUE(got && got->data);
         fw::G::MainGame().clear();
         fw::G::BaseDataMgr().loginData(*got->data);
         int read = 0;
