@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "G.h"
 #include "Log.h"
@@ -100,6 +101,30 @@ void fetchResource(FarmLinks& links, std::string_view filename,
                [done = std::move(done)](const NetReply& r) {
                    if (done) done(records::readDownload(r));
                });
+}
+
+void readResourceAndRecord(FarmLinks& links, FarmRecord& record, std::string_view filename,
+                           std::function<void(const records::Download&)> onResource,
+                           std::function<void(const records::Download&)> onRecord,
+                           std::function<void()> done) {
+    auto waiting = std::make_shared<int>(2);
+    auto answered = [waiting, done = std::move(done)] {
+        if (--*waiting == 0 && done) done();
+    };
+    auto resource = [answered, onResource = std::move(onResource)](const records::Download& d) {
+        if (onResource) onResource(d);
+        answered();
+    };
+    auto stored = [answered, onRecord = std::move(onRecord)](const records::Download& d) {
+        if (onRecord) onRecord(d);
+        answered();
+    };
+    if (links.appStoreReview && links.appStoreReview()) {
+        resource(records::Download{records::Download::Outcome::Absent, {}});
+    } else {
+        fetchResource(links, filename, resource);
+    }
+    record.read(stored);
 }
 
 bool FarmRecord::reviewMode() const {

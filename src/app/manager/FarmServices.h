@@ -64,6 +64,16 @@ std::int64_t wholeNumber(const eng::Json& value);
 void fetchResource(FarmLinks& links, std::string_view filename,
                    std::function<void(const records::Download&)> done);
 
+class FarmRecord;
+
+// Reads a server resource and a record together; `done` runs once, after both answered, in
+// whichever order. In the store-review mode no resource is asked for: `onResource` hears
+// that there is none.
+void readResourceAndRecord(FarmLinks& links, FarmRecord& record, std::string_view filename,
+                           std::function<void(const records::Download&)> onResource,
+                           std::function<void(const records::Download&)> onRecord,
+                           std::function<void()> done);
+
 class FarmRecord {
   public:
     FarmRecord(std::string name, FarmLinks& links) : name_(std::move(name)), links_(links) {}

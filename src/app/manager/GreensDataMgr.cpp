@@ -1,7 +1,6 @@
 #include "app/manager/GreensDataMgr.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
 #include "G.h"
@@ -114,28 +113,18 @@ void GreensDataMgr::mergeRows(const Json& rows) {
 }
 
 void GreensDataMgr::readData(std::function<void()> done) {
-    auto waiting = std::make_shared<int>(2);
-    auto answered = [waiting, done = std::move(done)] {
-        if (--*waiting == 0 && done) done();
-    };
-    auto applyRecord = [this, answered](const records::Download& d) {
-        unlockLevel_ = 0;
-        if (d.stored() && d.value.is_object()) {
-            unlockLevel_ = static_cast<int>(wholeNumber(d.value.value("unlockLevel", Json())));
-        }
-        answered();
-    };
-    if (links_.appStoreReview && links_.appStoreReview()) {
-        // No resource reaches the store-review build.
-        answered();
-        record_.read(applyRecord);
-        return;
-    }
-    fetchResource(links_, kResource, [this, answered](const records::Download& d) {
-        if (d.stored()) mergeRows(d.value);
-        answered();
-    });
-    record_.read(applyRecord);
+    readResourceAndRecord(
+        links_, record_, kResource,
+        [this](const records::Download& d) {
+            if (d.stored()) mergeRows(d.value);
+        },
+        [this](const records::Download& d) {
+            unlockLevel_ = 0;
+            if (d.stored() && d.value.is_object()) {
+                unlockLevel_ = static_cast<int>(wholeNumber(d.value.value("unlockLevel", Json())));
+            }
+        },
+        std::move(done));
 }
 
 void GreensDataMgr::saveData() {

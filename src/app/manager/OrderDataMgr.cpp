@@ -1,7 +1,6 @@
 #include "app/manager/OrderDataMgr.h"
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 #include "G.h"
@@ -189,31 +188,20 @@ void OrderDataMgr::finished(const OrderRow& order, double award) {
 }
 
 void OrderDataMgr::readData(std::function<void()> done) {
-    auto waiting = std::make_shared<int>(2);
-    auto answered = [this, waiting, done = std::move(done)] {
-        if (--*waiting > 0) return;
-        updateConfig();
-        if (done) done();
-    };
-    auto applyRecord = [this, answered](const records::Download& d) {
-        finishLevel_ = 0;
-        if (d.stored() && d.value.is_object()) {
-            finishLevel_ = static_cast<int>(wholeNumber(d.value.value("finishLevel", Json())));
-        }
-        answered();
-    };
-    if (links_.appStoreReview && links_.appStoreReview()) {
-        // No resource reaches the store-review build: no orders.
-        setConfig(Json::array());
-        answered();
-        record_.read(applyRecord);
-        return;
-    }
-    fetchResource(links_, kResource, [this, answered](const records::Download& d) {
-        setConfig(d.stored() ? d.value : Json::array());
-        answered();
-    });
-    record_.read(applyRecord);
+    // No resource reaches the store-review build: no orders there.
+    readResourceAndRecord(
+        links_, record_, kResource,
+        [this](const records::Download& d) { setConfig(d.stored() ? d.value : Json::array()); },
+        [this](const records::Download& d) {
+            finishLevel_ = 0;
+            if (d.stored() && d.value.is_object()) {
+                finishLevel_ = static_cast<int>(wholeNumber(d.value.value("finishLevel", Json())));
+            }
+        },
+        [this, done = std::move(done)] {
+            updateConfig();
+            if (done) done();
+        });
 }
 
 void OrderDataMgr::saveData() {
