@@ -212,6 +212,8 @@ const std::vector<Field>& settingsFields() {
         setting("onlineServicesUrl", &NetSettings::onlineServicesUrl),
         setting("shareWeb", &NetSettings::shareWeb),
         setting("shareWebTest", &NetSettings::shareWebTest),
+        setting("wechatOauthBase", &NetSettings::wechatOauthBase),
+        setting("desktopTestAvatar", &NetSettings::desktopTestAvatar),
         setting("startupPublicKey", &NetSettings::startupPublicKey),
         setting("splashPlacementAndroid", &NetSettings::splashPlacementAndroid),
         setting("splashPlacementIos", &NetSettings::splashPlacementIos),

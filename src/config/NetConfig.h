@@ -58,6 +58,10 @@ struct NetSettings {
     // server, unless the start-up document sets ShareWebUrl.
     std::string shareWeb = "https://share.fernwhistle.example";
     std::string shareWebTest = "https://share-test.fernwhistle.example";
+    // WeChat's OAuth web service (the sign-in's token and user-information calls) and the
+    // avatar of the desktop test user.
+    std::string wechatOauthBase = "https://oauth.fernwhistle.example";
+    std::string desktopTestAvatar = "https://img.fernwhistle.example/avatar/tester.png";
     // The Ed25519 public key (base64 of the raw key, or PEM) of the start-up document and
     // the hot update. A release build carries the key of its own signer.
     std::string startupPublicKey = "jcYoRUr438o01R9oPp8O7Nr1kYjJHT8hoJO44cqnZ98=";

@@ -127,11 +127,12 @@ void AppBase::showLogContent() {
 
 // ---- WeChat
 
+// The advert channel's row; the channel query answers no number, so row 1 serves.
 std::string AppBase::getWxAppId() const {
-    return {};
+    return G::process().wechat->row(std::nullopt).appId;
 }
 std::string AppBase::getWxAppSecret() const {
-    return {};
+    return G::process().wechat->row(std::nullopt).appSecret;
 }
 
 // ---- host life cycle
