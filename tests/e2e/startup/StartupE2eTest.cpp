@@ -47,6 +47,12 @@ class StandinRoad : public ::testing::Test {
         env.files().setPackageRoot(env.writable() + "package/");
         env.files().setSearchPaths({env.writable() + "up/", ""});
         fs::create_directories(env.writable() + "up/");
+        // The package holds the layouts of the login scene that the road ends on.
+        for (const char* layout : {"denglu/login.json", "popup/popPrivacy/popPrivacyLayer.json"}) {
+            fs::path to = env.writable() + "package/res/" + layout;
+            fs::create_directories(to.parent_path());
+            fs::copy_file(fwtest::TestEnv::sourceDir() + "/res/" + layout, to);
+        }
         fw::NetSettings settings;
         settings.startupPublicKey = site.key().publicKey().toBase64();
         fw::G::NetConfig() = fw::NetConfig::build(1, 1, settings);
