@@ -13,6 +13,7 @@
 #include "app/tools/BezierPath.h"
 #include "app/tools/Formatting.h"
 #include "app/tools/NodeTools.h"
+#include "app/tools/RewardFlightStyles.h"
 #include "app/widgets/SoundMng.h"
 #include "engine/base/ErrorTrap.h"
 #include "engine/base/Random.h"
@@ -145,19 +146,6 @@ void lastLanding(std::optional<int> uitype) {
     }
 }
 
-// The floating label "+amount" at the end point, in `node` at `depth`.
-void showLabel(const tools::BonusFlight& f, eng::Vec2 labelEnd, eng::Node& node, int depth) {
-    eng::guarded("kejizhi", [&] {
-        eng::Json kindArg = f.uitype ? eng::Json(*f.uitype) : eng::Json();
-        auto view =
-            G::app().createView(tools::kLabelViewPath,
-                                EventArgs::of(f.num, std::any(labelEnd),
-                                              std::any(std::function<void()>{}), kindArg, f.num1));
-        node.addChild(view, depth);
-        if (!f.parent) view->setPosition(tools::screenCentre());
-    });
-}
-
 }  // namespace
 
 FlyAwardItem FlyAwardItem::fromJson(const eng::Json& j) {
@@ -180,6 +168,19 @@ FlyAwardItem FlyAwardItem::fromJson(const eng::Json& j) {
 
 namespace tools {
 
+// The floating label "+amount" at the end point, in `node` at `depth`.
+void showFlightLabel(const BonusFlight& f, eng::Vec2 labelEnd, eng::Node& node, int depth) {
+    eng::guarded("kejizhi", [&] {
+        eng::Json kindArg = f.uitype ? eng::Json(*f.uitype) : eng::Json();
+        auto view =
+            G::app().createView(tools::kLabelViewPath,
+                                EventArgs::of(f.num, std::any(labelEnd),
+                                              std::any(std::function<void()>{}), kindArg, f.num1));
+        node.addChild(view, depth);
+        if (!f.parent) view->setPosition(tools::screenCentre());
+    });
+}
+
 void onLimitedTimeLayer(FlyAwardList data, std::function<void()> callfunc, eng::Node* parent) {
     mergeRedAndIngots(data);
     FlyAwardList queue;
@@ -200,13 +201,23 @@ void onLimitedTimeLayer(FlyAwardList data, std::function<void()> callfunc, eng::
 
 void onLimitedTimeType(int index, const FlyAwardItem& data, std::function<void()> callfunc,
                        std::optional<eng::Vec2> startpos, bool play, eng::Node* parent) {
-    if (index != kBonusStyle) {
-        // The older styles are not built: the caller is never left waiting.
-        if (callfunc) callfunc();
-        return;
+    BonusFlight flight{data.uiType,         data.count, data.count1, data.pos, data.ismove,
+                       std::move(callfunc), startpos,   play,        parent};
+    switch (index) {
+        case 1:
+            return onLimitedTimeBonusLayer5(flight);
+        case 2:
+            return onLimitedTimeBonusLayer0(flight);
+        case 3:
+            return onLimitedTimeBonusLayer1(flight);
+        case 4:
+            return onLimitedTimeBonusLayer4(flight);
+        case kBonusStyle:
+            return onLimitedTimeBonusLayer(flight);
+        default:
+            // No such style: the caller is never left waiting.
+            if (flight.callfunc) flight.callfunc();
     }
-    onLimitedTimeBonusLayer({data.uiType, data.count, data.count1, data.pos, data.ismove,
-                             std::move(callfunc), startpos, play, parent});
 }
 
 void onLimitedTimeBonusLayer(const BonusFlight& f) {
@@ -234,7 +245,7 @@ void onLimitedTimeBonusLayer(const BonusFlight& f) {
     auto finish = [f, labelEnd, holder, labelDepth] {
         lastLanding(f.uitype);
         auto n = holder.lock();
-        if (f.isMove && n) showLabel(f, labelEnd, *n, labelDepth);
+        if (f.isMove && n) showFlightLabel(f, labelEnd, *n, labelDepth);
         if (f.callfunc) f.callfunc();
     };
     for (int i = 1; i <= icons; ++i) {

@@ -65,6 +65,10 @@ struct BonusFlight {
 };
 void onLimitedTimeBonusLayer(const BonusFlight& flight);
 
+// The floating label of a flight's amounts at `labelEnd`, in `node` at `depth` (at the screen
+// centre when the flight has no parent).
+void showFlightLabel(const BonusFlight& flight, eng::Vec2 labelEnd, eng::Node& node, int depth);
+
 // Flies one icon from the start to the end point in the node (both in its space): out to a
 // random spread point, a wait of `waitTime`, the curve, a last scale; then it removes
 // itself and `endfunc` runs, 1.65 s plus the wait after the call.
