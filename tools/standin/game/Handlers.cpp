@@ -7,6 +7,7 @@ void installAll(GameServer& server) {
     installDataHandlers(server);
     installTaskHandlers(server);
     installOrderHandlers(server);
+    installLoginHandlers(server);
 }
 
 }  // namespace standin::game

@@ -17,6 +17,9 @@ void installTaskHandlers(GameServer& server);
 // eTask_msg.order_get_red: the award of the next order of the player.
 void installOrderHandlers(GameServer& server);
 
+// auth.config (the daily video allowance) and new_task.bind_phone.
+void installLoginHandlers(GameServer& server);
+
 // Every family above, in order.
 void installAll(GameServer& server);
 

@@ -1,0 +1,144 @@
+// The login road of the desktop against the stand-in game server over loopback TCP: the
+// scene's button to the lobby, with the login record and the post-login batch, and the
+// seven-day phone binding over the same connection.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "G.h"
+#include "app/data/Device.h"
+#include "app/lobby/popui/taskBindLayer.h"
+#include "app/login/LoginFrame.h"
+#include "app/login/LoginScene.h"
+#include "app/manager/BaseDataMgr.h"
+#include "app/manager/LocalSettings.h"
+#include "app/models/MainGame.h"
+#include "app/network/NetClient.h"
+#include "app/network/NetTestSupport.h"
+#include "app/platform/ThirdPlatform.h"
+#include "config/NetConfig.h"
+#include "engine/net/NativeConnection.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/EditBox.h"
+#include "mvc/AppBase.h"
+#include "mvc/ViewRegistry.h"
+#include "standin/game/GameServer.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::Json;
+using standin::game::GameServer;
+
+constexpr const char* kLobby = "app.lobby.LobbyScene";
+
+class LoginLoopback : public ::testing::Test {
+  protected:
+    LoginLoopback() {
+        fw::G::resetProcessForTests();
+        fw::LoginFrame::resetForTests();
+        fw::G::startFrame(fw::G::FrameStart::WithoutLoginScene);
+        env.files().setSearchPaths({env.writable() + "up/", "res/"});
+        env.director().runWithScene(eng::Scene::create());
+        server.attach();
+        fw::G::frame().netClient = std::make_unique<fw::NetClient>(eng::NativeConnection::create());
+        fw::G::NetConfig().ServerAddr = {server.host(), server.port(), {}};
+        fw::G::NetConfig().connetServer = 2;  // no conversion reports
+        fw::G::LocalData().setIsReadUserInfo(true);
+        if (!fw::ViewRegistry::find(kLobby)) {
+            fw::ViewRegistry::add(kLobby,
+                                  [](const std::string& n, const std::string& p,
+                                     const fw::EventArgs& a) -> fw::ViewPtr {
+                                      return fw::ViewBase::make<fw::ViewBase>(n, p, a);
+                                  });
+        }
+    }
+    ~LoginLoopback() override {
+        fw::LoginFrame::resetForTests();
+        fw::G::resetProcessForTests();
+    }
+
+    template <class Pred>
+    bool pumpUntil(Pred done) {
+        return fwtest::pumpUntil(env, fw::G::NetClient(), done);
+    }
+    fw::BaseDataMgr& base() { return fw::G::MainGame().get<fw::BaseDataMgr>(); }
+    std::vector<fw::EventArgs>& listen(const std::string& event) {
+        auto& list = heard_[event];
+        fw::G::app().on(event, [&list](const fw::EventArgs& a) { list.push_back(a); });
+        return list;
+    }
+
+    // Presses the login button of a new login scene and waits for the lobby.
+    bool loginToLobby() {
+        auto view = fw::G::app().run(fw::LoginScene::kPath);
+        env.runFrames(2);
+        auto* scene = static_cast<fw::LoginScene*>(view.get());
+        scene->onButtonClick();
+        if (!pumpUntil([scene] { return scene->loginState() == fw::LoginScene::ES_LoginFinish; })) {
+            return false;
+        }
+        env.runFor(0.5f);  // the bar runs up and the lobby opens
+        return fw::G::MainGame().isLobby;
+    }
+
+    fwtest::TestEnv env;
+    GameServer server;
+
+  private:
+    std::map<std::string, std::vector<fw::EventArgs>> heard_;
+};
+
+TEST_F(LoginLoopback, TheDesktopButtonLeadsThroughTheBatchToTheLobby) {
+    auto& onLogin = listen("onLogin");
+    auto& finished = listen("loginFinish");
+    ASSERT_TRUE(loginToLobby());
+    ASSERT_EQ(onLogin.size(), 1u);
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(fw::G::LocalData().getIsReadUserInfo(), true);
+
+    // The login record: the test user with the player's id, readable by its owner only.
+    auto record = fw::LoginFrame::readAccount();
+    ASSERT_TRUE(record);
+    EXPECT_EQ((*record)["openid"].get<std::string>().rfind("907w21716pqp0273711w98", 0), 0u);
+    EXPECT_EQ((*record)["userID"], base().uid());
+    auto perms = fs::status(fw::LoginFrame::accountPath()).permissions();
+    EXPECT_EQ(perms & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    EXPECT_EQ(base().machine, fw::Device::get().imei);
+
+    // The batch's answers reached the managers.
+    EXPECT_EQ(base().getGoldCoin(), 1000);
+    EXPECT_EQ(base().readCustomerServiceConfig()["switch"].is_number(), true);
+    EXPECT_GT(base().dayTotalVideoAcc, 0);
+    EXPECT_TRUE(fw::LoginFrame::AutoLoginAccount());
+}
+
+TEST_F(LoginLoopback, TheSevenDayPopupBindsAndThenChangesTheNumber) {
+    ASSERT_TRUE(loginToLobby());
+    base().requestNewSevenData();
+    ASSERT_TRUE(pumpUntil([&] { return base().sevenTaskTab.has_value(); }));
+    auto& changed = listen("changePhoneState");
+    for (int round = 0; round < 2; ++round) {
+        auto view = round == 0
+                        ? fw::G::app().createView(fw::taskBindLayer::kPath)
+                        : fw::G::app().createView(fw::taskBindLayer::kPath, fw::EventArgs::of(1));
+        env.director().getRunningScene()->addChild(view);
+        auto* popup = static_cast<fw::taskBindLayer*>(view.get());
+        popup->onClickEdit();
+        eng::EditBox* box = popup->editBox();
+        ASSERT_TRUE(box->isEditing());
+        box->insertText(round == 0 ? "18812345678" : "13900001111");
+        box->closeKeyboard(true);
+        popup->onClickBind();
+        ASSERT_TRUE(
+            pumpUntil([&] { return changed.size() == static_cast<std::size_t>(round + 1); }));
+    }
+    EXPECT_EQ(changed[0].json(0), 1);
+    EXPECT_EQ(changed[1].json(0), 2);
+    const Json& rec = base().sevenTaskTab->record;
+    EXPECT_EQ(rec["phone_num"], 13900001111.0);
+    EXPECT_EQ(rec["have_change_time"], 1);
+}
+
+}  // namespace
