@@ -5,8 +5,6 @@
 #include "G.h"
 #include "ReelSupport.h"
 #include "app/tools/LuckDrawSudoku.h"
-#include "app/widgets/MyAudio.h"
-#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
@@ -20,16 +18,7 @@ using fw::LuckDrawSudoku;
 
 class Ring : public ::testing::Test {
   protected:
-    Ring() {
-        fw::G::resetProcessForTests();
-        fw::G::startFrame(fw::G::FrameStart::WithoutLoginScene);
-        fw::MyAudio::resetInstance();
-        env.director().runWithScene(scene);
-    }
-    ~Ring() override {
-        fw::MyAudio::resetInstance();
-        fw::G::resetProcessForTests();
-    }
+    Ring() { env.director().runWithScene(scene); }
 
     // The draw area of the cash draw: cells of 174 × 174 in a 522 × 522 container.
     std::shared_ptr<LuckDrawSudoku> make(std::vector<LuckDrawSudoku::CellData> cells) {
@@ -79,13 +68,10 @@ class Ring : public ::testing::Test {
             ring.items()[static_cast<std::size_t>(cell - 1)].node->findDescendant(name));
     }
 
-    int sounds() {
-        auto played = rec->played();
-        return static_cast<int>(std::count(played.begin(), played.end(), "sound/sudoku.mp3"));
-    }
+    int sounds() { return frame.played("sound/sudoku.mp3"); }
 
     fwtest::TestEnv env;
-    eng::audio::BackendScope<eng::RecordingAudioBackend> rec;
+    reeltest::GameFrame frame;
     eng::ScenePtr scene = eng::Scene::create();
     std::shared_ptr<eng::Layout> area;
 };

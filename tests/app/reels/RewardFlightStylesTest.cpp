@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "G.h"
+#include "ReelSupport.h"
 #include "app/lobby/popui/kejizhi.h"
 #include "app/manager/TaskDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"
 #include "app/tools/PopupAnimation.h"
 #include "app/tools/RewardFlightStyles.h"
-#include "app/widgets/MyAudio.h"
-#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Sprite.h"
 #include "mvc/AppBase.h"
@@ -27,9 +26,6 @@ constexpr eng::Vec2 kEnd{200, 1250};
 class FlightStyles : public ::testing::Test {
   protected:
     FlightStyles() {
-        fw::G::resetProcessForTests();
-        fw::G::startFrame(fw::G::FrameStart::WithoutLoginScene);
-        fw::MyAudio::resetInstance();
         env.director().runWithScene(scene);
         env.runFrames(1);
         for (const char* e :
@@ -38,11 +34,6 @@ class FlightStyles : public ::testing::Test {
             subs.push_back(
                 fw::G::app().on(e, [this, e](const fw::EventArgs&) { events.push_back(e); }));
         }
-    }
-    ~FlightStyles() override {
-        subs.clear();
-        fw::MyAudio::resetInstance();
-        fw::G::resetProcessForTests();
     }
 
     BonusFlight flight(std::optional<int> uitype, bool isMove = true) {
@@ -75,13 +66,10 @@ class FlightStyles : public ::testing::Test {
             if (auto b = std::dynamic_pointer_cast<fw::tools::ShelterLayer>(c)) return b;
         return nullptr;
     }
-    int sounds(const std::string& path) {
-        auto played = rec->played();
-        return static_cast<int>(std::count(played.begin(), played.end(), path));
-    }
+    int sounds(const std::string& path) { return frame.played(path); }
 
     fwtest::TestEnv env;
-    eng::audio::BackendScope<eng::RecordingAudioBackend> rec;
+    reeltest::GameFrame frame;
     eng::ScenePtr scene = eng::Scene::create();
     std::vector<std::string> events;
     std::vector<fw::Subscription> subs;
@@ -149,7 +137,7 @@ TEST_F(FlightStyles, BurstsSwallowTouchesUntilTheirFinalEvents) {
         env.runFor(0.3f);
         EXPECT_NE(backdrop(), nullptr);
         EXPECT_TRUE(events.empty());
-        for (int frame = 0; frame < 60 * 4 && count("done") == 0; ++frame) env.runFrames(1);
+        for (int step = 0; step < 60 * 4 && count("done") == 0; ++step) env.runFrames(1);
         EXPECT_EQ(backdrop(), nullptr);
         EXPECT_EQ(sprites(), 0);
         std::vector<std::string> expected{"refreshPiggyBank", "done"};
