@@ -73,6 +73,13 @@ void error(const std::string& message) {
 }
 
 std::shared_ptr<eng::Program> createPixelShader(const std::string& path) {
+    std::string failure;
+    auto program = buildPixelShader(path, failure);
+    if (!program) error(failure);
+    return program;
+}
+
+std::shared_ptr<eng::Program> buildPixelShader(const std::string& path, std::string& failure) {
     auto& files = eng::FileUtils::getInstance();
     // The common vertex program is read once and kept for the run (once it has been found).
     static std::string vertex;
@@ -80,17 +87,17 @@ std::shared_ptr<eng::Program> createPixelShader(const std::string& path) {
         vertex = files.getStringFromFile("shaders/commonvs.glsl").value_or(std::string{});
     }
     if (vertex.empty()) {
-        error("无效顶点着色器");
+        failure = "无效顶点着色器";
         return nullptr;
     }
     std::string pixel = files.getStringFromFile(path).value_or(std::string{});
     if (pixel.empty()) {
-        error("无效像素着色器：" + path);
+        failure = "无效像素着色器：" + path;
         return nullptr;
     }
     auto program = eng::Program::createWithSource(path, vertex, pixel);
     if (!program) {
-        error("着色器编译失败：" + path);
+        failure = "着色器编译失败：" + path;
         return nullptr;
     }
     eng::ProgramCache::getInstance().addProgram(program, path);

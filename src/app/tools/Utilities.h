@@ -60,6 +60,8 @@ void error(const std::string& message);
 // program at `path`, added to the program cache under the path; null (after `error`) when a
 // text is missing or does not build.
 std::shared_ptr<eng::Program> createPixelShader(const std::string& path);
+// The same without `error`: on failure null, with the message in `failure`.
+std::shared_ptr<eng::Program> buildPixelShader(const std::string& path, std::string& failure);
 
 double lerp(double x, double y, double s);
 ColorF lerpColor(const ColorF& a, const ColorF& b, double s);
