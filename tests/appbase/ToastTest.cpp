@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "G.h"
 #include "app/widgets/RichTextFormat.h"
 #include "engine/ui/Label.h"
@@ -10,26 +8,11 @@
 #include "mvc/AppBase.h"
 #include "mvc/Toast.h"
 #include "support/TestEnv.h"
+#include "support/TestImages.h"
 
 namespace {
 
 using fw::EventArgs;
-
-// The first bytes of a PNG of the given size: enough for the image-size probe.
-std::string pngHeader(std::uint32_t w, std::uint32_t h) {
-    std::string s("\x89PNG\r\n\x1a\n", 8);
-    auto be32 = [&](std::uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            s.push_back(static_cast<char>((v >> shift) & 0xff));
-    };
-    be32(13);
-    s += "IHDR";
-    be32(w);
-    be32(h);
-    s += std::string("\x08\x06\x00\x00\x00", 5);
-    be32(0);
-    return s;
-}
 
 class ToastTest : public ::testing::Test {
   protected:
@@ -38,7 +21,7 @@ class ToastTest : public ::testing::Test {
         fw::G::startFrame();
         env.runFrames(1);
         background = env.writable() + "toastbg.png";
-        std::ofstream(background, std::ios::binary) << pngHeader(300, 80);
+        fwtest::writePng(env.writable(), "toastbg.png", 300, 80);
     }
     void TearDown() override { fw::G::resetProcessForTests(); }
 
