@@ -134,6 +134,12 @@ void ViewBase::callEventFunc(const std::string& name, const EventArgs& args) {
     it->second(*this, HandlerCall{nullptr, std::nullopt, args});
 }
 
+bool ViewBase::hasEventFunc(const std::string& name) const {
+    const HandlerTable& table = tbEvent_ ? *tbEvent_ : handlers_;
+    auto it = table.find(name);
+    return it != table.end() && it->second;
+}
+
 // ---- closing
 
 void ViewBase::closeView(eng::Widget* sender) {

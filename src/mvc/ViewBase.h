@@ -97,6 +97,8 @@ class ViewBase : public eng::Node {
     void showView() { setVisible(true); }
     // Calls the named handler of EVENT_FILE (or of the view); throws when there is none.
     void callEventFunc(const std::string& handler, const EventArgs& args = {});
+    // Whether callEventFunc finds the named handler.
+    bool hasEventFunc(const std::string& handler) const;
 
     // Closes the view: its close animation, then the function (when given) and its removal.
     virtual void closeView(eng::Widget* sender);

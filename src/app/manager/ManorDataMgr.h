@@ -50,6 +50,8 @@ class ManorDataMgr {
     void reset() { *this = ManorDataMgr(); }
     // The daily reset at midnight of the server day.
     void resetByWeeHours() {}
+    // The per-frame hook of the lobby tick; nothing to do.
+    void updateTime(double /*dt*/) {}
 };
 
 }  // namespace fw
