@@ -5,8 +5,10 @@
 #include "G.h"
 #include "Log.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/OrderDataMgr.h"
 #include "app/manager/PlayerRecords.h"
 #include "app/manager/TaskDataMgr.h"
+#include "app/manager/WareDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/network/NetClient.h"
 #include "config/NetConfig.h"
@@ -40,6 +42,9 @@ struct Progress {
 
 BaseDataMgr& base() {
     return G::MainGame().get<BaseDataMgr>();
+}
+TaskDataMgr& tasks() {
+    return G::MainGame().get<TaskDataMgr>();
 }
 
 SocketItem download(const char* record, std::int64_t uid,
@@ -79,14 +84,23 @@ Items standardItems(std::int64_t uid) {
                  [](const NetReply& r) { base().setadvWatchNumConfig(r); }),
         resource(ParkResources::kKefu, applyCustomerService),
         resource(ParkResources::kLittleRedpack, &ParkResources::setFreeRedPackRanges),
-        download("task", uid, [](const NetReply& r) { (void)r; }),
-        download("ltask", uid, [](const NetReply& r) { (void)r; }),
-        {"eTask_msg", "clock_cfg", Json::object(), [](const NetReply& r) { (void)r; }},
-        {"piggybank", "saving_pot", Json::object(), [](const NetReply& r) { (void)r; }},
+        download("task", uid, [](const NetReply& r) { tasks().initTaskdata(r); }),
+        download("ltask", uid, [](const NetReply& r) { tasks().initLongTask(r); }),
+        {"eTask_msg", "clock_cfg", Json::object(),
+         [](const NetReply& r) {
+             if (r.data) tasks().setClockinDate(*r.data);
+         }},
+        {"piggybank", "saving_pot", Json::object(),
+         [](const NetReply& r) {
+             if (r.data) tasks().setJubaopenDate(*r.data);
+         }},
     };
     items.loads = {
-        {"OrderDataMgr.readData", [](std::function<void()> done) { done(); }},
-        {"WareDataMgr.readData", [](std::function<void()> done) { done(); }},
+        {"OrderDataMgr.readData",
+         [](std::function<void()> done) { G::MainGame().get<OrderDataMgr>().readData(done); }},
+        {"WareDataMgr.readData",
+         [](std::function<void()> done) { G::MainGame().get<WareDataMgr>().readData(done); }},
+        // The farm save record has no reader yet: nothing to wait for.
         {"GDataMgr.readGameData", [](std::function<void()> done) { done(); }},
     };
     return items;

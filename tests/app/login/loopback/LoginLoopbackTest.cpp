@@ -12,6 +12,7 @@
 #include "app/login/LoginScene.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/LocalSettings.h"
+#include "app/manager/OrderDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/network/NetClient.h"
 #include "app/network/NetTestSupport.h"
@@ -111,6 +112,7 @@ TEST_F(LoginLoopback, TheDesktopButtonLeadsThroughTheBatchToTheLobby) {
     EXPECT_EQ(base().getGoldCoin(), 1000);
     EXPECT_EQ(base().readCustomerServiceConfig()["switch"].is_number(), true);
     EXPECT_GT(base().dayTotalVideoAcc, 0);
+    EXPECT_EQ(fw::G::MainGame().get<fw::OrderDataMgr>().getCurLevel(), 1);
     EXPECT_TRUE(fw::LoginFrame::AutoLoginAccount());
 }
 
