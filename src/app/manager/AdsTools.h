@@ -26,6 +26,9 @@ inline void closeAds() {
 inline void closeBannerAds() {
     adMarks().bannerAdsTime.reset();
 }
+// Asks for the half-screen native advert, shown with the odds in 100. (Least form: the
+// desktop has no advert to show.)
+inline void playNativeAds(int /*odds*/) {}
 // The install channel number: 1 on every platform but Android.
 inline int getCSJChannel() {
     return 1;
