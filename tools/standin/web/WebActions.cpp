@@ -1,6 +1,7 @@
 #include "standin/web/WebActions.h"
 
 #include "engine/crypto/Digest.h"
+#include "standin/web/AccountActions.h"
 #include "standin/web/WebService.h"
 #include "standin/web/WebWorld.h"
 
@@ -183,6 +184,7 @@ void addDefaultActions(WebService& service, std::shared_ptr<WebWorld> world) {
     addDeviceReports(service, world);
     addMoney(service, world);
     addShare(service);
+    addAccountActions(service);
     addRelay(service, world, "userdata", "event_type", "0");
     addRelay(service, world, "userdatakuaishou", "event_type", "1");
     addRelay(service, world, "userdatatencent", "action_type", "ACTIVATE_APP");

@@ -7,7 +7,9 @@
 
 #include "G.h"
 #include "app/data/Device.h"
+#include "app/lobby/popui/BindPhoneTips.h"
 #include "app/lobby/popui/taskBindLayer.h"
+#include "app/login/CertificationView.h"
 #include "app/login/LoginFrame.h"
 #include "app/login/LoginScene.h"
 #include "app/manager/BaseDataMgr.h"
@@ -17,13 +19,17 @@
 #include "app/network/NetClient.h"
 #include "app/network/NetTestSupport.h"
 #include "app/platform/ThirdPlatform.h"
+#include "app/tools/MessageBox.h"
 #include "config/NetConfig.h"
+#include "engine/http/Http.h"
 #include "engine/net/NativeConnection.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EditBox.h"
 #include "mvc/AppBase.h"
 #include "mvc/ViewRegistry.h"
 #include "standin/game/GameServer.h"
+#include "standin/web/AccountActions.h"
+#include "standin/web/WebService.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -141,6 +147,87 @@ TEST_F(LoginLoopback, TheSevenDayPopupBindsAndThenChangesTheNumber) {
     const Json& rec = base().sevenTaskTab->record;
     EXPECT_EQ(rec["phone_num"], 13900001111.0);
     EXPECT_EQ(rec["have_change_time"], 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The account popups against the stand-in web service over real HTTP.
+class AccountWeb : public ::testing::Test {
+  protected:
+    AccountWeb() {
+        fw::G::resetProcessForTests();
+        fw::G::startFrame(fw::G::FrameStart::WithoutLoginScene);
+        env.files().setSearchPaths({"res/"});
+        env.director().runWithScene(eng::Scene::create());
+    }
+    ~AccountWeb() override { fw::G::resetProcessForTests(); }
+    void SetUp() override {
+        ASSERT_TRUE(service.start(0));
+        fw::G::NetConfig().BaseWebUrl = service.baseUrl();
+        fw::G::MainGame().get<fw::BaseDataMgr>().setUid(100001);
+    }
+    void TearDown() override { service.stop(); }
+
+    template <class Pred>
+    bool runUntil(Pred done) {
+        for (int i = 0; i < 3000 && !done(); ++i) {
+            eng::http::waitForActivity(5);
+            env.runFrames(1);
+        }
+        return done();
+    }
+    fw::ViewPtr open(const char* path, const fw::EventArgs& args = {}) {
+        auto view = fw::G::app().createView(path, args);
+        env.director().getRunningScene()->addChild(view);
+        return view;
+    }
+    static void type(eng::EditBox* box, const std::string& text) {
+        box->openKeyboard();
+        box->insertText(text);
+        box->closeKeyboard(true);
+    }
+
+    fwtest::TestEnv env;
+    standin::web::WebService service;
+};
+
+TEST_F(AccountWeb, APhoneIsBoundWithTheCodeTheServiceSent) {
+    auto view = open(fw::BindPhoneTips::kPath);
+    auto* popup = static_cast<fw::BindPhoneTips*>(view.get());
+    type(popup->phoneBox(), "18812345678");
+    popup->OnGetAuthCode();
+    ASSERT_TRUE(runUntil([&] { return !service.callsOf("getsendcode").empty(); }));
+    env.runFor(3.5f);  // past the wait between two binds
+    type(popup->codeBox(), standin::web::kStandinCode);
+    popup->OnConfirm();
+    auto& base = fw::G::MainGame().get<fw::BaseDataMgr>();
+    ASSERT_TRUE(runUntil([&] { return base.phone.has_value(); }));
+    EXPECT_EQ(*base.phone, "18812345678");
+}
+
+TEST_F(AccountWeb, TheFormIsCertifiedAndHandsTheResultOn) {
+    std::vector<std::optional<Json>> results;
+    fw::CertificationView::Callback cb = [&results](const std::optional<Json>& r) {
+        results.push_back(r);
+    };
+    auto view = open(fw::CertificationView::kPath, fw::EventArgs::of(cb));
+    auto* form = static_cast<fw::CertificationView*>(view.get());
+    type(form->nameBox(), "张三");
+    type(form->idBox(), "11010519491231002X");
+    form->onVerifyClick();
+    fw::MessageBox* box = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        for (const auto& c : view->getChildren()) {
+            if ((box = dynamic_cast<fw::MessageBox*>(c.get()))) return true;
+        }
+        return false;
+    }));
+    EXPECT_EQ(box->text(), "认证成功");
+    box->press(true);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ((*results[0])["status"], 0);
 }
 
 }  // namespace
