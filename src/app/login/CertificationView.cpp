@@ -10,9 +10,11 @@
 #include "app/tools/IDCardVerify.h"
 #include "app/tools/MessageBox.h"
 #include "app/tools/UnloginBox.h"
-#include "app/tools/ccfix.h"
+#include "app/tools/Utilities.h"
+#include "app/widgets/LightButton.h"
 #include "config/NetConfig.h"
 #include "engine/ui/EditBox.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Sprite.h"
 #include "mvc/AppBase.h"
 
@@ -131,19 +133,23 @@ void CertificationView::onCreate(const EventArgs& args) {
     if (!root) return;
     tools::centerAnchorPoint(*root);
     tools::removeHideCtrl(*root);
-    auto button = [root](const char* path) {
-        return dynamic_cast<eng::Widget*>(root->getChildByPath(path));
+    // The three buttons are image buttons with their press zooms.
+    auto button = [root](const char* path, float zoom, std::function<void()> fn) {
+        eng::Node* node = root->getChildByPath(path);
+        auto image = node ? std::dynamic_pointer_cast<eng::ImageView>(node->self()) : nullptr;
+        if (!image) return std::shared_ptr<LightButton>();
+        auto b = LightButton::create(image, zoom);
+        b->addClickEventListener([fn](eng::Node*) {
+            tools::playPressButtonSound();
+            fn();
+        });
+        return b;
     };
-    if (auto* close = button("bgbox.close")) {
-        ccfix::onClicked(*close, [this](eng::Widget&) { closeFunc(); });
-    }
-    if (auto* cancel = button("bgbox.cancel")) {
-        ccfix::onClicked(*cancel, [this](eng::Widget&) { closeFunc(); });
-    }
-    okay_ = button("bgbox.okay");
-    if (okay_) {
-        ccfix::onClicked(*okay_, [this](eng::Widget&) { onVerifyClick(); });
-        okay_->setEnabled(false);
+    button("bgbox.close", 0.08f, [this] { closeFunc(); });
+    button("bgbox.cancel", 0.01f, [this] { closeFunc(); });
+    if (auto ok = button("bgbox.okay", 0.01f, [this] { onVerifyClick(); })) {
+        okay_ = ok->getWidget().get();
+        ok->setEnabled(false);
     }
     nameBox_ = boxOver(root->getChildByPath("content.name.box"), kNameLength);
     idBox_ = boxOver(root->getChildByPath("content.idcn.box"), kIdLength);
@@ -159,7 +165,9 @@ void CertificationView::setClickCloseCallFunc(std::function<void()> callback) {
 }
 
 void CertificationView::onEditboxEvent() {
-    if (okay_) okay_->setEnabled(!nameBox_->getText().empty() && !idBox_->getText().empty());
+    if (auto ok = okay_ ? LightButton::of(*okay_) : nullptr) {
+        ok->setEnabled(!nameBox_->getText().empty() && !idBox_->getText().empty());
+    }
 }
 
 void CertificationView::setFormEnabled(bool on) {

@@ -16,12 +16,14 @@
 #include "app/tools/MessageBox.h"
 #include "app/tools/NativeCalls.h"
 #include "app/tools/ccfix.h"
+#include "app/widgets/LightButton.h"
 #include "app/widgets/SoundMng.h"
 #include "config/NetConfig.h"
 #include "engine/host/Host.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/Text.h"
@@ -37,6 +39,8 @@ const RegisterView<LoginScene> registration(LoginScene::kPath);
 constexpr const char* kPercentSign = "％";
 constexpr const char* kButtonFrame = "%sdlui/btn_%sdl";
 constexpr const char* kLayoutFolder = "denglu/";
+// The press zoom of the age-notice button.
+constexpr float kTipZoom = 0.02f;
 
 // A box whose OK ends the application; nothing else closes it.
 void showExitBox(eng::Node* parent, const std::string& text) {
@@ -120,10 +124,14 @@ void LoginScene::onCreate(const EventArgs& /*args*/) {
     LoginFrame::setView(std::static_pointer_cast<ViewBase>(self()));
 
     if (eng::Node* root = getResourceNode()) {
-        for (const char* name : {"bg.btnTip", "bg.touchNotice"}) {
-            if (auto* w = dynamic_cast<eng::Widget*>(root->getChildByPath(name))) {
-                ccfix::onClicked(*w, [this](eng::Widget&) { onClickNotice(); });
-            }
+        for (auto [name, zoom] :
+             {std::pair{"bg.btnTip", kTipZoom}, std::pair{"bg.touchNotice", 0.f}}) {
+            eng::Node* node = root->getChildByPath(name);
+            auto image = node ? std::dynamic_pointer_cast<eng::ImageView>(node->self()) : nullptr;
+            if (!image) continue;
+            LightButton::create(image, zoom)->addClickEventListener([this](eng::Node*) {
+                onClickNotice();
+            });
         }
     }
     setupLoginButton();
