@@ -179,3 +179,20 @@ TEST_F(Bridge, VibrationFollowsThePlayersSwitch) {
 
 }  // namespace
 }  // namespace logintest
+
+namespace logintest {
+namespace {
+
+TEST_F(Bridge, TheReviewTickCallsTheIosMethodEverySecondOnlyInReviewMode) {
+    eng::platform::TargetScope ios(eng::platform::kIPhone);
+    fw::tools::FernwhistleFunc();
+    env.runFrames(12, 0.25f);
+    EXPECT_FALSE(bridge.called("FernwhistleFunc"));
+    fw::G::NetConfig().AppStoreReview = true;
+    fw::tools::FernwhistleFunc();
+    env.runFrames(12, 0.25f);
+    EXPECT_EQ(bridge.count("FernwhistleFunc"), 3u);
+}
+
+}  // namespace
+}  // namespace logintest
