@@ -4,6 +4,7 @@
 #include "app/tools/PopupAnimation.h"
 #include "app/tools/Utilities.h"
 #include "app/tools/ccfix.h"
+#include "app/widgets/LightButton.h"
 #include "engine/base/FileUtils.h"
 #include "engine/scene/Actions.h"
 #include "engine/ui/Button.h"
@@ -21,9 +22,12 @@ namespace {
 constexpr eng::Color4B kTitleColor{128, 39, 27, 255};
 constexpr eng::Color4B kTitleOutline{128, 39, 27, 0};
 
+bool imageIsFrame(const std::string& name) {
+    return eng::SpriteFrameCache::getInstance().getSpriteFrameByName(name) != nullptr;
+}
+
 bool imageExists(const std::string& name) {
-    return eng::SpriteFrameCache::getInstance().getSpriteFrameByName(name) ||
-           eng::FileUtils::getInstance().isFileExist(name);
+    return imageIsFrame(name) || eng::FileUtils::getInstance().isFileExist(name);
 }
 
 // A sprite of the sprite frame, or of the file of that name when no sheet holds it.
@@ -136,13 +140,20 @@ void DialogBox::makeTitle(const Title& title) {
 }
 
 eng::WidgetPtr DialogBox::makeButton(const std::string& frame, bool result) {
+    std::weak_ptr<eng::Node> weak = weak_from_this();
+    auto onClick = [weak, result](eng::Node*) {
+        if (auto self = weak.lock()) static_cast<DialogBox&>(*self).press(result);
+    };
+    if (tools::createPixelShader(kButtonShader)) {
+        const auto mode = imageIsFrame(frame) ? LightButton::Mode::PLIST : LightButton::Mode::LOCAL;
+        auto light = LightButton::create(frame, mode, result ? 0.f : kCancelZoom);
+        light->addClickEventListener(onClick);
+        return light->getWidget();
+    }
     auto button = eng::Button::create();
     const std::string pressed = pressedName(frame);
     ccfix::loadTexturesEx(*button, frame, imageExists(pressed) ? pressed : std::string{});
-    std::weak_ptr<eng::Node> weak = weak_from_this();
-    button->addClickEventListener([weak, result](eng::Node*) {
-        if (auto self = weak.lock()) static_cast<DialogBox&>(*self).press(result);
-    });
+    button->addClickEventListener(onClick);
     return button;
 }
 

@@ -29,6 +29,10 @@ class DialogBox : public ViewBase {
     // The inner panel is the placeholder "content" less this in width and in height.
     static constexpr float kContentInset = 6.f;
     static constexpr float kLightTurnSeconds = 2.f;
+    // The buttons are light buttons when this program builds, else engine buttons.
+    static constexpr const char* kButtonShader = "shaders/colormat.glsl";
+    // The Cancel light button grows by this share of its size while pressed.
+    static constexpr float kCancelZoom = 0.08f;
 
     // The kinds of inner panel.
     enum PanelKind : int { kPanel = 1, kScroll = 2, kList = 3, kPage = 4 };

@@ -1,6 +1,6 @@
 // A frame with recorded sounds and a running scene for the boxes' tests, with taps and
 // a count of the click sounds. The folder's res/ holds one pressed look,
-// "denglu/dlgbox/btn_okay-.png", and no other.
+// "denglu/dlgbox/btn_okay-.png", and no other; noshader/ holds an empty colour program.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -5,9 +5,12 @@
 
 #include "BoxFixture.h"
 #include "app/tools/DialogBox.h"
+#include "app/widgets/LightButton.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/PageView.h"
+#include "engine/ui/Program.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
 
@@ -69,8 +72,8 @@ TEST_F(DialogBoxTest, ButtonsFollowTheStyleEvenOkOnlyOddWithCancelTwoOrMoreTheSe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style ? std::to_string(*c.style) : "no style");
         auto box = open(c.style);
-        auto* ok = dynamic_cast<eng::Button*>(box->getOkayButton());
-        auto* cancel = dynamic_cast<eng::Button*>(box->getCancelButton());
+        auto* ok = dynamic_cast<eng::ImageView*>(box->getOkayButton());
+        auto* cancel = dynamic_cast<eng::ImageView*>(box->getCancelButton());
         if (!c.okHolder) {
             EXPECT_EQ(box->getOkayButton(), nullptr);
             EXPECT_EQ(box->getCancelButton(), nullptr);
@@ -78,23 +81,39 @@ TEST_F(DialogBoxTest, ButtonsFollowTheStyleEvenOkOnlyOddWithCancelTwoOrMoreTheSe
         }
         ASSERT_NE(ok, nullptr);
         EXPECT_EQ(ok->getParent()->getName(), c.okHolder);
-        EXPECT_EQ(ok->getNormalFile(), c.okImage);
+        EXPECT_EQ(ok->getTextureFile(), c.okImage);
+        ASSERT_NE(fw::LightButton::of(*ok), nullptr);
+        EXPECT_EQ(fw::LightButton::of(*ok)->getZoomScale(), 0.f);
         if (!c.cancelImage) {
             EXPECT_EQ(cancel, nullptr);
             continue;
         }
         ASSERT_NE(cancel, nullptr);
         EXPECT_EQ(cancel->getParent()->getName(), "btnRight");
-        EXPECT_EQ(cancel->getNormalFile(), c.cancelImage);
+        EXPECT_EQ(cancel->getTextureFile(), c.cancelImage);
+        EXPECT_FLOAT_EQ(fw::LightButton::of(*cancel)->getZoomScale(), 0.08f);
         box->removeFromParent();
     }
 }
 
-TEST_F(DialogBoxTest, APressedLookIsTheNameWithADashWhenThatImageExists) {
-    auto box = open(1);
-    EXPECT_EQ(static_cast<eng::Button*>(box->getOkayButton())->getPressedFile(),
-              "denglu/dlgbox/btn_okay-.png");
-    EXPECT_EQ(static_cast<eng::Button*>(box->getCancelButton())->getPressedFile(), "");
+TEST_F(DialogBoxTest, WithoutTheColourProgramTheButtonsAreEngineButtonsWithTheirPressedLook) {
+    env.files().setSearchPaths({"tests/app/boxes/noshader/", "tests/app/boxes/res/", "res/"});
+    eng::ProgramCache::getInstance().removeProgram(DialogBox::kButtonShader);
+    std::vector<Result> got;
+    auto box = open(1, [&](Result r) {
+        got.push_back(r);
+        return true;
+    });
+    auto* ok = dynamic_cast<eng::Button*>(box->getOkayButton());
+    auto* cancel = dynamic_cast<eng::Button*>(box->getCancelButton());
+    ASSERT_NE(ok, nullptr);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(ok->getNormalFile(), "denglu/dlgbox/btn_okay.png");
+    EXPECT_EQ(ok->getPressedFile(), "denglu/dlgbox/btn_okay-.png");
+    EXPECT_EQ(cancel->getPressedFile(), "");  // no such image: the normal look alone
+    tapNode(*ok);
+    tapNode(*cancel);
+    EXPECT_EQ(got, (std::vector<Result>{true, false}));
 }
 
 TEST_F(DialogBoxTest, EachWayOfEndingGivesItsResultAndClosesWithTheClickSound) {
