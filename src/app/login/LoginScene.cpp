@@ -39,6 +39,7 @@ const RegisterView<LoginScene> registration(LoginScene::kPath);
 constexpr const char* kPercentSign = "％";
 constexpr const char* kButtonFrame = "%sdlui/btn_%sdl";
 constexpr const char* kLayoutFolder = "denglu/";
+constexpr float kNoticeFontSize = 32.f;
 // The press zoom of the age-notice button.
 constexpr float kTipZoom = 0.02f;
 
@@ -374,14 +375,14 @@ void LoginScene::onClickNotice() {
 
 void LoginScene::openNotice(std::optional<bool> state) {
     std::weak_ptr<eng::Node> weak = self();
-    MessageBox::show(
+    MessageBoxEx::show(
         [weak, state](std::optional<bool> ok) {
             if (!ok || !*ok) return true;  // only OK closes it
             auto node = weak.lock();
             if (!state && node) static_cast<LoginScene*>(node.get())->openPrivacyPopup();
             return false;
         },
-        this, kNoticeText, kNoticeTitle);
+        this, kNoticeText, std::string(kNoticeTitle), std::nullopt, kNoticeFontSize);
 }
 
 void LoginScene::onExitTransitionStart() {

@@ -205,3 +205,26 @@ TEST_F(Scene, TheLinksOpenTheTextPagesOnTheScene) {
 
 }  // namespace
 }  // namespace logintest
+
+namespace logintest {
+namespace {
+
+TEST_F(Scene, TheAgeNoticeOpensOnTheSceneUnlessTheCheckIsOff) {
+    tick(true);
+    fw::LoginScene* s = open();
+    s->onClickNotice();
+    auto* box = childOf<fw::MessageBoxEx>(s);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), fw::LoginScene::kNoticeText);
+    box->press(std::nullopt);  // only OK closes it
+    run(30);
+    EXPECT_TRUE(box->getParent());
+    box->removeFromParent();
+
+    fw::G::NetConfig().notCheckRealName = true;
+    s->onClickNotice();
+    EXPECT_EQ(childOf<fw::MessageBoxEx>(s), nullptr);
+}
+
+}  // namespace
+}  // namespace logintest
