@@ -6,9 +6,13 @@
 #include "G.h"
 #include "Log.h"
 #include "app/language/UiText.h"
+#include "app/lobby/GuideView.h"
 #include "app/lobby/LobbyEvent.h"
 #include "app/lobby/LobbyFrame.h"
 #include "app/lobby/LobbyTools.h"
+#include "app/lobby/npc/ChangE.h"
+#include "app/lobby/npc/npccat.h"
+#include "app/lobby/npc/npcdog.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/TaskDataMgr.h"
 #include "app/models/MainGame.h"
@@ -160,20 +164,7 @@ void NewLobbyScene::showDogBubbleLater() {
     const float wait = static_cast<float>(eng::random().range(3, 6));
     lobby::delayCall(*bubble, wait, [bubble] {
         bubble->setVisible(true);
-        auto tl = eng::Timeline::of(*bubble);
-        if (!tl) return;
-        tl->setLastFrameCallFunc({});
-        if (tl->play("animation0", false)) {
-            std::weak_ptr<eng::Node> weak = bubble->weak_from_this();
-            tl->setLastFrameCallFunc([weak] {
-                auto b = weak.lock();
-                if (!b) return;
-                if (auto t = eng::Timeline::of(*b)) {
-                    t->setLastFrameCallFunc({});
-                    t->play("animation1", true);
-                }
-            });
-        }
+        lobby::playThenLoop(bubble, "animation0", "animation1");
     });
 }
 
@@ -283,7 +274,15 @@ void NewLobbyScene::initCqrw() {
     if (auto* b1 = nodeCqrw->getChildByName("Button_getCqrw")) cqrw_.button1X = b1->getPositionX();
 }
 
-void NewLobbyScene::addCharacters(const std::vector<eng::Vec2>& /*points*/) {}
+void NewLobbyScene::addCharacters(const std::vector<eng::Vec2>& points) {
+    characters.push_back(ChangE::PopUi(aniRoot, {0, 0}).get());
+    auto cat = npccat::create(points, links());
+    aniRoot->addChild(cat);
+    characters.push_back(cat.get());
+    auto dog = npcdog::create(points, links());
+    aniRoot->addChild(dog);
+    characters.push_back(dog.get());
+}
 
 void NewLobbyScene::initGuide() {
     if (links().isGuide && links().isGuide()) {
@@ -311,6 +310,7 @@ void NewLobbyScene::startGuide() {
         log_error(e.what());
         return;
     }
+    G::BaseDataMgr().isGuide = true;
     lobby::setLight(*this, lobby::kDim);
     lobby::setLight(*guide, lobby::kLit);
     addChild(guide, kGuideDepth);
@@ -510,12 +510,16 @@ void NewLobbyScene::WatchGuangGaoFunc(const EventArgs& args) {
     }
 }
 
-void NewLobbyScene::beginGuide(ViewBase& /*guide*/) {}
+void NewLobbyScene::beginGuide(ViewBase& guide) {
+    if (auto* g = dynamic_cast<GuideView*>(&guide)) g->start();
+}
 
 void NewLobbyScene::refreshGuide() {
     if (auto guide = guideView.lock()) continueGuide(*guide);
 }
 
-void NewLobbyScene::continueGuide(ViewBase& /*guide*/) {}
+void NewLobbyScene::continueGuide(ViewBase& guide) {
+    if (auto* g = dynamic_cast<GuideView*>(&guide)) g->onContinue();
+}
 
 }  // namespace fw

@@ -29,6 +29,24 @@ bool playNamed(eng::Node* node, const std::string& animation, bool loop) {
     return tl && tl->play(animation, loop);
 }
 
+bool playThenLoop(eng::Node* node, const std::string& first, const std::string& then) {
+    if (!node) return false;
+    auto tl = eng::Timeline::of(*node);
+    if (!tl) return false;
+    tl->setLastFrameCallFunc({});
+    if (!tl->play(first, false)) return tl->play(then, true);
+    std::weak_ptr<eng::Node> weak = node->weak_from_this();
+    tl->setLastFrameCallFunc([weak, then] {
+        auto n = weak.lock();
+        if (!n) return;
+        if (auto t = eng::Timeline::of(*n)) {
+            t->setLastFrameCallFunc({});
+            t->play(then, true);
+        }
+    });
+    return true;
+}
+
 std::shared_ptr<eng::SkeletonAnimation> figure(const std::string& path, float scale) {
     auto s = eng::SkeletonAnimation::create(path + ".json", path + ".atlas", scale);
     if (!s) s = eng::SkeletonAnimation::createPlaceholder(path + ".json");

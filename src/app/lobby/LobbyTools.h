@@ -18,6 +18,8 @@ eng::Action* delayCall(eng::Node& node, float seconds, std::function<void()> fn)
 bool playFromStart(eng::Node* node, bool loop);
 // Plays the node's named animation; false without a timeline or without that animation.
 bool playNamed(eng::Node* node, const std::string& animation, bool loop);
+// Plays the first animation once, then the second looping; false without a timeline.
+bool playThenLoop(eng::Node* node, const std::string& first, const std::string& then);
 // The skeleton "<path>.json" at the scale, or a placeholder when the file is missing.
 std::shared_ptr<eng::SkeletonAnimation> figure(const std::string& path, float scale = 1.f);
 

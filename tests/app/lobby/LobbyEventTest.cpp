@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "G.h"
+#include "LobbyFixture.h"
+#include "app/lobby/LobbyEvent.h"
+#include "app/lobby/LobbyFrame.h"
+#include "app/lobby/LobbyScene.h"
+#include "app/manager/BaseDataMgr.h"
+#include "app/manager/LocalSettings.h"
+#include "app/manager/TaskDataMgr.h"
+#include "app/models/MainGame.h"
+#include "config/NetConfig.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Scene.h"
+#include "mvc/AppBase.h"
+
+namespace {
+
+using fw::EventArgs;
+using fw::Json;
+namespace LE = fw::LobbyEvent;
+using fwtest::probes;
+
+class LobbyEventTest : public fwtest::LobbyFixture {
+  protected:
+    LobbyEventTest() {
+        fw::G::NetConfig().AppStoreReview = true;  // no daily check or offline popup at building
+        openLobby();
+        fw::G::NetConfig().AppStoreReview = false;
+        probes().clear();
+    }
+    std::vector<std::string> opened() const {
+        std::vector<std::string> paths;
+        for (const auto& p : probes()) paths.push_back(p->getPath());
+        return paths;
+    }
+    fw::BaseDataMgr& base() { return fw::G::BaseDataMgr(); }
+};
+
+TEST_F(LobbyEventTest, TheOfflinePopupNeedsTheLeastTimeAwayAndComesOncePerLogin) {
+    const std::vector<std::tuple<double, double, int>> cases = {
+        {300, 299, 0}, {300, 300, 1}, {600, 599, 0}, {600, 601, 1}};
+    for (const auto& [least, away, popups] : cases) {
+        probes().clear();
+        fw::G::NetConfig().offlineAwardTime = least;
+        base().setLeaveTime(away);
+        fw::G::app().notify("OfflineView");
+        fw::G::app().notify("OfflineView");
+        EXPECT_EQ(probes().size(), static_cast<std::size_t>(popups)) << least << " " << away;
+        if (popups) {
+            EXPECT_EQ(probes()[0]->args.json(0).get<double>(), away);
+        }
+    }
+    fw::G::NetConfig().offlineAwardTime = 300;
+}
+
+TEST_F(LobbyEventTest, OneSurprisePopupAtATimeAndNoneWithoutVideosLeft) {
+    eng::random().seed(7);
+    bool videosLeft = false;
+    links().canWatchAds = [&](int role) { return role != 12 || videosLeft; };
+    for (int i = 0; i < 300; ++i) fw::G::app().notify("opensurprised");
+    EXPECT_TRUE(probes().empty());
+    videosLeft = true;
+    for (int i = 0; i < 300; ++i) fw::G::app().notify("opensurprised");
+    ASSERT_EQ(opened(), (std::vector<std::string>{LE::kSurprise}));
+    fw::G::MainGame().lobbyFrame->isOpenSurpriseView = false;  // the popup has left
+    for (int i = 0; i < 300; ++i) fw::G::app().notify("opensurprised");
+    EXPECT_EQ(probes().size(), 2u);
+}
+
+TEST_F(LobbyEventTest, ASurprisePopupThatCannotBeMadeLeavesTheFlagClear) {
+    fw::ViewRegistry::add(LE::kSurprise, nullptr);
+    eng::random().seed(11);
+    for (int i = 0; i < 300; ++i) fw::G::app().notify("opensurprised");
+    EXPECT_FALSE(fw::G::MainGame().lobbyFrame->isOpenSurpriseView);
+}
+
+TEST_F(LobbyEventTest, TheCongratulationRoutesBuildTheirAwardLists) {
+    fw::G::app().notify("openSmashEggsAward", Json{{"count", 0}, {"count1", 50}}, Json::array(),
+                        Json{{"ad", 1}});
+    ASSERT_EQ(probes().size(), 1u);
+    const EventArgs& eggs = probes()[0]->args;
+    EXPECT_EQ(eggs.json(0), Json::parse(R"([{"category":9,"value":50}])"));
+    EXPECT_TRUE(eggs.json(2).is_null());
+    EXPECT_EQ(eggs.json(3), 1);
+    EXPECT_EQ(eggs.json(4), Json({{"ad", 1}}));
+
+    std::vector<std::size_t> handed;
+    LE::PopupCallback end = [&](const EventArgs& r) {
+        handed.push_back(r.size());
+        EXPECT_EQ(r.json(0), true);
+    };
+    fw::G::app().notify("freeRedPackAward", 120, Json{{"ext", 1}}, nullptr, end, 0);
+    ASSERT_EQ(probes().size(), 2u);
+    const EventArgs& red = probes()[1]->args;
+    EXPECT_EQ(red.json(0), Json::parse(R"([{"category":9,"value":120}])"));
+    const auto* cb = red.get<LE::PopupCallback>(1);
+    ASSERT_NE(cb, nullptr);
+    (*cb)(EventArgs::of(true, true));
+    EXPECT_EQ(handed, (std::vector<std::size_t>{1}));
+}
+
+TEST_F(LobbyEventTest, TheDailyCheckRefreshesTheTasksOnlyOnANewDayOfBoth) {
+    auto& tasks = fw::G::MainGame().get<fw::TaskDataMgr>();
+    auto& local = fw::G::LocalData();
+    int refreshes = 0;
+    fw::ScopedSubscription s =
+        fw::G::app().on("TaskProgress", [&](const EventArgs&) { ++refreshes; });
+    const double day = 20000 * 86400.0;
+    base().setServerTime(day + 3600);
+
+    // Never checked, tasks refreshed today: due, but the tasks stay.
+    tasks.taskreshtime = day + 60;
+    fw::G::app().notify("open_gonggao");
+    EXPECT_EQ(refreshes, 0);
+    EXPECT_NEAR(local.getIsPopGonggaoTime(), day + 3600, 1);
+
+    // Checked yesterday, tasks of yesterday: refreshed once, the second check only stores.
+    local.setIsPopGonggaoTime(day - 3600);
+    tasks.taskreshtime = day - 3600;
+    local.setIsPopTixian(3);
+    fw::G::app().notify("open_gonggao");
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(local.getIsPopTixian(), 0);
+    tasks.taskreshtime = day - 3600;
+    fw::G::app().notify("open_gonggao");
+    EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(LobbyEventTest, ThePlantShopDuringTheGuideLetsTheGuideGoOnFirst) {
+    for (bool guide : {true, false}) {
+        probes().clear();
+        std::vector<std::string> order;
+        links().isGuide = [guide] { return guide; };
+        fw::ScopedSubscription s =
+            fw::G::app().on("refreshGuide", [&](const EventArgs&) { order.push_back("guide"); });
+        fw::G::app().notify("openPlantView", 2, 101);
+        for (const auto& p : probes()) order.push_back(p->getPath());
+        const std::vector<std::string> want = guide
+                                                  ? std::vector<std::string>{"guide", LE::kGoldShop}
+                                                  : std::vector<std::string>{LE::kGoldShop};
+        EXPECT_EQ(order, want);
+        EXPECT_EQ(probes().back()->args.json(1), 101);
+    }
+}
+
+TEST_F(LobbyEventTest, TheCongratulationCleanUpRemovesOnlyTheTaggedChild) {
+    eng::Scene* running = fw::G::app().getRunningScene();
+    auto tagged = eng::Node::create();
+    tagged->setTag(LE::kCongratulationTag);
+    running->addChild(tagged);
+    const auto before = running->getChildrenCount();
+    fw::G::app().notify("deletepopCongratulations");
+    EXPECT_EQ(running->getChildrenCount(), before - 1);
+    EXPECT_EQ(tagged->getParent(), nullptr);
+    fw::G::app().notify("deletepopCongratulations");
+    EXPECT_EQ(running->getChildrenCount(), before - 1);
+}
+
+TEST_F(LobbyEventTest, EntriesAndEventsOpenTheirScreens) {
+    const std::vector<std::pair<std::string, std::string>> entries = {
+        {"onPiggyBank", LE::kJubaopen},
+        {"onDailyClock", LE::kClockin},
+        {"onFarmersHospital", LE::kParkManage},
+        {"onDailyTask", LE::kTaskView},
+        {"onRed", LE::kWithdraw},
+        {"onUserInfo", LE::kPersonalCenter},
+        {"onGetCqrw", LE::kTaskLong},
+        {"onCK", LE::kWarehouse},
+        {"onSydd", LE::kAllOrders},
+        {"onGoldCoin", LE::kOneNode}};
+    for (const auto& [handler, path] : entries) {
+        probes().clear();
+        scene()->callEventFunc(handler);
+        ASSERT_EQ(opened(), (std::vector<std::string>{path})) << handler;
+    }
+    EXPECT_EQ(probes()[0]->args.json(0), Json({{"index", 1}}));
+
+    probes().clear();
+    fw::G::app().notify("openRed");
+    ASSERT_EQ(opened(), (std::vector<std::string>{LE::kWithdraw}));
+    EXPECT_EQ(probes()[0]->args.json(0), true);
+
+    probes().clear();
+    auto own = std::make_shared<fwtest::ProbeView>("own", "test.own");
+    fw::G::app().notify("popupUI", fw::ViewPtr(own));
+    EXPECT_EQ(own->getParent(), scene()->nodePopup);
+}
+
+}  // namespace
