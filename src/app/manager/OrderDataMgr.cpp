@@ -137,8 +137,9 @@ std::optional<bool> OrderDataMgr::checkCanDraw() const {
 void OrderDataMgr::drawOrder() {
     if (checkCanDraw() != true) return;
     const OrderRow order = rows_[*current_];
-    // One submission per order: the board submits again whenever the stock changes.
-    if (drawing_ == order.level) return;
+    // One submission per order: the board submits again whenever the stock changes, also
+    // while a granted order takes its goods out and is not yet marked finished.
+    if (drawing_ == order.level || order.level <= finishLevel_) return;
     drawing_ = order.level;
     const Json request = {{"level", order.level}, {"source", EC_Source::order}};
     links_.send("eTask_msg", "order_get_red", request,
