@@ -100,7 +100,7 @@ void popNotice(const EventArgs& args) {
     const std::string text = textArg.is_string() ? textArg.get<std::string>() : textArg.dump();
     bool advert = args.json(1).is_boolean() && args.json(1).get<bool>();
     if (text == kWithdrawDone) advert = true;
-    (void)advert;
+    MessageBox::advState = advert;
     std::function<void()> done;
     if (const auto* cb = args.get<std::function<void()>>(2)) done = *cb;
     MessageBox::show(

@@ -12,6 +12,7 @@
 #include "app/manager/LocalSettings.h"
 #include "app/manager/TaskDataMgr.h"
 #include "app/models/MainGame.h"
+#include "app/tools/MessageBox.h"
 #include "config/NetConfig.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Scene.h"
@@ -128,6 +129,30 @@ TEST_F(LobbyEventTest, TheDailyCheckRefreshesTheTasksOnlyOnANewDayOfBoth) {
     tasks.taskreshtime = day - 3600;
     fw::G::app().notify("open_gonggao");
     EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(LobbyEventTest, TheNoticeBoxAsksForTheAdvertAfterASuccessfulWithdrawal) {
+    struct Case {
+        const char* text;
+        bool advert;
+        bool flag;
+    };
+    const std::vector<Case> cases = {
+        {"提现成功", false, true}, {"提现失败", false, false}, {"提现失败", true, true}};
+    for (const auto& c : cases) {
+        int called = 0;
+        std::function<void()> done = [&] { ++called; };
+        fw::G::app().notify("openPopNotice", c.text, c.advert, done);
+        EXPECT_EQ(fw::MessageBox::advState, c.flag) << c.text;
+        fw::MessageBox* box = fw::MessageBox::current();
+        ASSERT_NE(box, nullptr);
+        box->press(std::nullopt);  // a tap outside keeps it
+        EXPECT_EQ(fw::MessageBox::current(), box);
+        EXPECT_EQ(called, 0);
+        box->press(true);
+        env.runFrames(30);
+        EXPECT_EQ(called, 1);
+    }
 }
 
 TEST_F(LobbyEventTest, ThePlantShopDuringTheGuideLetsTheGuideGoOnFirst) {

@@ -1,0 +1,89 @@
+// The desktop's login road against the stand-in game server over loopback, into the real
+// lobby: its counters show the player's record, its tick runs, and the logout leaves no
+// lobby tick behind.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "G.h"
+#include "app/lobby/LobbyFrame.h"
+#include "app/lobby/LobbyScene.h"
+#include "app/login/LoginFrame.h"
+#include "app/login/LoginScene.h"
+#include "app/manager/BaseDataMgr.h"
+#include "app/manager/LocalSettings.h"
+#include "app/models/MainGame.h"
+#include "app/network/NetClient.h"
+#include "app/network/NetTestSupport.h"
+#include "config/NetConfig.h"
+#include "engine/net/NativeConnection.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
+#include "mvc/AppBase.h"
+#include "standin/game/GameServer.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+class LobbyE2E : public ::testing::Test {
+  protected:
+    LobbyE2E() {
+        fw::G::resetProcessForTests();
+        fw::LoginFrame::resetForTests();
+        fw::G::startFrame(fw::G::FrameStart::WithoutLoginScene);
+        env.files().setSearchPaths({env.writable() + "up/", "res/"});
+        env.director().runWithScene(eng::Scene::create());
+        server.attach();
+        fw::G::frame().netClient = std::make_unique<fw::NetClient>(eng::NativeConnection::create());
+        fw::G::NetConfig().ServerAddr = {server.host(), server.port(), {}};
+        fw::G::NetConfig().connetServer = 2;  // no conversion reports
+        fw::G::LocalData().setIsReadUserInfo(true);
+    }
+    ~LobbyE2E() override {
+        fw::LoginFrame::resetForTests();
+        fw::G::resetProcessForTests();
+    }
+    fw::NewLobbyScene* lobby() const {
+        eng::Scene* s = fw::G::app().getRunningScene();
+        return s ? dynamic_cast<fw::NewLobbyScene*>(s->getRootView()) : nullptr;
+    }
+
+    fwtest::TestEnv env;
+    standin::game::GameServer server;
+};
+
+TEST_F(LobbyE2E, TheLoginButtonLeadsIntoALiveLobby) {
+    auto view = fw::G::app().run(fw::LoginScene::kPath);
+    env.runFrames(2);
+    auto* login = static_cast<fw::LoginScene*>(view.get());
+    login->onButtonClick();
+    ASSERT_TRUE(fwtest::pumpUntil(env, fw::G::NetClient(), [login] {
+        return login->loginState() == fw::LoginScene::ES_LoginFinish;
+    }));
+    env.runFor(0.5f);
+    ASSERT_TRUE(fw::G::MainGame().isLobby);
+    ASSERT_NE(lobby(), nullptr);
+    ASSERT_TRUE(fw::G::MainGame().lobbyFrame->isTicking());
+
+    // The counters show the record the batch brought.
+    fw::BaseDataMgr& base = fw::G::BaseDataMgr();
+    EXPECT_EQ(lobby()->textMoneyCoins->getString(),
+              std::to_string(static_cast<long long>(base.getGoldCoin())));
+    base.setCashRed(12345);
+    fw::G::app().notify("refreshCashRed");
+    EXPECT_EQ(lobby()->textRed->getString(), "1.23元");
+
+    // The tick counts whole seconds for the screens.
+    std::vector<long long> seconds;
+    fw::ScopedSubscription s = fw::G::app().on(
+        "passTime", [&](const fw::EventArgs& a) { seconds.push_back(a.json(0).get<long long>()); });
+    env.runFor(3.05f);
+    EXPECT_EQ(seconds, (std::vector<long long>{1, 1, 1}));
+
+    fw::G::MainGame().onLoginOut();
+    env.runFrames(2);
+    EXPECT_EQ(fw::G::MainGame().lobbyFrame, nullptr);
+    EXPECT_EQ(lobby(), nullptr);
+}
+
+}  // namespace
