@@ -14,6 +14,7 @@
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/TaskDataMgr.h"
 #include "app/models/MainGame.h"
+#include "app/network/NetReply.h"
 #include "app/network/WebGlobals.h"
 #include "app/public/Enumerations.h"
 #include "config/NetConfig.h"
@@ -182,6 +183,31 @@ TEST_F(LobbySceneTest, CharactersLowerOnTheScreenAreDrawnInFront) {
     scene()->characters = {a.get(), b.get()};
     env.runFrames(1);
     EXPECT_GT(a->getLocalZOrder(), b->getLocalZOrder());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LobbySceneTest, TheDogsBubbleGoesAfterAWatchedGiftVideoAndStaysAfterAFailedOne) {
+    openLobby();
+    env.runFor(6.5f);  // the bubble has come
+    eng::Node* bubble = scene()->FileNode_bg->getChildByName("FileNode_5");
+    ASSERT_TRUE(bubble->isVisible());
+    const fw::Json giftRole = {{"uiType", fw::EC_UiType::getGfit}};
+    fw::NetReply failed;
+    failed.err = fw::Json{{"code", 5}};
+    fw::G::app().notify("WatchGuangGao", fw::EventArgs::of(failed, giftRole));
+    EXPECT_TRUE(bubble->isVisible());
+    fw::NetReply watched;
+    watched.data = fw::Json::object();
+    fw::G::app().notify("WatchGuangGao",
+                        fw::EventArgs::of(watched, fw::Json{{"uiType", fw::EC_UiType::surprised}}));
+    EXPECT_TRUE(bubble->isVisible());  // another role's video
+    fw::G::app().notify("WatchGuangGao", fw::EventArgs::of(watched, giftRole));
+    EXPECT_FALSE(bubble->isVisible());
+    env.runFor(6.5f);
+    EXPECT_TRUE(bubble->isVisible());
 }
 
 }  // namespace
