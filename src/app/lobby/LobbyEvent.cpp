@@ -229,7 +229,10 @@ const BusEntry kBus[] = {
          const Json kind = a.json(0);
          const Json show = a.json(1);
          if (!kind.is_number()) return;
-         s.refreshLobbyRedTip(kind.get<int>(), show.is_boolean() ? show.get<bool>() : false);
+         const bool shown = show.is_boolean()  ? show.get<bool>()
+                            : show.is_number() ? show.get<double>() != 0
+                                               : false;
+         s.refreshLobbyRedTip(kind.get<int>(), shown);
      }},
     {"openPopNotice", [](NewLobbyScene&, const EventArgs& a) { popNotice(a); }},
     {"openOtherNotice", [](NewLobbyScene& s, const EventArgs& a) { s.openPopup(kPopNotice, a); }},

@@ -85,10 +85,9 @@ NewLobbyScene::NewLobbyScene(std::string name, std::string path)
 }
 
 LobbyLinks& NewLobbyScene::links() {
-    static LobbyLinks fallback = LobbyLinks::defaults();
     if (G::hasFrame() && G::frame().mainGame && G::MainGame().lobbyFrame)
         return G::MainGame().lobbyFrame->links();
-    return fallback;
+    return ownLinks_;
 }
 
 eng::Node* NewLobbyScene::findIn(eng::Node* parent, const std::string& path) const {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lobby/LobbyLinks.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -18,7 +19,6 @@
 namespace fw {
 
 class LobbyFrame;
-struct LobbyLinks;
 
 class NewLobbyScene : public ViewBase {
   public:
@@ -112,6 +112,8 @@ class NewLobbyScene : public ViewBase {
     eng::Node* findIn(eng::Node* parent, const std::string& path) const;
 
     CqrwDesign cqrw_;
+    // The links when no lobby frame exists (a lobby made outside a login).
+    LobbyLinks ownLinks_ = LobbyLinks::defaults();
 };
 
 }  // namespace fw
