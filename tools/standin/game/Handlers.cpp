@@ -8,6 +8,7 @@ void installAll(GameServer& server) {
     installTaskHandlers(server);
     installOrderHandlers(server);
     installLoginHandlers(server);
+    installHarvestHandlers(server);
 }
 
 }  // namespace standin::game

@@ -16,6 +16,8 @@ void installDataHandlers(GameServer& server);
 void installTaskHandlers(GameServer& server);
 // eTask_msg.order_get_red: the award of the next order of the player.
 void installOrderHandlers(GameServer& server);
+// eTask_msg.harvest_get_red: a fixed award for a farm product.
+void installHarvestHandlers(GameServer& server);
 
 // auth.config (the daily video allowance) and new_task.bind_phone.
 void installLoginHandlers(GameServer& server);
