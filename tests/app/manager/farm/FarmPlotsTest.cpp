@@ -9,6 +9,10 @@ using fw::PlantDataMgr;
 
 class FarmPlotsTest : public fwtest::FarmFixture {
   protected:
+    void SetUp() override {
+        FarmFixture::SetUp();
+        mgr<fw::GDataMgr>()._isGuide = false;  // a player past the new-player guide
+    }
     // A saved table whose crop plot 1 holds `plantId` with `cd` left.
     static Json savedWith(Json plantId, double cd) {
         land().setLandData();
