@@ -12,6 +12,7 @@
 #include "app/lobby/LobbyScene.h"
 #include "app/lobby/LobbyTools.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/GDataMgr.h"
 #include "app/manager/TaskDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/network/NetReply.h"
@@ -159,6 +160,7 @@ TEST_F(LobbySceneTest, StoreReviewSkipsTheGuideTheDailyCheckAndTheOfflineTrigger
 TEST_F(LobbySceneTest, TheOfflineTriggerComesWhenTheLobbyIsOnScreen) {
     int offline = 0;
     fw::ScopedSubscription s = fw::G::app().on("OfflineView", [&](const EventArgs&) { ++offline; });
+    fw::G::MainGame().get<fw::GDataMgr>()._isGuide = false;  // a player past the guide
     openLobby();
     EXPECT_EQ(offline, 1);
 }
