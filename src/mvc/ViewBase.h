@@ -94,7 +94,7 @@ class ViewBase : public eng::Node {
 
     // Adds a node to the layout's "nodePopup" when it has one, else to the layout root.
     void addLayer(const eng::NodePtr& node, int z = ORDER_ACTION);
-    void showView() { setVisible(true); }
+    virtual void showView() { setVisible(true); }
     // Calls the named handler of EVENT_FILE (or of the view); throws when there is none.
     void callEventFunc(const std::string& handler, const EventArgs& args = {});
     // Whether callEventFunc finds the named handler.

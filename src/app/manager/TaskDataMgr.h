@@ -38,6 +38,9 @@ class TaskDataMgr : public TaskRewards {
 
     TaskDataMgr();
 
+    // The phone credit (10000 units to the yuan); unset until a screen sets it.
+    std::optional<double> phone_coin;
+
     // ---- what the reward flight reads
     int onLimitedTimeType = 5;
     std::string red = "public/icon_pack.png";

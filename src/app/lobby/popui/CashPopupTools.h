@@ -1,0 +1,52 @@
+// What the money popups share: amounts in yuan cut to the cent, the intro-then-loop
+// timeline playback, the dark backdrop behind a popup, and the few advert calls they make.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace eng {
+class Node;
+}
+
+namespace fw {
+
+class ViewBase;
+
+namespace cashpopup {
+
+// An amount of 10000 units to the yuan as "%.2f" yuan, cut (never rounded) to the cent.
+std::string yuanText(double units);
+
+// Plays `first` once on the node's timeline, then loops `loop`. False without a timeline
+// or without the first animation.
+bool playThenLoop(eng::Node* node, const std::string& first = "animation0",
+                  const std::string& loop = "animation1");
+// Runs a top-level layout's own timeline on its root (nested layouts get theirs when
+// loaded), so that the calls above find it.
+void runOwnTimeline(eng::Node* root, const std::string& layout);
+// Loops one animation of the node's timeline.
+bool loop(eng::Node* node, const std::string& animation);
+
+// Puts a touch-swallowing dark backdrop (opacity 180) behind the view's layout.
+void putBackdrop(ViewBase& view);
+
+// The advert calls of the money popups. The defaults are the desktop's: no advert is ever
+// on screen, a native advert request shows nothing, and a rewarded video answers at once
+// that none was played. Tests and the advert flow replace them.
+struct Adverts {
+    // True when no native, banner or interstitial advert is on screen.
+    std::function<bool()> canShow;
+    // One step of the interstitial counter; true when an interstitial started.
+    std::function<bool()> playInner;
+    // Asks for the half-screen native advert with certainty.
+    std::function<void()> playNative;
+    std::function<void()> closeNative;
+    // Plays a rewarded video for the ad role; `answered` gets whether it played.
+    std::function<void(int uiType, std::function<void(bool played)> answered)> playRewarded;
+
+    static Adverts defaults();
+};
+
+}  // namespace cashpopup
+}  // namespace fw

@@ -1,0 +1,149 @@
+#include "CashFixture.h"
+#include "app/lobby/popui/CongratulationsView.h"
+
+namespace cashtest {
+namespace {
+
+using fw::CongratulationsView;
+namespace cat = fw::EC_DataType;
+namespace kind = fw::EC_wPoskey;
+
+Json awards(std::initializer_list<std::pair<int, double>> list) {
+    Json out = Json::array();
+    for (auto [c, v] : list) out.push_back({{"category", c}, {"value", v}});
+    return out;
+}
+
+class RewardPopup : public CashFixture {
+  protected:
+    CongratulationsView* make(const Json& list, Json var = nullptr, Json adData = nullptr) {
+        CongratulationsView::Callback cb = [this](const fw::EventArgs& r) {
+            results.push_back({r.json(0), r.json(1)});
+        };
+        return open<CongratulationsView>(CongratulationsView::kPath,
+                                         fw::EventArgs::of(list, cb, nullptr, var, adData));
+    }
+    std::vector<std::pair<Json, Json>> results;
+};
+
+TEST_F(RewardPopup, FlyListTakesThePiggyShareOutOfTheRedAndAddsTheBaoChi) {
+    auto* v = make(awards({{cat::red, 1000}, {cat::BaoChi, 50}, {cat::coin, 30}}), nullptr,
+                   Json{{"award", {{"savecoin", 200}}}});
+    const fw::FlyAwardList list = v->flyList();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].uiType, kind::red);
+    EXPECT_EQ(list[0].count.get<double>(), 850);
+    EXPECT_EQ(list[1].uiType, kind::moneyCoins);
+    EXPECT_EQ(list[2].uiType, kind::piggyBank);
+    EXPECT_EQ(list[2].count.get<double>(), 200);
+}
+
+TEST_F(RewardPopup, ClosingWithFlightCreditsBothRedKindsAndCallsBackAfterTheLanding) {
+    for (Json var : {Json(nullptr), Json(3), Json(1)}) {
+        results.clear();
+        const double cash = base().CashRed, vouchers = base().redEnvelopes;
+        auto* v = make(awards({{cat::red, 1000}, {cat::CashRed, 500}}), var);
+        v->onClose(nullptr);
+        EXPECT_EQ(v->getParent(), nullptr) << var;
+        EXPECT_TRUE(results.empty()) << var << ": before the flight lands";
+        env.runFor(5);
+        ASSERT_EQ(results.size(), 1u) << var;
+        EXPECT_EQ(results[0].first, true);
+        EXPECT_EQ(results[0].second, false);
+        EXPECT_EQ(base().CashRed - cash, 1000) << var;
+        EXPECT_EQ(base().redEnvelopes - vouchers, 500) << var;
+    }
+}
+
+TEST_F(RewardPopup, CloseModeZeroCreditsRedAndCoinsDirectlyAndNothingElse) {
+    listen({"refreshRedEnvelopes"});
+    auto* v = make(awards({{cat::red, 1000}, {cat::CashRed, 500}, {cat::coin, 40}}), 0);
+    v->onClose(nullptr);
+    EXPECT_EQ(v->getParent(), nullptr);
+    ASSERT_EQ(results.size(), 1u) << "called back right after the removal";
+    EXPECT_EQ(base().redEnvelopes, 1000);
+    EXPECT_EQ(base().CashRed, 0);
+    EXPECT_EQ(base().goldCoin, 40);
+    EXPECT_GE(heard("refreshRedEnvelopes"), 1);
+}
+
+TEST_F(RewardPopup, ASecondTapWithinThreeSecondsCreditsNothingMore) {
+    auto* v = make(awards({{cat::red, 1000}}), 2);
+    v->onClose(nullptr);
+    env.clock().advance(1);
+    v->onClose(nullptr);
+    EXPECT_EQ(base().redEnvelopes, 1000);
+    EXPECT_EQ(results.size(), 1u);
+}
+
+TEST_F(RewardPopup, AnErrorOfTheCallbackIsReportedAndThePopupIsGone) {
+    CongratulationsView::Callback cb = [](const fw::EventArgs&) {
+        throw std::runtime_error("opener failed");
+    };
+    auto* v = open<CongratulationsView>(CongratulationsView::kPath,
+                                        fw::EventArgs::of(awards({{cat::red, 1}}), cb, nullptr, 0));
+    EXPECT_NO_THROW(v->onClose(nullptr));
+    EXPECT_EQ(v->getParent(), nullptr);
+}
+
+TEST_F(RewardPopup, SetInfoMarksTheRewardAsWatched) {
+    auto* v = make(awards({{cat::coin, 5}}), 0);
+    v->callEventFunc("setInfo", fw::EventArgs::of(true));
+    v->onClose(nullptr);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].second, true);
+}
+
+TEST_F(RewardPopup, AmountsAndWhatIsCreditedAtOpening) {
+    listen({"reshConvert"});
+    auto* v = make(awards({{cat::HuaFei, 1999}, {cat::JiFen, 7}, {cat::XianJin, 123456}}));
+    eng::Node* ui = v->getResourceNode();
+    EXPECT_TRUE(ui->getChildByPath("Node_4.Node_three")->isVisible());
+    EXPECT_FALSE(ui->getChildByPath("Node_4.Node_single")->isVisible());
+    EXPECT_EQ(text(ui, "Node_4.Node_three.img1.num"), "+0.19元");
+    EXPECT_EQ(text(ui, "Node_4.Node_three.img2.num"), "+7");
+    EXPECT_EQ(text(ui, "Node_4.Node_three.img3.num"), "+12.34元");
+    EXPECT_EQ(task().phone_coin, 1999);
+    EXPECT_EQ(base().todayPassScore, 7);
+    EXPECT_EQ(heard("reshConvert"), 1);
+}
+
+TEST_F(RewardPopup, AListOfFiveShowsTheDataToastAndNoRow) {
+    auto* v = make(
+        awards({{cat::coin, 1}, {cat::coin, 1}, {cat::coin, 1}, {cat::coin, 1}, {cat::JiFen, 9}}));
+    EXPECT_EQ(lastToast(), CongratulationsView::kBadData);
+    for (const char* row : {"Node_single", "Node_double", "Node_three", "Node_four"})
+        EXPECT_FALSE(
+            v->getResourceNode()->getChildByPath(std::string("Node_4.") + row)->isVisible());
+    EXPECT_EQ(base().todayPassScore, 0) << "nothing is credited at opening";
+}
+
+TEST_F(RewardPopup, StoreReviewAnswersTrueAloneAndCreditsNothing) {
+    fw::G::NetConfig().AppStoreReview = true;
+    std::vector<std::size_t> sizes;
+    CongratulationsView::Callback cb = [&](const fw::EventArgs& r) { sizes.push_back(r.size()); };
+    auto* v = open<CongratulationsView>(
+        CongratulationsView::kPath,
+        fw::EventArgs::of(awards({{cat::HuaFei, 100}, {cat::JiFen, 5}}), cb));
+    EXPECT_FALSE(task().phone_coin.has_value());
+    EXPECT_EQ(base().todayPassScore, 0);
+    v->showView();
+    ASSERT_EQ(sizes, std::vector<std::size_t>{1});
+    EXPECT_EQ(v->getParent(), nullptr);
+}
+
+TEST_F(RewardPopup, TheDrawProgressMovesAfterTheFlight) {
+    base().setCashDrawData({{"cur_progress", 40}, {"max_progress", 200}});
+    auto* v = make(awards({{cat::CRed, 10}}));
+    EXPECT_TRUE(v->getResourceNode()->getChildByPath("Node_1.txBg")->isVisible());
+    EXPECT_EQ(text(v->getResourceNode(), "Node_4.Node_single.img1.num"), "+5.00％");
+    env.runFor(1.5f);
+    EXPECT_EQ(text(v->getResourceNode(), "Node_1.txBg.jdbg.per"), "20.00％");
+    v->onClose(nullptr);
+    env.runFor(1);
+    EXPECT_EQ(eng::json::getNumber(base().getCashDrawData(), "cur_progress"), 50);
+    EXPECT_EQ(results.size(), 1u);
+}
+
+}  // namespace
+}  // namespace cashtest
