@@ -1,4 +1,5 @@
 #include "CashFixture.h"
+#include "app/lobby/GuideTipsView.h"
 #include "app/lobby/popui/JubaopenLayer.h"
 #include "app/manager/LocalSettings.h"
 #include "engine/ui/Widget.h"
@@ -114,6 +115,27 @@ TEST_F(PiggyBank, TodaysSavingsOpenTheTipAndCountUpWhenItCloses) {
     EXPECT_EQ(text(v->getResourceNode(), "Node_1.Text_num"), "+1200");
     EXPECT_EQ(text(v->getResourceNode(), "Node_1.Image_3.Text_money"), "约0.12元");
     EXPECT_TRUE(button(v, "Button_close")->isTouchEnabled());
+}
+
+TEST_F(PiggyBank, TheGuideTipCarriesTodaysSavingsAndItsClosingFreesTheScreen) {
+    auto* v = open<JubaopenLayer>(JubaopenLayer::kPath);
+    record({{"save_cash", 0}, {"last_save_cash", 500}, {"need_video", 0}});
+    tap(v);
+    fw::G::app().notify("ReceiveJubaopenData",
+                        fw::EventArgs::of(Json{{"get_save_cash", 500}, {"today_save_cash", 1200}}));
+    env.runFor(5);
+    fw::GuideTipsView* tip = nullptr;
+    for (const auto& c : scene->getChildren()) {
+        if (auto* t = dynamic_cast<fw::GuideTipsView*>(c.get())) tip = t;
+    }
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->mode(), fw::GuideTipsView::BLOCK_AND_GRAY_CLOSE);
+    EXPECT_NE(tip->text().find("1200"), std::string::npos) << tip->text();
+    EXPECT_FALSE(button(v, "Button_close")->isTouchEnabled());
+    tip->removeSelf();
+    env.runFor(1);
+    EXPECT_TRUE(button(v, "Button_close")->isTouchEnabled());
+    EXPECT_EQ(text(v->getResourceNode(), "Node_1.Text_num"), "+1200");
 }
 
 TEST_F(PiggyBank, AFailedCollectOrAStrayAnswerCreditsNothing) {

@@ -2,6 +2,7 @@
 
 #include "engine/crypto/Digest.h"
 #include "standin/web/AccountActions.h"
+#include "standin/web/CashLogActions.h"
 #include "standin/web/WebService.h"
 #include "standin/web/WebWorld.h"
 
@@ -185,6 +186,7 @@ void addDefaultActions(WebService& service, std::shared_ptr<WebWorld> world) {
     addMoney(service, world);
     addShare(service);
     addAccountActions(service);
+    addCashLogActions(service, world);
     addRelay(service, world, "userdata", "event_type", "0");
     addRelay(service, world, "userdatakuaishou", "event_type", "1");
     addRelay(service, world, "userdatatencent", "action_type", "ACTIVATE_APP");

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "G.h"
+#include "app/lobby/GuideTipsView.h"
 #include "app/lobby/popui/CashPopupTools.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/LocalSettings.h"
@@ -36,7 +37,6 @@ constexpr double kCentUnits = 100;
 constexpr float kTextSize = 30;
 constexpr float kTextLine = 40;
 constexpr float kCountUp = 0.5f;
-constexpr float kTipPoll = 0.1f;
 constexpr int kTextDepth = 5;
 
 using Phase = eng::Widget::TouchEventType;
@@ -57,33 +57,24 @@ void setText(eng::Node* node, const std::string& text) {
     if (auto* t = dynamic_cast<eng::Text*>(node)) t->setString(text);
 }
 
-// Calls `closed` once the node has left the screen.
-void whenGone(std::weak_ptr<eng::Node> node, std::function<void()> closed) {
-    auto alive = node.lock();
-    if (!alive || !alive->getParent()) {
-        closed();
-        return;
-    }
-    tools::startScheduleTask(kTipPoll, [node, closed] { whenGone(node, closed); });
-}
-
 void openGuideTip(double amount, std::function<void()> closed) {
-    eng::Scene* scene = G::app().getRunningScene();
-    if (!scene || !ViewRegistry::find(JubaopenLayer::kTipPath)) {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (!scene) {
         closed();
         return;
     }
-    ViewPtr tip = G::app().createView(
-        JubaopenLayer::kTipPath, EventArgs::of(eng::Json{{"type", JubaopenLayer::kTipAmountStyle},
-                                                         {"mode", JubaopenLayer::kTipGrayClose},
-                                                         {"des", amount}}));
+    GuideTipsView::Params params;
+    params.type = GuideTipsView::kRewardType;
+    params.mode = GuideTipsView::BLOCK_AND_GRAY_CLOSE;
+    params.des = amount;
+    params.closeCallBack = [closed](bool) { closed(); };
+    ViewPtr tip = G::app().createView(GuideTipsView::kPath, EventArgs::of(params));
     if (!tip) {
         closed();
         return;
     }
     tip->setPosition(tools::screenCentre());
     scene->addChild(tip);
-    whenGone(tip, std::move(closed));
 }
 
 std::shared_ptr<RichTextFormat> richText(eng::Node* placeholder, float width, const char* markup) {

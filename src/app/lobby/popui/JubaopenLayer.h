@@ -25,9 +25,6 @@ class JubaopenLayer : public ViewBase {
         "每日<color 149,65,48>0点清零</color>，赶快领取哦！";
     static constexpr const char* kFewVideos = "任意观看%d次视频即可领取，提现秒到账";
     static constexpr const char* kTomorrow = "明日可领取";
-    static constexpr const char* kTipPath = "app.lobby.GuideTipsView";
-    static constexpr int kTipAmountStyle = 10;
-    static constexpr int kTipGrayClose = 4;
 
     // What the screen needs outside itself; tests put fakes in.
     struct Links {
