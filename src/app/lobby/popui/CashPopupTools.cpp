@@ -14,6 +14,7 @@ namespace fw::cashpopup {
 
 namespace {
 constexpr int kBackdropOpacity = 180;
+constexpr int kCertain = 100;  // odds in 100
 }
 
 std::string yuanText(double units) {
@@ -58,7 +59,7 @@ Adverts Adverts::defaults() {
         return !marks.isHaveInnerAds && !marks.nativeAdsTime && !marks.bannerAdsTime;
     };
     a.playInner = [] { return tools::playInnerAds(); };
-    a.playNative = [] {};
+    a.playNative = [] { tools::playNativeAds(kCertain); };
     a.closeNative = [] { tools::closeAds(); };
     a.playRewarded = [](int, std::function<void(bool)> answered) {
         if (answered) answered(false);

@@ -31,9 +31,9 @@ bool loop(eng::Node* node, const std::string& animation);
 // Puts a touch-swallowing dark backdrop (opacity 180) behind the view's layout.
 void putBackdrop(ViewBase& view);
 
-// The advert calls of the money popups. The defaults are the desktop's: no advert is ever
-// on screen, a native advert request shows nothing, and a rewarded video answers at once
-// that none was played. Tests and the advert flow replace them.
+// The advert calls of the money popups, by default those of the advert tools; a rewarded
+// video answers at once that none was played until the advert flow offers one. Tests
+// replace them.
 struct Adverts {
     // True when no native, banner or interstitial advert is on screen.
     std::function<bool()> canShow;
