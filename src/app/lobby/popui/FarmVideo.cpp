@@ -1,0 +1,43 @@
+#include "app/lobby/popui/FarmVideo.h"
+
+#include <memory>
+
+#include "Log.h"
+
+#if __has_include("app/manager/AdsManager.h")
+#include "app/manager/AdsManager.h"
+#include "app/manager/AdsTools.h"
+#define FW_FARM_AD_FLOW 1
+#endif
+
+namespace fw::farmvideo {
+
+void request(int uiType, std::function<void(bool played)> played) {
+#ifndef FW_FARM_AD_FLOW
+    log("no advert flow: no video for the role", uiType);
+    if (played) played(false);
+#else
+    AdRequest ask =
+        makeAdRequest({{"types", AdsManager::AdsType::e_RewardVideo}, {"uiType", uiType}});
+    tools::showAds(ask, [played = std::move(played)](const tools::AdAnswer& answer) {
+        if (played) played(answer.ok);
+    });
+#endif
+}
+
+std::optional<Watched> watched(const EventArgs& args) {
+    const auto* reply = args.get<NetReply>(0);
+    if (!reply) return std::nullopt;
+    Watched w{reply, std::nullopt};
+    eng::Json request = args.json(1);
+    if (const auto* shared = args.get<std::shared_ptr<eng::Json>>(1); shared && *shared) {
+        request = **shared;
+    }
+    if (request.is_object()) {
+        const auto it = request.find("uiType");
+        if (it != request.end() && it->is_number()) w.uiType = it->get<int>();
+    }
+    return w;
+}
+
+}  // namespace fw::farmvideo
