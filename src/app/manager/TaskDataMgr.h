@@ -49,6 +49,8 @@ class TaskDataMgr : public TaskRewards {
     std::string rank = "public/icon_jf.png";
     // Set by the reward popup and the ad-play flow; nothing reads it.
     bool needaddejectCD = false;
+    // Changes of the bound phone number made today (the seven-day popup allows one).
+    int changenum = 0;
 
     // ---- daily tasks
     // Server time stored with the last downloaded daily record (seconds; 0 without one).
