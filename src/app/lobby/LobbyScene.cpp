@@ -220,7 +220,13 @@ void NewLobbyScene::startRestingDog(const std::shared_ptr<eng::Node>& dog) {
     if (!skeleton) return;
     skeleton->setAnimation(0, eng::random().range(1, 2) == 1 ? "animation1" : "animation2", true);
     const float wait = static_cast<float>(eng::random().range(6, 12));
-    eng::Action* a = lobby::delayCall(*skeleton, wait, [dog, this] { startRestingDog(dog); });
+    std::weak_ptr<eng::Node> weakDog = dog;
+    std::weak_ptr<eng::Node> weakScene = weak_from_this();
+    eng::Action* a = lobby::delayCall(*skeleton, wait, [weakDog, weakScene] {
+        auto d = weakDog.lock();
+        auto scene = weakScene.lock();
+        if (d && scene) static_cast<NewLobbyScene&>(*scene).startRestingDog(d);
+    });
     if (a) a->setTag(kDogChoiceTag);
 }
 
