@@ -124,6 +124,7 @@ TEST_F(GuideViewTest, APressOnTheTargetReachesItAndAPressElsewhereIsSwallowed) {
 TEST_F(GuideViewTest, AStepWhoseWidgetIsMissingShowsTheLogoutBoxAndStillItsTip) {
     runLobby();
     env.runFor(0.3f);
+    data().setStepWidget("LandLayout_item", nullptr);  // the field's plot is gone
     overlay()->doStep(data().getStepById(2));
     EXPECT_EQ(fw::G::NetClient().isStopServer().value_or(0), fw::GuideView::kNetLostStopCode);
     EXPECT_EQ(overlay()->target(), nullptr);
