@@ -5,6 +5,7 @@
 #include "G.h"
 #include "Log.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/GDataMgr.h"
 #include "app/manager/OrderDataMgr.h"
 #include "app/manager/PlayerRecords.h"
 #include "app/manager/TaskDataMgr.h"
@@ -100,8 +101,8 @@ Items standardItems(std::int64_t uid) {
          [](std::function<void()> done) { G::MainGame().get<OrderDataMgr>().readData(done); }},
         {"WareDataMgr.readData",
          [](std::function<void()> done) { G::MainGame().get<WareDataMgr>().readData(done); }},
-        // The farm save record has no reader yet: nothing to wait for.
-        {"GDataMgr.readGameData", [](std::function<void()> done) { done(); }},
+        {"GDataMgr.readGameData",
+         [](std::function<void()> done) { G::MainGame().get<GDataMgr>().readGameData(done); }},
     };
     return items;
 }
