@@ -68,6 +68,10 @@ class ScreensFixture : public FarmFixture {
         scene->addChild(view);
         return view;
     }
+    static std::string textOf(eng::Node* node) {
+        auto* t = dynamic_cast<eng::Text*>(node);
+        return t ? t->getString() : "<none>";
+    }
     static std::string textAt(eng::Node* root, const std::string& path) {
         auto* t = root ? dynamic_cast<eng::Text*>(root->getChildByPath(path)) : nullptr;
         return t ? t->getString() : "<none>";

@@ -78,7 +78,8 @@ TEST_F(Warehouse, TheChosenCountStaysBetweenOneAndTheStock) {
     EXPECT_EQ(view->count(), 3);
     EXPECT_EQ(textAt(view->getResourceNode(), "bg.countText"), "3");
     EXPECT_EQ(textAt(view->getResourceNode(), "bg.valueText"), "180");
-    EXPECT_EQ(textAt(view->getResourceNode(), "bg.btnAdv.restText"), "999") << "no limit configured";
+    EXPECT_EQ(textAt(view->getResourceNode(), "bg.btnAdv.restText"), "999")
+        << "no limit configured";
 }
 
 TEST_F(Warehouse, ASaleTakesTheGoodsAndPaysTheirPriceOnceDoubledByAVideo) {

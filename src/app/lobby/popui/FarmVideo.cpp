@@ -13,15 +13,27 @@
 namespace fw::farmvideo {
 
 void request(int uiType, std::function<void(bool played)> played) {
+    requestFields({{"types", 1}, {"uiType", uiType}}, std::move(played));
+}
+
+void requestFields(const eng::Json& fields, std::function<void(bool played)> played) {
 #ifndef FW_FARM_AD_FLOW
-    log("no advert flow: no video for the role", uiType);
+    log("no advert flow: no video for", fields.dump());
     if (played) played(false);
 #else
-    AdRequest ask =
-        makeAdRequest({{"types", AdsManager::AdsType::e_RewardVideo}, {"uiType", uiType}});
-    tools::showAds(ask, [played = std::move(played)](const tools::AdAnswer& answer) {
-        if (played) played(answer.ok);
-    });
+    tools::showAds(makeAdRequest(fields),
+                   [played = std::move(played)](const tools::AdAnswer& answer) {
+                       if (played) played(answer.ok);
+                   });
+#endif
+}
+
+eng::Json rewardPlacement() {
+#ifndef FW_FARM_AD_FLOW
+    return eng::Json::object();
+#else
+    const AdsManager::Placement info = AdsManager::getAdsInfo();
+    return {{"adsTypes", info.channel}, {"placement", info.placement}};
 #endif
 }
 

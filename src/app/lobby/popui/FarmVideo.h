@@ -13,8 +13,12 @@ namespace fw::farmvideo {
 // What a screen calls to play a video of a role; `played` hears whether one was played.
 using Player = std::function<void(int uiType, std::function<void(bool played)> played)>;
 
-// The advert flow's rewarded video.
+// The advert flow's rewarded video of a role.
 void request(int uiType, std::function<void(bool played)> played);
+// An advert play of the request's fields.
+void requestFields(const eng::Json& fields, std::function<void(bool played)> played);
+// The default rewarded placement: {adsTypes: its channel, placement}; empty without a flow.
+eng::Json rewardPlacement();
 
 struct Watched {
     const NetReply* reply = nullptr;

@@ -61,10 +61,15 @@ void kejizhi::onCreate(const EventArgs& args) {
     } else {
         label_ = move->getChildByName("Image_1");
         setText("Image_1.Text_1", plusAmount(amount));
+        const char* image = signOf(kind_);
         if (auto* sign = dynamic_cast<eng::Sprite*>(move->getChildByPath("Image_1.Sprite_1"))) {
-            const char* image = signOf(kind_);
             sign->setVisible(image != nullptr);
             if (image) sign->setTexture(image);
+        }
+        // Without a sign the amount takes the middle of its background.
+        if (eng::Node* text = move->getChildByPath("Image_1.Text_1"); text && !image && label_) {
+            text->setAnchorPoint({0.5f, 0.5f});
+            text->setPositionX(label_->getContentSize().width / 2);
         }
     }
     if (label_) label_->setVisible(true);
@@ -88,6 +93,10 @@ void kejizhi::onEnterTransitionFinish() {
     move->runAction(
         eng::Sequence::create({eng::MoveBy::create(kRiseSeconds, {0, rise}),
                                eng::DelayTime::create(kStaySeconds), eng::CallFunc::create(done)}));
+}
+
+void kejizhi::closeView(eng::Widget*) {
+    removeFromParent();
 }
 
 }  // namespace fw

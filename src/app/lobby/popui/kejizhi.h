@@ -23,6 +23,9 @@ class kejizhi : public ViewBase {
     void onCreate(const EventArgs& args) override;
     // The rise, without the popup's backdrop: the label never takes a touch.
     void onEnterTransitionFinish() override;
+    // Removed at once, with no close animation.
+    void closeView(eng::Widget* sender) override;
+    using ViewBase::closeView;
 
     // The node that moves: the layout's content.
     eng::Node* content() const;
