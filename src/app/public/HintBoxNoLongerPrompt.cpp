@@ -7,6 +7,10 @@
 
 namespace fw {
 
+namespace {
+const RegisterView<HintBoxNoLongerPrompt> registration(HintBoxNoLongerPrompt::kPath);
+}  // namespace
+
 HintBoxNoLongerPrompt::HintBoxNoLongerPrompt(std::string name, std::string path)
     : ViewBase(std::move(name), std::move(path)) {
     RESOURCE_FILENAME = kLayout;

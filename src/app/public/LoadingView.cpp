@@ -10,6 +10,10 @@
 
 namespace fw {
 
+namespace {
+const RegisterView<LoadingView> registration(LoadingView::kPath);
+}  // namespace
+
 LoadingView::LoadingView(std::string name, std::string path)
     : ViewBase(std::move(name), std::move(path)) {
     RESOURCE_FILENAME = kLayout;

@@ -4,6 +4,7 @@
 #include "BoxFixture.h"
 #include "app/public/HintBoxNoLongerPrompt.h"
 #include "app/tools/NodeTools.h"
+#include "mvc/AppBase.h"
 
 namespace {
 
@@ -12,10 +13,11 @@ using fw::HintBoxNoLongerPrompt;
 class HintBoxTest : public boxtest::BoxFixture {
   protected:
     std::shared_ptr<HintBoxNoLongerPrompt> open(const std::string& text) {
-        auto box = fw::ViewBase::make<HintBoxNoLongerPrompt>(
-            "HintBoxNoLongerPrompt", HintBoxNoLongerPrompt::kPath,
-            fw::EventArgs::of(HintBoxNoLongerPrompt::Options{
-                text, [this](bool noLonger) { closedWith = noLonger; }}));
+        auto box = std::dynamic_pointer_cast<HintBoxNoLongerPrompt>(
+            fw::G::app().createView(HintBoxNoLongerPrompt::kPath,
+                                    fw::EventArgs::of(HintBoxNoLongerPrompt::Options{
+                                        text, [this](bool noLonger) { closedWith = noLonger; }})));
+        EXPECT_NE(box, nullptr);
         box->setPosition(375, 667);
         scene->addChild(box);
         env.runFor(0.5f);

@@ -29,6 +29,7 @@ TEST_F(LoadingOverlayTest, BlocksAtOnceShowsAfterASecondAndClosesItselfAfter30) 
     EXPECT_EQ(view->getLocalZOrder(), 99999);
     EXPECT_EQ(view->getPosition(), (eng::Vec2{375, 667}));
     EXPECT_TRUE(tools::getLoading());
+    EXPECT_NE(fw::ViewRegistry::find(LoadingView::kPath), nullptr);
 
     env.runFor(0.9f);
     EXPECT_FALSE(view->isVisible());
