@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FarmViewFixture.h"
+#include "app/tools/HitTest.h"
 
 namespace fwtest {
 namespace {
@@ -97,6 +98,10 @@ TEST_F(PenTest, TheUnlockGlowPlaysOnceAtTheOpeningLevel) {
     effect->setVisible(false);
     view->pen()->refreshImageLock(true);
     EXPECT_FALSE(effect->isVisible());
+}
+
+TEST_F(PenTest, ThePensAreaHasTheMaskItsTapsAreTestedAgainst) {
+    EXPECT_TRUE(fw::HitTest::loadFile({"main/zhezhao_1.png", "", 38}));
 }
 
 class PondTest : public FarmViewFixture {
