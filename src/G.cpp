@@ -4,8 +4,10 @@
 
 #include "app/data/Device.h"
 #include "app/data/DeviceSave.h"
+#include "app/manager/AdsGlobals.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/LocalSettings.h"
+#include "app/manager/MarqueeLines.h"
 #include "app/manager/SystemNoticeStore.h"
 #include "app/models/MainGame.h"
 #include "app/network/ChannelApply.h"
@@ -72,6 +74,7 @@ void startFrame(FrameStart how) {
     process().channelApply.reset();
     process().msgCenter.reset();
     if (process().web) process().web->reloadModules();
+    if (process().ads) process().ads->reloadModules();
     MsgCenter();  // the legacy pump is set up with the frame (and never started)
     frameSlot() = std::make_unique<Frame>();
     Frame& f = *frameSlot();
@@ -130,6 +133,12 @@ fw::WebGlobals& WebGlobals() {
     auto& web = process().web;
     if (!web) web = std::make_unique<fw::WebGlobals>();
     return *web;
+}
+
+fw::AdsGlobals& AdsGlobals() {
+    auto& ads = process().ads;
+    if (!ads) ads = std::make_unique<fw::AdsGlobals>();
+    return *ads;
 }
 
 fw::HttpNetwork& HttpNetwork() {

@@ -26,6 +26,8 @@ class HttpNetwork;
 class ChannelApply;
 class MsgCenter;
 class BaseDataMgr;
+struct AdsGlobals;
+class MarqueeState;
 
 // What lives as long as the process.
 struct Process {
@@ -38,6 +40,8 @@ struct Process {
     std::unique_ptr<WeChatTable> wechat;       // the WeChat identifiers of the channels
     std::unique_ptr<SystemNoticeStore> systemNotices;  // made when the first notice comes
     std::unique_ptr<WebGlobals> web;           // the web reports' globals, made on first use
+    std::unique_ptr<AdsGlobals> ads;           // the advertising marks and counters
+    std::unique_ptr<MarqueeState> marquee;     // the marquee's lottery winners and name tables
     // Modules that every framework start loads afresh; each is made on first use (the
     // conversion reporter before the first frame, at start-up).
     std::shared_ptr<HttpNetwork> httpNetwork;
@@ -80,6 +84,7 @@ fw::NetConfig& NetConfig();
 // The base record's manager of the game object's registry.
 fw::BaseDataMgr& BaseDataMgr();
 fw::WebGlobals& WebGlobals();
+fw::AdsGlobals& AdsGlobals();
 fw::HttpNetwork& HttpNetwork();
 fw::ChannelApply& ChannelApply();
 fw::MsgCenter& MsgCenter();

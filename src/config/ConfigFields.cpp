@@ -223,6 +223,19 @@ const std::vector<Field>& settingsFields() {
         setting("relayGdt", &NetSettings::relayGdt),
         setting("desktopRiskSession", &NetSettings::desktopRiskSession),
         setting("desktopUserAgent", &NetSettings::desktopUserAgent),
+        setting("adRewardAndroid", &NetSettings::adRewardAndroid),
+        setting("adInterstitialAndroid", &NetSettings::adInterstitialAndroid),
+        setting("adFullScreenAndroid", &NetSettings::adFullScreenAndroid),
+        setting("adNativeAndroid", &NetSettings::adNativeAndroid),
+        setting("adBannerAndroid", &NetSettings::adBannerAndroid),
+        setting("adMinInterstitialAndroid", &NetSettings::adMinInterstitialAndroid),
+        setting("adRewardIos", &NetSettings::adRewardIos),
+        setting("adInterstitialIos", &NetSettings::adInterstitialIos),
+        setting("adFullScreenIos", &NetSettings::adFullScreenIos),
+        setting("adNativeIos", &NetSettings::adNativeIos),
+        setting("adBannerIos", &NetSettings::adBannerIos),
+        setting("adMinInterstitialIos", &NetSettings::adMinInterstitialIos),
+        setting("robotImageUrl", &NetSettings::robotImageUrl),
     };
     return fields;
 }

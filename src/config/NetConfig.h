@@ -78,6 +78,22 @@ struct NetSettings {
     // user agent of the anti-abuse check (six letters).
     std::string desktopRiskSession = "DESKS";
     std::string desktopUserAgent = "DESKUA";
+    // The advert placements of the mediation SDK: one set for Android, one for iOS and
+    // every other platform. The minimum-size interstitial is the interstitial's.
+    std::string adRewardAndroid = "b6128f4c0a9e3d";
+    std::string adInterstitialAndroid = "b6128f4c0b1a27";
+    std::string adFullScreenAndroid = "b6128f4c0c5e90";
+    std::string adNativeAndroid = "b6128f4c0d33f1";
+    std::string adBannerAndroid = "b6128f4c0e7b4c";
+    std::string adMinInterstitialAndroid = "b6128f4c0b1a27";
+    std::string adRewardIos = "b6128f4d1a9e3d";
+    std::string adInterstitialIos = "b6128f4d1b1a27";
+    std::string adFullScreenIos = "b6128f4d1c5e90";
+    std::string adNativeIos = "b6128f4d1d33f1";
+    std::string adBannerIos = "b6128f4d1e7b4c";
+    std::string adMinInterstitialIos = "b6128f4d1b1a27";
+    // Where the robot players' head images of the marquee are ("/images/<n>.png" follows).
+    std::string robotImageUrl = "https://img.fernwhistle.example/robot";
 };
 
 struct NetConfig {

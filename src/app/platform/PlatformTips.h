@@ -7,6 +7,9 @@ namespace fw {
 namespace PlatformTips {
 // Schedules the local "crops are ripe" notification (iOS only).
 inline void popIosNotify() {}
+// The native overlay notice over a coming rewarded video (Android and iOS; nothing
+// elsewhere).
+void showPlatformTips0();
 }  // namespace PlatformTips
 
 namespace tools {
