@@ -145,10 +145,12 @@ TEST_F(MessageBoxTest, TheFlagStaysForEveryLaterBoxOfItsClassAndEachClassHasItsO
     EXPECT_FALSE(MessageBox::show({}, nullptr, "a")->isShowNative);
     MessageBox::advState = true;
     EXPECT_TRUE(MessageBox::show({}, nullptr, "b")->isShowNative);
+    fw::tools::closeAds();  // the advert of the box before has gone
     EXPECT_TRUE(MessageBox::show({}, nullptr, "c")->isShowNative);
     EXPECT_FALSE(MessageBoxEx::show({}, nullptr, "d")->isShowNative);
     MessageBox::advState = false;
     MessageBoxEx::advState = true;
+    fw::tools::closeAds();
     EXPECT_FALSE(MessageBox::show({}, nullptr, "e")->isShowNative);
     EXPECT_TRUE(MessageBoxEx::show({}, nullptr, "f")->isShowNative);
 }
