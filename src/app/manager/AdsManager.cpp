@@ -42,7 +42,7 @@ double advertValue(const Json& req) {
 std::string showId(const Json& req) {
     if (grantedWithoutPlay()) {
         const auto now = static_cast<std::int64_t>(std::floor(eng::clock().wall()));
-        return "acs" + std::to_string(act::ownUid()) + std::to_string(now);
+        return "acs" + std::to_string(links::ownUid()) + std::to_string(now);
     }
     const Json* v = act::member(req, "showID");
     if (v && v->is_string()) return v->get<std::string>();
@@ -137,8 +137,8 @@ void saveData(const AdRequest& request, int click) {
     (*request)["isNotifyServer"] = true;
     if (!links().send) return;
     links().send("video", "finish", record, [request](const NetReply& reply) {
-        if (act::hasData(reply) && G::hasFrame()) applyReport(*reply.data, request);
-        act::emit("WatchGuangGao", EventArgs::of(reply, request));
+        if (links::hasData(reply) && G::hasFrame()) applyReport(*reply.data, request);
+        links::notify("WatchGuangGao", EventArgs::of(reply, request));
     });
 }
 

@@ -149,7 +149,7 @@ Placement preBannerReward() {
 std::string makeLoadId() {
     AdsGlobals& g = G::AdsGlobals();
     const double watched = G::hasFrame() ? G::BaseDataMgr().getHistoryWatchVideoMac() : 0;
-    const std::string text = "uid=" + std::to_string(act::ownUid()) +
+    const std::string text = "uid=" + std::to_string(links::ownUid()) +
                              "&lc=" + std::to_string(g.LoadingCount) +
                              "&wc=" + std::to_string(static_cast<std::int64_t>(watched)) +
                              "&time=" + std::to_string(nowSeconds());
@@ -159,7 +159,7 @@ std::string makeLoadId() {
 
 std::string rewardUserData() {
     const auto& deviceId = G::WebGlobals().AliYunDeviceId;
-    return std::to_string(act::ownUid()) + "*" + deviceId.value_or("nil") + "*" +
+    return std::to_string(links::ownUid()) + "*" + deviceId.value_or("nil") + "*" +
            std::to_string(nowSeconds()) + "*" + makeLoadId();
 }
 
@@ -348,7 +348,7 @@ void playIosReward(const AdRequest& request, std::function<void()> started,
                      });
     if (truthy(bridge().callIos("PlayVerdaneRewardAd", *request))) return;
     loadRewardAd(placement);
-    act::toast("广告准备中,请稍后");
+    links::toast("广告准备中,请稍后");
     result(makeAdRequest({{"rewarded", false}, {"noShowTip", true}}));
 }
 

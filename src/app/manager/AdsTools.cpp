@@ -7,6 +7,7 @@
 #include "Log.h"
 #include "app/language/TextFill.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/TaskDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/platform/PlatformTips.h"
 #include "app/tools/Formatting.h"
@@ -119,12 +120,12 @@ bool rewardedAllowed(const Json& req, const Answer& answer) {
     BaseDataMgr* b = base();
     if (!truthy(act::field(req, "receives")) && b && !b->TimesOnline()) {
         answer.refuse();
-        act::toast(kNoVideosToast);
+        links::toast(kNoVideosToast);
         return false;
     }
     if (!checkIsCanWatchAds(wholeField(req, "uiType"))) {
         answer.refuse();
-        act::toast(kRoleLimitToast);
+        links::toast(kRoleLimitToast);
         return false;
     }
     if (const double wait = coolDownLeft(); wait > 0) {
@@ -132,6 +133,8 @@ bool rewardedAllowed(const Json& req, const Answer& answer) {
         showMsgBoxForTime(kCoolDownFormat, wait);
         return false;
     }
+    if (G::hasFrame() && G::frame().mainGame)
+        G::MainGame().get<TaskDataMgr>().needaddejectCD = false;
     showInAdsNotice();
     return true;
 }
@@ -162,7 +165,7 @@ bool androidReady(int adKind, const Answer& answer) {
     } else if (adKind == kind::e_RewardVideo) {
         if ((state = AdsManager::jdugeReward()) == 0) return true;
         if (state == 2) AdsManager::preloadNextAds();
-        act::toast(kLoadingToast);
+        links::toast(kLoadingToast);
     } else {
         return true;
     }
@@ -178,8 +181,8 @@ void answerAndroid(const AdRequest& request, int adKind, const Answer& answer) {
     const std::string failure =
         textField(req, "isPlay") == "true" ? kClaimFailedToast : kVideoFailedToast;
     if (G::NetConfig().connetServer == kTestServer && adKind == kind::e_RewardVideo) {
-        act::toast(std::string(" \u00a0广告位id:") + textField(req, "NativeCode") +
-                   " ecpm : " + textField(req, "ecpmRmb"));
+        links::toast(std::string(" \u00a0广告位id:") + textField(req, "NativeCode") +
+                     " ecpm : " + textField(req, "ecpmRmb"));
     }
     const bool rewarded = adKind == kind::e_RewardVideo;
     switch (outcome) {
@@ -187,13 +190,13 @@ void answerAndroid(const AdRequest& request, int adKind, const Answer& answer) {
             return answer(AdAnswer{true, request, 0, clicked});
         case 1:
         case 2:
-            if (rewarded) act::toast(failure);
+            if (rewarded) links::toast(failure);
             return answer(AdAnswer{false, request, 0, clicked});
         case 3:
-            if (rewarded) act::toast(failure);
+            if (rewarded) links::toast(failure);
             return answer(AdAnswer{false, request, 3, clicked});
         default:
-            if (rewarded) act::toast(failure);
+            if (rewarded) links::toast(failure);
             return answer.refuse();
     }
 }
@@ -224,7 +227,7 @@ void onAndroidResult(const AdRequest& request, int adKind, const Answer& answer,
 void playOnAndroid(const AdRequest& request, int adKind, const Answer& answer) {
     Json& req = *request;
     const std::string machine = base() ? base()->machine : std::string();
-    req["userid"] = std::to_string(act::ownUid()) + "*" + machine;
+    req["userid"] = std::to_string(links::ownUid()) + "*" + machine;
     req["imei"] = machine;
     if (!androidReady(adKind, answer)) return;
     const int channel = wholeField(req, "adsTypes");
@@ -261,7 +264,7 @@ void onIosResult(const AdRequest& result, int adKind, const Answer& answer,
         return answer(AdAnswer{true, result, 0, click == 1});
     }
     if (adKind == kind::e_RewardVideo) {
-        if (!truthy(act::field(*result, "noShowTip"))) act::toast(kVideoFailedToast);
+        if (!truthy(act::field(*result, "noShowTip"))) links::toast(kVideoFailedToast);
         return answer.refuse();
     }
     if (adKind == kind::e_halfVideo) {
@@ -312,7 +315,7 @@ AdMarks& adMarks() {
 void showAds(const AdRequest& request, AdCallback callback) {
     const Answer answer(std::move(callback));
     if (!request || !request->is_object()) {
-        act::toast(kLoadingToast);
+        links::toast(kLoadingToast);
         return answer.refuse();
     }
     Json& req = *request;

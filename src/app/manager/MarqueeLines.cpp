@@ -336,8 +336,8 @@ void sendRollCaptionWork() {
         if (reply.code == 200 && (reply.datas || reply.data)) {
             const Json records = reply.datas ? *reply.datas : Json::array({*reply.data});
             addMarqueeLotto(records, records.size());
-        } else if (auto code = act::serverError(reply)) {
-            act::toast(cmd::err(*code));
+        } else if (auto code = reply.errCode()) {
+            links::toast(cmd::err(*code));
         }
     });
 }

@@ -33,16 +33,21 @@ class AdsFixture : public WebFixture {
 
     // What every new frame needs: the recording send and a day with videos left.
     void prepare() {
-        auto record = [this](std::string_view group, std::string_view name, const Json& req,
-                             fw::ActivityLinks::ReplyFn done) {
-            sent.push_back({std::string(group), std::string(name), req, std::move(done)});
-            return 0;
-        };
+        auto record = recordingSend();
         fw::G::AdsGlobals().links.send = record;
         base().links().send = record;
         base().setUid(100001);
         base().setDayTotalVideoAcc(50);
         base().setDayTotalVideoMac(50);
+    }
+
+    // A send that records the command in `sent` instead of sending it.
+    fw::links::SendFn recordingSend() {
+        return [this](std::string_view group, std::string_view name, const Json& req,
+                      fw::ActivityLinks::ReplyFn done) {
+            sent.push_back({std::string(group), std::string(name), req, std::move(done)});
+            return 0;
+        };
     }
 
     fw::BaseDataMgr& base() { return fw::G::BaseDataMgr(); }

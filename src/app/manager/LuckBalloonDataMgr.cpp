@@ -1,0 +1,147 @@
+#include "app/manager/LuckBalloonDataMgr.h"
+
+#include <any>
+#include <vector>
+
+#include "G.h"
+#include "app/manager/BaseDataMgr.h"
+#include "app/public/Enumerations.h"
+#include "engine/base/Random.h"
+
+namespace fw {
+
+namespace {
+
+using eng::Json;
+
+constexpr const char* kTooFast = "点击速度过快,请一个一个来";
+constexpr const char* kNoneToday = "今日次数已达上限";
+
+}  // namespace
+
+LuckBalloonDataMgr::Links LuckBalloonDataMgr::Links::ofFrame() {
+    Links l;
+    l.timesOnline = [] { return G::hasFrame() && G::BaseDataMgr().TimesOnline(); };
+    l.claimFree = [](const ExtensionEntry& entry, ActivityLinks::ReplyFn done) {
+        // Without an amount range the base record sends no claim and never answers; the
+        // opening must end all the same.
+        if (!G::hasFrame() || !entry.randArea.is_object()) return done(NetReply{});
+        G::BaseDataMgr().rcvFreeRedPack(entry, std::move(done));
+    };
+    l.random = [](int lo, int hi) { return static_cast<int>(eng::random().range(lo, hi)); };
+    return l;
+}
+
+LuckBalloonDataMgr::LuckBalloonDataMgr() {
+    reset();
+}
+
+void LuckBalloonDataMgr::reset() {
+    bFirst = true;
+    connections = {};
+}
+
+void LuckBalloonDataMgr::listener() {
+    if (connections.get().valid()) return;
+    connections =
+        act::listen("needZeroRefresh", life_.bind([this](const EventArgs&) { onDayChange(); }));
+}
+
+void LuckBalloonDataMgr::setFreeRedConfig(const Json& record) {
+    freeCfg = act::field(record, "today_surplus", Json::object());
+}
+
+void LuckBalloonDataMgr::setAdvRedConfig(const Json& record) {
+    advCfg = act::field(record, "today_surplus", Json::object());
+}
+
+double LuckBalloonDataMgr::left(const std::optional<Json>& cfg) {
+    return cfg ? act::number(act::field(*cfg, "molecule", 0)).value_or(0) : 0;
+}
+
+void LuckBalloonDataMgr::setLeft(std::optional<Json>& cfg, double value) {
+    if (!cfg || !cfg->is_object()) cfg = Json::object();
+    (*cfg)["molecule"] = value;
+}
+
+void LuckBalloonDataMgr::overRound() {
+    if (!links_.timesOnline()) setLeft(advCfg, 0);
+    double n = left(freeCfg) + left(advCfg);
+    bDayOver = n <= 0;
+    if (bDayOver) return;
+    if (n > 1) n = links_.random(kRoundBalloonsMin, kRoundBalloonsMax);
+    const int wait = bFirst ? kFirstWait : links_.random(kRoundWaitMin, kRoundWaitMax);
+    bFirst = false;
+    links::notify("balloonRound", EventArgs::of(wait, n));
+}
+
+std::pair<bool, std::string> LuckBalloonDataMgr::openBalloon() {
+    if (opening) {
+        links::toast(kTooFast);
+        return {false, kTooFast};
+    }
+    std::vector<int> kinds;
+    if (left(freeCfg) > 0) kinds.push_back(ItemType::free);
+    if (left(advCfg) > 0 && links_.timesOnline()) kinds.push_back(ItemType::adv);
+    if (kinds.empty()) {
+        links::toast(kNoneToday);
+        return {false, kNoneToday};
+    }
+    opening = true;
+    links::notify("openBegin");
+    const int pick =
+        kinds[static_cast<std::size_t>(links_.random(1, static_cast<int>(kinds.size())) - 1)];
+    if (pick == ItemType::free) {
+        openFree();
+    } else {
+        openVideo();
+    }
+    return {true, {}};
+}
+
+void LuckBalloonDataMgr::openFree() {
+    const ExtensionEntryPtr entry = EC_ExtensionCfg().Free.find("Balloon");
+    std::function<void()> claim = life_.bind([this, entry] {
+        if (!entry) return endOpening(ItemType::free, RcvState::RcvFaild);
+        links_.claimFree(*entry, life_.bind([this, entry](const NetReply& reply) {
+            if (!links::hasData(reply)) {
+                links::serverError(reply, links::showServerError);
+                const bool noneLeft = reply.errCode() == kNoneLeft;
+                return endOpening(ItemType::free,
+                                  noneLeft ? RcvState::TimesOut : RcvState::RcvFaild);
+            }
+            std::function<void()> landed =
+                life_.bind([this] { endOpening(ItemType::free, RcvState::RcvSuccess); });
+            links::notify("freeRedPackAward",
+                          EventArgs::of(act::field(*reply.data, "get_redpack", 0), std::any(entry),
+                                        Json(), std::any(landed), 3));
+        }));
+    });
+    links::notify("PopuAdvRedPack",
+                  EventArgs::of(std::any(entry), Json(), Json(), std::any(claim), 1));
+}
+
+void LuckBalloonDataMgr::openVideo() {
+    const ExtensionEntryPtr entry = EC_ExtensionCfg().Adv.find("Balloon");
+    std::function<void(bool)> done = life_.bind([this](bool watched) {
+        endOpening(ItemType::adv, watched ? RcvState::RcvSuccess : RcvState::RcvFaild);
+    });
+    links::notify("PopuAdvRedPack", EventArgs::of(std::any(entry), 0, 0, std::any(done), 3, false));
+}
+
+void LuckBalloonDataMgr::endOpening(int kind, RcvState state) {
+    std::optional<Json>& cfg = kind == ItemType::free ? freeCfg : advCfg;
+    if (state == RcvState::TimesOut) setLeft(cfg, 0);
+    if (state == RcvState::RcvSuccess) setLeft(cfg, left(cfg) - 1);
+    opening = false;
+    links::notify("openOver");
+}
+
+void LuckBalloonDataMgr::onDayChange() {
+    for (std::optional<Json>* cfg : {&freeCfg, &advCfg}) {
+        if (*cfg && (*cfg)->is_object()) (**cfg)["molecule"] = act::field(**cfg, "denominator", 0);
+    }
+    if (bDayOver) overRound();
+}
+
+}  // namespace fw

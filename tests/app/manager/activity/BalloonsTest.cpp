@@ -1,0 +1,142 @@
+// The balloon rounds and openings, and the treasure chest's prize counts.
+#include "../ads/AdsFixture.h"
+#include "app/language/ToastProbe.h"
+#include "app/manager/LuckBalloonDataMgr.h"
+#include "app/manager/TreasureChestMgr.h"
+#include "app/models/MainGame.h"
+#include "app/public/Enumerations.h"
+
+namespace {
+
+using eng::Json;
+using Balloons = fw::LuckBalloonDataMgr;
+
+class BalloonsFixture : public fwtest::AdsFixture {
+  protected:
+    BalloonsFixture() {
+        Balloons& b = balloons();
+        b.links().timesOnline = [this] { return videosLeft; };
+        b.links().claimFree = [this](const fw::ExtensionEntry& e, fw::ActivityLinks::ReplyFn done) {
+            claims.push_back({e.id, std::move(done)});
+        };
+        b.links().random = [this](int lo, int hi) { return pickHighest ? hi : lo; };
+        b.setFreeRedConfig({{"today_surplus", {{"molecule", 2}, {"denominator", 2}}}});
+        b.setAdvRedConfig({{"today_surplus", {{"molecule", 3}, {"denominator", 3}}}});
+    }
+    Balloons& balloons() { return fw::G::MainGame().get<Balloons>(); }
+    static double left(const std::optional<Json>& cfg) { return (*cfg)["molecule"].get<double>(); }
+
+    struct Claim {
+        int entry;
+        fw::ActivityLinks::ReplyFn done;
+    };
+    bool videosLeft = true;
+    bool pickHighest = false;
+    std::vector<Claim> claims;
+};
+
+TEST_F(BalloonsFixture, RoundsCarryOneBalloonAndWaitThreeSecondsOnlyFirst) {
+    auto& rounds = listen("balloonRound");
+    Balloons& b = balloons();
+    b.overRound();
+    pickHighest = true;
+    b.overRound();
+    ASSERT_EQ(rounds.size(), 2u);
+    EXPECT_EQ(rounds[0].json(0), 3);
+    EXPECT_EQ(rounds[0].json(1), 1);
+    EXPECT_EQ(rounds[1].json(0), 30);
+
+    // With the day's videos used up only the free envelopes count.
+    videosLeft = false;
+    b.overRound();
+    EXPECT_EQ(left(b.advCfg), 0);
+    EXPECT_FALSE(b.bDayOver);
+}
+
+TEST_F(BalloonsFixture, NothingLeftEndsTheDayUntilTheDayChangeRefills) {
+    auto& rounds = listen("balloonRound");
+    Balloons& b = balloons();
+    b.setFreeRedConfig({{"today_surplus", {{"molecule", 0}, {"denominator", 2}}}});
+    b.setAdvRedConfig({{"today_surplus", {{"molecule", 0}, {"denominator", 3}}}});
+    b.overRound();
+    EXPECT_TRUE(b.bDayOver);
+    EXPECT_TRUE(rounds.empty());
+    EXPECT_EQ(b.openBalloon(), (std::pair<bool, std::string>{false, "今日次数已达上限"}));
+
+    b.listener();
+    fw::G::app().notify("needZeroRefresh");
+    EXPECT_EQ(left(b.freeCfg), 2);
+    EXPECT_EQ(left(b.advCfg), 3);
+    EXPECT_EQ(rounds.size(), 1u);
+}
+
+TEST_F(BalloonsFixture, AFreeOpeningClaimsThroughThePopupAndCountsOnlyWhatItGot) {
+    Balloons& b = balloons();
+    videosLeft = false;  // only the free kind is on offer
+    auto& offers = listen("PopuAdvRedPack");
+    auto& awards = listen("freeRedPackAward");
+    auto& over = listen("openOver");
+    ASSERT_TRUE(b.openBalloon().first);
+    EXPECT_EQ(b.openBalloon(), (std::pair<bool, std::string>{false, "点击速度过快,请一个一个来"}));
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers[0].json(4), 1);
+    (*offers[0].get<std::function<void()>>(3))();
+    ASSERT_EQ(claims.size(), 1u);
+    EXPECT_EQ(claims[0].entry, fw::EC_ExtensionCfg().Free.find("Balloon")->id);
+
+    fw::NetReply got;
+    got.code = 200;
+    got.data = Json{{"get_redpack", 120}};
+    claims[0].done(got);
+    ASSERT_EQ(awards.size(), 1u);
+    EXPECT_EQ(awards[0].json(0), 120);
+    EXPECT_TRUE(over.empty());  // the opening ends when the envelope has flown
+    (*awards[0].get<std::function<void()>>(3))();
+    EXPECT_EQ(left(b.freeCfg), 1);
+    EXPECT_EQ(over.size(), 1u);
+    EXPECT_FALSE(b.opening);
+
+    // The server has none left: the count becomes 0, with its text.
+    ASSERT_TRUE(b.openBalloon().first);
+    (*offers[1].get<std::function<void()>>(3))();
+    claims[1].done(errorReply(0xa0));
+    EXPECT_EQ(left(b.freeCfg), 0);
+    EXPECT_FALSE(b.opening);
+}
+
+TEST_F(BalloonsFixture, AVideoOpeningCountsOnlyAWatchedVideo) {
+    Balloons& b = balloons();
+    b.setFreeRedConfig({{"today_surplus", {{"molecule", 0}, {"denominator", 2}}}});
+    auto& offers = listen("PopuAdvRedPack");
+    ASSERT_TRUE(b.openBalloon().first);
+    (*offers[0].get<std::function<void(bool)>>(3))(false);
+    EXPECT_EQ(left(b.advCfg), 3);
+    ASSERT_TRUE(b.openBalloon().first);
+    (*offers[1].get<std::function<void(bool)>>(3))(true);
+    EXPECT_EQ(left(b.advCfg), 2);
+    EXPECT_FALSE(b.opening);
+}
+
+TEST(TreasureChest, PrizeCountsAndProgressComeFromReplies) {
+    fw::TreasureChestMgr chest;
+    fw::NetReply r;
+    r.code = 200;
+    r.data = Json{{"today_surplus", {{"molecule", 2}, {"denominator", 3}}}};
+    chest.setMaxAwardConfig(r);
+    EXPECT_EQ(chest.all_count, 3);
+    EXPECT_EQ(chest.surplus_all_count, 2);
+    chest.setMaxAwardConfig(fw::NetReply{});  // no data: unchanged
+    EXPECT_EQ(chest.all_count, 3);
+
+    r.data = Json{{"stream", R"({"progress_all":100,"midway_win_pro":50})"}};
+    chest.setProgressConfig(r);
+    EXPECT_EQ(chest.progress_all, 100);
+    r.data = Json{{"stream", "{broken"}};
+    chest.setProgressConfig(r);
+    EXPECT_EQ(chest.progress_all, 100);
+    chest.reset();
+    EXPECT_EQ(chest.progress_all, 0);
+    EXPECT_EQ(chest.surplus_all_count, 0);
+}
+
+}  // namespace
