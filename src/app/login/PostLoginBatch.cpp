@@ -6,8 +6,10 @@
 #include "Log.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/GDataMgr.h"
+#include "app/manager/GreensDataMgr.h"
 #include "app/manager/OrderDataMgr.h"
 #include "app/manager/PlayerRecords.h"
+#include "app/manager/StoveDataMgr.h"
 #include "app/manager/TaskDataMgr.h"
 #include "app/manager/WareDataMgr.h"
 #include "app/models/MainGame.h"
@@ -101,6 +103,10 @@ Items standardItems(std::int64_t uid) {
          [](std::function<void()> done) { G::MainGame().get<OrderDataMgr>().readData(done); }},
         {"WareDataMgr.readData",
          [](std::function<void()> done) { G::MainGame().get<WareDataMgr>().readData(done); }},
+        {"StoveDataMgr.readData",
+         [](std::function<void()> done) { G::MainGame().get<StoveDataMgr>().readData(done); }},
+        {"GreensDataMgr.readData",
+         [](std::function<void()> done) { G::MainGame().get<GreensDataMgr>().readData(done); }},
         {"GDataMgr.readGameData",
          [](std::function<void()> done) { G::MainGame().get<GDataMgr>().readGameData(done); }},
     };

@@ -77,9 +77,9 @@ TEST_F(Batch, AnItemWithoutDataIsHandedOnButNeverCountsAndTheStallIsToldOnce) {
     EXPECT_EQ(stalls, (std::vector<std::string>{"g.b"}));
 }
 
-TEST_F(Batch, TheStandardBatchHasItsFifteenItemsInOrder) {
+TEST_F(Batch, TheStandardBatchHasItsSeventeenItemsInOrder) {
     auto standard = batch::standardItems(42);
-    ASSERT_EQ(standard.size(), 15u);
+    ASSERT_EQ(standard.size(), 17u);
     std::vector<std::string> socket;
     for (const auto& i : standard.socket) {
         socket.push_back(i.group + "." + i.name +
