@@ -52,7 +52,7 @@ LobbyLinks LobbyLinks::defaults() {
         if (!row || row->image.empty()) return std::nullopt;
         return row->image;
     };
-    l.canWatchAds = [](int) { return true; };
+    l.canWatchAds = [](int role) { return tools::checkIsCanWatchAds(role); };
     l.hasInternet = [] { return G::hasFrame() && G::NetClient().checkIsInternet(); };
     return l;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/lobby/popui/FarmVideo.h"
 #include "app/manager/AdsTools.h"
 #include "app/tools/PopupAnimation.h"
 #include "app/tools/ccfix.h"
@@ -15,7 +16,7 @@ namespace fw::cashpopup {
 namespace {
 constexpr int kBackdropOpacity = 180;
 constexpr int kCertain = 100;  // odds in 100
-}
+}  // namespace
 
 std::string yuanText(double units) {
     const double cents = std::trunc(units / 100);
@@ -61,8 +62,8 @@ Adverts Adverts::defaults() {
     a.playInner = [] { return tools::playInnerAds(); };
     a.playNative = [] { tools::playNativeAds(kCertain); };
     a.closeNative = [] { tools::closeAds(); };
-    a.playRewarded = [](int, std::function<void(bool)> answered) {
-        if (answered) answered(false);
+    a.playRewarded = [](int uiType, std::function<void(bool)> answered) {
+        farmvideo::request(uiType, std::move(answered));
     };
     return a;
 }

@@ -3,12 +3,8 @@
 #include <memory>
 
 #include "Log.h"
-
-#if __has_include("app/manager/AdsManager.h")
 #include "app/manager/AdsManager.h"
 #include "app/manager/AdsTools.h"
-#define FW_FARM_AD_FLOW 1
-#endif
 
 namespace fw::farmvideo {
 
@@ -17,24 +13,15 @@ void request(int uiType, std::function<void(bool played)> played) {
 }
 
 void requestFields(const eng::Json& fields, std::function<void(bool played)> played) {
-#ifndef FW_FARM_AD_FLOW
-    log("no advert flow: no video for", fields.dump());
-    if (played) played(false);
-#else
     tools::showAds(makeAdRequest(fields),
                    [played = std::move(played)](const tools::AdAnswer& answer) {
                        if (played) played(answer.ok);
                    });
-#endif
 }
 
 eng::Json rewardPlacement() {
-#ifndef FW_FARM_AD_FLOW
-    return eng::Json::object();
-#else
     const AdsManager::Placement info = AdsManager::getAdsInfo();
     return {{"adsTypes", info.channel}, {"placement", info.placement}};
-#endif
 }
 
 std::optional<Watched> watched(const EventArgs& args) {

@@ -6,6 +6,8 @@
 #include "app/language/TextFill.h"
 #include "app/lobby/LobbyEvent.h"
 #include "app/lobby/popui/TaskScreenParts.h"
+#include "app/manager/AdsManager.h"
+#include "app/manager/AdsTools.h"
 #include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"
 #include "app/tools/RewardFlight.h"
@@ -28,8 +30,9 @@ TaskDataMgr& tasks() {
 }
 
 // Until an advert player is linked in, a video request is only logged.
-void noVideoPlayer(const eng::Json& request) {
-    eng::logInfo("TaskView: no advert player for " + eng::json::dump(request));
+void advertPlayer(const eng::Json& request) {
+    // The reward comes with the watched-video report, not with the play's answer.
+    tools::showAds(makeAdRequest(request), {});
 }
 
 int shown(const DailyTask& t) {
@@ -67,7 +70,7 @@ double number(const Json& j, const char* key) {
 }  // namespace
 
 TaskView::TaskView(std::string name, std::string path)
-    : ViewBase(std::move(name), std::move(path)), playVideo(noVideoPlayer) {
+    : ViewBase(std::move(name), std::move(path)), playVideo(advertPlayer) {
     RESOURCE_FILENAME = kLayout;
     handle("closeUI", [this](const HandlerCall&) { closeUI(); });
 }
