@@ -61,6 +61,18 @@ std::optional<std::size_t> cellIndexOf(const eng::Node* node) {
     return std::nullopt;
 }
 
+eng::Node& cellRow(eng::TableViewCell& cell, const char* name, const std::string& layout,
+                   const std::function<tools::WidgetHandlers()>& handlers) {
+    if (eng::Node* row = cell.getChildByName(name)) return *row;
+    const tools::WidgetHandlers bound = handlers ? handlers() : tools::WidgetHandlers{};
+    eng::NodePtr made = tools::createCSNodeWithEvent(layout, &bound);
+    made->setName(name);
+    made->setAnchorPoint({0, 0});
+    made->setPosition(0, 0);
+    cell.addChild(made);
+    return *made;
+}
+
 void setText(eng::Node* node, const std::string& text) {
     if (auto* t = dynamic_cast<eng::Text*>(node)) {
         t->setString(text);

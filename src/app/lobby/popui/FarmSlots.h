@@ -7,13 +7,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/table/FoodTable.h"
 #include "app/table/GreensTable.h"
+#include "app/tools/LayoutTools.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/TableView.h"
 
 namespace fw::farmui {
 
@@ -34,6 +37,10 @@ void setVisible(eng::Node* parent, std::string_view path, bool visible);
 eng::Node* child(eng::Node* parent, std::string_view path);
 // The index of the list cell that holds the node, when it stands in one.
 std::optional<std::size_t> cellIndexOf(const eng::Node* node);
+// The row of a list cell: the cell's child of that name, made from the layout with the
+// handlers the first time the cell is filled (at its lower left corner).
+eng::Node& cellRow(eng::TableViewCell& cell, const char* name, const std::string& layout,
+                   const std::function<tools::WidgetHandlers()>& handlers);
 
 struct SlotLook {
     bool progress = true;  // bar, frame and counts

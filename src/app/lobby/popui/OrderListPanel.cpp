@@ -114,17 +114,9 @@ eng::Node* OrderListPanel::rowNode(std::size_t index) const {
 }
 
 void OrderListPanel::fillRow(eng::TableViewCell& cell, std::size_t index) {
-    eng::Node* row = cell.getChildByName(kRowName);
-    if (!row) {
-        const tools::WidgetHandlers handlers = {{"onPlant", clicked(actions_.plant)},
-                                                {"onRecv", clicked(actions_.recv)}};
-        eng::NodePtr made = tools::createCSNodeWithEvent(kRowLayout, &handlers);
-        made->setName(kRowName);
-        made->setAnchorPoint({0, 0});
-        made->setPosition(0, 0);
-        cell.addChild(made);
-        row = made.get();
-    }
+    eng::Node* row = &farmui::cellRow(cell, kRowName, kRowLayout, [&]() -> tools::WidgetHandlers {
+        return {{"onPlant", clicked(actions_.plant)}, {"onRecv", clicked(actions_.recv)}};
+    });
     if (index >= rows_.size()) return;
     const OrderRow& order = rows_[index];
     const bool isCurrent = currentIndex() == index;

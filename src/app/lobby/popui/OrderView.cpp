@@ -77,20 +77,12 @@ eng::Node* OrderView::rowNode(std::size_t index) const {
 }
 
 void OrderView::fillRow(eng::TableViewCell& cell, std::size_t index) {
-    eng::Node* row = cell.getChildByName(kRowName);
-    if (!row) {
-        const tools::WidgetHandlers handlers = {
-            {"onPlant", [this](eng::Widget* sender, std::optional<int>) {
-                 G::SoundMng().playEffect(kClickSound);
-                 if (auto at = farmui::cellIndexOf(sender)) onPlant(*at);
-             }}};
-        eng::NodePtr made = tools::createCSNodeWithEvent(kRowLayout, &handlers);
-        made->setName(kRowName);
-        made->setAnchorPoint({0, 0});
-        made->setPosition(0, 0);
-        cell.addChild(made);
-        row = made.get();
-    }
+    eng::Node* row = &farmui::cellRow(cell, kRowName, kRowLayout, [&]() -> tools::WidgetHandlers {
+        return {{"onPlant", [this](eng::Widget* sender, std::optional<int>) {
+                     G::SoundMng().playEffect(kClickSound);
+                     if (auto at = farmui::cellIndexOf(sender)) onPlant(*at);
+                 }}};
+    });
     if (index >= foods_.size()) return;
     const FoodNeed& need = foods_[index];
     farmui::showFoodSlot(*row, need);

@@ -145,20 +145,12 @@ void StoveView::drawStove(int idx) {
 }
 
 void StoveView::fillRow(eng::TableViewCell& cell, std::size_t index) {
-    eng::Node* row = cell.getChildByName(kRowName);
-    if (!row) {
-        const tools::WidgetHandlers handlers = {
-            {"onMake", [this](eng::Widget* sender, std::optional<int>) {
-                 G::SoundMng().playEffect(kClickSound);
-                 if (sender) onMake(sender->getTag());
-             }}};
-        eng::NodePtr made = tools::createCSNodeWithEvent(kRowLayout, &handlers);
-        made->setName(kRowName);
-        made->setAnchorPoint({0, 0});
-        made->setPosition(0, 0);
-        cell.addChild(made);
-        row = made.get();
-    }
+    eng::Node* row = &farmui::cellRow(cell, kRowName, kRowLayout, [&]() -> tools::WidgetHandlers {
+        return {{"onMake", [this](eng::Widget* sender, std::optional<int>) {
+                     G::SoundMng().playEffect(kClickSound);
+                     if (sender) onMake(sender->getTag());
+                 }}};
+    });
     if (index >= dishes_.size()) return;
     const GreensRow& dish = dishes_[index];
     farmui::setText(row, "name", dish.name);

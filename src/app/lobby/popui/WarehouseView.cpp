@@ -76,20 +76,12 @@ eng::Node* WarehouseView::gridRow(std::size_t index) const {
 }
 
 void WarehouseView::fillRow(eng::TableViewCell& cell, std::size_t index) {
-    eng::Node* row = cell.getChildByName(kRowName);
-    if (!row) {
-        const tools::WidgetHandlers handlers = {
-            {"onFood", [this](eng::Widget* sender, std::optional<int>) {
-                 G::SoundMng().playEffect(kClickSound);
-                 onFood(sender);
-             }}};
-        eng::NodePtr made = tools::createCSNodeWithEvent(kRowLayout, &handlers);
-        made->setName(kRowName);
-        made->setAnchorPoint({0, 0});
-        made->setPosition(0, 0);
-        cell.addChild(made);
-        row = made.get();
-    }
+    eng::Node* row = &farmui::cellRow(cell, kRowName, kRowLayout, [&]() -> tools::WidgetHandlers {
+        return {{"onFood", [this](eng::Widget* sender, std::optional<int>) {
+                     G::SoundMng().playEffect(kClickSound);
+                     onFood(sender);
+                 }}};
+    });
     for (int i = 0; i < kPerRow; ++i) {
         eng::Node* slot = farmui::child(row, "item" + std::to_string(i + 1));
         if (!slot) continue;
