@@ -7,6 +7,7 @@
 #include "app/data/Device.h"
 #include "app/login/LoginScene.h"
 #include "app/login/PostLoginBatch.h"
+#include "app/manager/AdsManager.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/network/ChannelApply.h"
@@ -113,6 +114,7 @@ void onLoggedIn(const Json& request, const NetReply& reply) {
     login["unionid"] = request.value("unionid", "");
     if (auto* base = baseData()) base->loginData(login);
     if (eng::platform::name() == "android") tools::initAds(request.value("client_type", 0));
+    AdsManager::firstPreloadAds();
     setAutoLoginAccount(true);
 }
 

@@ -9,6 +9,7 @@
 #include "app/manager/GreensDataMgr.h"
 #include "app/manager/OrderDataMgr.h"
 #include "app/manager/PlayerRecords.h"
+#include "app/manager/ShareBonusDataMgr.h"
 #include "app/manager/StoveDataMgr.h"
 #include "app/manager/TaskDataMgr.h"
 #include "app/manager/WareDataMgr.h"
@@ -76,7 +77,12 @@ Items standardItems(std::int64_t uid) {
     items.socket = {
         {"auth", "config", Json{{"ignore", 1}},
          [](const NetReply& r) {
-             if (r.data) base().updateRedPackConfig(*r.data);
+             if (!r.data) return;
+             if (const auto level = r.data->find("bonus_level");
+                 r.data->is_object() && level != r.data->end() && level->is_number()) {
+                 G::MainGame().get<ShareBonusDataMgr>().setActivateLevel(level->get<double>());
+             }
+             base().updateRedPackConfig(*r.data);
          }},
         download(records::kParkLevel, uid, [](const NetReply& r) { base().setParkLevel(r); }),
         download(records::kGoldCoin, uid, [](const NetReply& r) { base().setGoldCoin(r); }),

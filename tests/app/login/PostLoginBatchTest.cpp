@@ -1,5 +1,7 @@
 #include "LoginFixture.h"
 #include "app/login/PostLoginBatch.h"
+#include "app/manager/ShareBonusDataMgr.h"
+#include "app/models/MainGame.h"
 #include "app/network/NetReply.h"
 
 namespace logintest {
@@ -95,6 +97,22 @@ TEST_F(Batch, TheStandardBatchHasItsSeventeenItemsInOrder) {
                           "auth.resources little_redpack.json", "data.download task42",
                           "data.download ltask42", "eTask_msg.clock_cfg", "piggybank.saving_pot"}));
     EXPECT_EQ(standard.socket[0].request, (Json{{"ignore", 1}}));
+}
+
+TEST_F(Batch, TheConfigReplySetsTheDividendLevelOnlyWhenItCarriesANumber) {
+    auto standard = batch::standardItems(42);
+    auto& bonus = fw::G::MainGame().get<fw::ShareBonusDataMgr>();
+    const auto answer = [&](Json data) {
+        fw::NetReply r;
+        r.data = std::move(data);
+        standard.socket[0].apply(r);
+    };
+    answer(Json{{"bonus_level", 3}});
+    EXPECT_EQ(bonus.activateLevel, 3);
+    answer(Json{{"bonus_level", "9"}});
+    answer(Json::array());
+    standard.socket[0].apply(fw::NetReply{});
+    EXPECT_EQ(bonus.activateLevel, 3);
 }
 
 }  // namespace
