@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/desktop/ImageFile.h"
@@ -14,13 +15,39 @@ extern char** environ;
 
 namespace {
 
+// The environment of the client: ours, without the leak check at its exit. The display's
+// and sound's library threads are still winding down when the program ends, and the leak
+// checker cannot stop them reliably then (it fails now and then instead of checking); the
+// client's own code is leak-checked by the tests that run it in-process.
+std::vector<std::string> clientEnvironment() {
+    std::vector<std::string> env;
+    std::string lsan = "LSAN_OPTIONS=detect_leaks=0";
+    for (char** e = environ; *e; ++e) {
+        std::string_view entry(*e);
+        if (entry.starts_with("LSAN_OPTIONS=")) {
+            lsan = std::string(entry) + ":detect_leaks=0";
+        } else {
+            env.emplace_back(entry);
+        }
+    }
+    env.push_back(lsan);
+    return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+    std::vector<char*> list;
+    for (auto& s : strings) list.push_back(s.data());
+    list.push_back(nullptr);
+    return list;
+}
+
 int runClient(std::vector<std::string> args) {
     args.insert(args.begin(), FW_CLIENT_BINARY);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> env = clientEnvironment();
+    std::vector<char*> argv = pointers(args);
+    std::vector<char*> envp = pointers(env);
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
