@@ -21,35 +21,16 @@
 #include "engine/ui/Text.h"
 #include "mvc/AppBase.h"
 #include "standin/game/GameServer.h"
-#include "support/TestEnv.h"
+#include "support/LoopbackLoginFrame.h"
 
 namespace {
 
-class LobbyE2E : public ::testing::Test {
+class LobbyE2E : public fwtest::LoopbackLoginFrame {
   protected:
-    LobbyE2E() {
-        fw::G::resetProcessForTests();
-        fw::LoginFrame::resetForTests();
-        fw::G::startFrame(fw::G::FrameStart::WithoutLoginScene);
-        env.files().setSearchPaths({env.writable() + "up/", "res/"});
-        env.director().runWithScene(eng::Scene::create());
-        server.attach();
-        fw::G::frame().netClient = std::make_unique<fw::NetClient>(eng::NativeConnection::create());
-        fw::G::NetConfig().ServerAddr = {server.host(), server.port(), {}};
-        fw::G::NetConfig().connetServer = 2;  // no conversion reports
-        fw::G::LocalData().setIsReadUserInfo(true);
-    }
-    ~LobbyE2E() override {
-        fw::LoginFrame::resetForTests();
-        fw::G::resetProcessForTests();
-    }
     fw::NewLobbyScene* lobby() const {
         eng::Scene* s = fw::G::app().getRunningScene();
         return s ? dynamic_cast<fw::NewLobbyScene*>(s->getRootView()) : nullptr;
     }
-
-    fwtest::TestEnv env;
-    standin::game::GameServer server;
 };
 
 TEST_F(LobbyE2E, TheLoginButtonLeadsIntoALiveLobby) {

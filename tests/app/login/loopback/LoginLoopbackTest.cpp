@@ -30,6 +30,7 @@
 #include "standin/game/GameServer.h"
 #include "standin/web/AccountActions.h"
 #include "standin/web/WebService.h"
+#include "support/LoopbackLoginFrame.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -40,19 +41,9 @@ using standin::game::GameServer;
 
 constexpr const char* kLobby = "app.lobby.LobbyScene";
 
-class LoginLoopback : public ::testing::Test {
+class LoginLoopback : public fwtest::LoopbackLoginFrame {
   protected:
     LoginLoopback() {
-        fw::G::resetProcessForTests();
-        fw::LoginFrame::resetForTests();
-        fw::G::startFrame(fw::G::FrameStart::WithoutLoginScene);
-        env.files().setSearchPaths({env.writable() + "up/", "res/"});
-        env.director().runWithScene(eng::Scene::create());
-        server.attach();
-        fw::G::frame().netClient = std::make_unique<fw::NetClient>(eng::NativeConnection::create());
-        fw::G::NetConfig().ServerAddr = {server.host(), server.port(), {}};
-        fw::G::NetConfig().connetServer = 2;  // no conversion reports
-        fw::G::LocalData().setIsReadUserInfo(true);
         if (!fw::ViewRegistry::find(kLobby)) {
             fw::ViewRegistry::add(kLobby,
                                   [](const std::string& n, const std::string& p,
@@ -60,10 +51,6 @@ class LoginLoopback : public ::testing::Test {
                                       return fw::ViewBase::make<fw::ViewBase>(n, p, a);
                                   });
         }
-    }
-    ~LoginLoopback() override {
-        fw::LoginFrame::resetForTests();
-        fw::G::resetProcessForTests();
     }
 
     template <class Pred>
@@ -89,9 +76,6 @@ class LoginLoopback : public ::testing::Test {
         env.runFor(0.5f);  // the bar runs up and the lobby opens
         return fw::G::MainGame().isLobby;
     }
-
-    fwtest::TestEnv env;
-    GameServer server;
 
   private:
     std::map<std::string, std::vector<fw::EventArgs>> heard_;
