@@ -61,6 +61,12 @@ TEST_F(LoadingOverlayTest, ACloseTimeAbove10000IsCutTo10000) {
 TEST_F(LoadingOverlayTest, ASecondOverlayClosesTheFirstWhoseCallbackRunsThen) {
     tools::loading(std::nullopt, std::nullopt, note("first"));
     LoadingView* first = tools::loadingView();
+    // Held here so that the second overlay cannot be made at the first one's address.
+    std::shared_ptr<eng::Node> held;
+    for (const auto& child : scene->getChildren()) {
+        if (child.get() == first) held = child;
+    }
+    ASSERT_TRUE(held);
     tools::loading(std::nullopt, std::nullopt, note("second"));
     EXPECT_EQ(calls, std::vector<std::string>{"first"});
     EXPECT_NE(tools::loadingView(), first);
