@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/gameCenter/FarmOffers.h"
+#include "app/lobby/popui/OfferEvents.h"
 #include "app/manager/GDataMgr.h"
 #include "app/manager/farm/FarmFixture.h"
 #include "app/tools/RewardFlight.h"
