@@ -1,8 +1,8 @@
 // The cost of one frame of the headless engine, and of the event bus against a direct call.
 #include <benchmark/benchmark.h>
 
-#include "engine/base/Clock.h"
 #include "app/manager/DataEvents.h"
+#include "engine/base/Clock.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
 #include "mvc/HasSignals.h"

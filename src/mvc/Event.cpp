@@ -70,8 +70,8 @@ bool check(std::string_view name, const Payload& payload) {
 
 void reportMismatch(const EventKey& event, const Payload& payload) {
     const std::string message = "bus: \"" + event.name() + "\" raised with " +
-                                typeName(payload.type()) + " instead of " +
-                                event.payloadName() + "; not delivered";
+                                typeName(payload.type()) + " instead of " + event.payloadName() +
+                                "; not delivered";
     eng::logError(message);
     if (catalog().onMismatch) catalog().onMismatch(message);
 }

@@ -124,8 +124,8 @@ TEST_F(AppBaseTest, InStoreReviewTheHooksRunAndTheReturnDoesNothingElse) {
 
 TEST_F(AppBaseTest, TheSplashReturnsAfterTheSplashIntervalButNotOnTheFirstReturn) {
     std::vector<double> stays;
-    auto s = app().on(fw::kOnApplicationBackgroundStayTime,
-                      [&](double away) { stays.push_back(away); });
+    auto s =
+        app().on(fw::kOnApplicationBackgroundStayTime, [&](double away) { stays.push_back(away); });
     stayAway(10);  // the first return of the run only arms the splash
     EXPECT_EQ(fw::tools::splashShownCount(), 0);
     stayAway(9.9);
@@ -139,8 +139,8 @@ TEST_F(AppBaseTest, TheSplashReturnsAfterTheSplashIntervalButNotOnTheFirstReturn
 TEST_F(AppBaseTest, TheStayAwayIsNeverNegativeAndReachesTheLobbyTick) {
     fw::G::MainGame().lobbyFrame = std::make_unique<fw::LobbyFrame>();
     std::vector<double> stays;
-    auto s = app().on(fw::kOnApplicationBackgroundStayTime,
-                      [&](double away) { stays.push_back(away); });
+    auto s =
+        app().on(fw::kOnApplicationBackgroundStayTime, [&](double away) { stays.push_back(away); });
     app().applicationDidEnterBackground();
     env.clock().setWall(env.clock().wall() - 3600);  // the user set the clock back
     app().applicationWillEnterForeground();

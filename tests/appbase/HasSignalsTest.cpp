@@ -6,9 +6,9 @@
 
 namespace {
 
-using fw::Payload;
 using fw::Json;
 using fw::makeListener;
+using fw::Payload;
 using fw::Reg;
 
 TEST(Signals, EmitWithoutListenersCallsNothing) {
@@ -78,7 +78,7 @@ TEST(Signals, EmitWalksSnapshots) {
     fw::Subscription second;
     auto first = reg.on("e", [&](const Payload&) {
         calls.push_back("first");
-        second.remove();                                                  // still called now
+        second.remove();                                                // still called now
         reg.on("e", [&](const Payload&) { calls.push_back("late"); });  // not called now
     });
     second = reg.on("e", [&](const Payload&) { calls.push_back("second"); });
@@ -119,7 +119,8 @@ TEST(Signals, ArgumentsReachListenersUnchanged) {
     reg.on("e", [&](const Payload& p) {
         if (const auto* v = p.get<Values>()) seen = *v;
     });
-    reg.emit("e", Payload::of(17, "x", Json{{"k", 1.5}}, std::function<void()>([&] { called = true; })));
+    reg.emit("e",
+             Payload::of(17, "x", Json{{"k", 1.5}}, std::function<void()>([&] { called = true; })));
     EXPECT_EQ(std::get<0>(seen), 17);
     EXPECT_EQ(std::get<1>(seen), "x");
     EXPECT_EQ(std::get<2>(seen), Json::parse(R"({"k": 1.5})"));

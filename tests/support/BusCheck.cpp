@@ -8,7 +8,8 @@
 namespace {
 
 const bool installed = [] {
-    fw::EventCatalog::setMismatchHandler([](const std::string& message) { ADD_FAILURE() << message; });
+    fw::EventCatalog::setMismatchHandler(
+        [](const std::string& message) { ADD_FAILURE() << message; });
     return true;
 }();
 

@@ -5,10 +5,10 @@
 
 #include "Log.h"
 #include "app/gameCenter/FarmEvents.h"
-#include "app/lobby/LobbyEvents.h"
-#include "app/lobby/popui/OfferEvents.h"
 #include "app/gameCenter/FarmViewTools.h"
 #include "app/gameCenter/GameConfig.h"
+#include "app/lobby/LobbyEvents.h"
+#include "app/lobby/popui/OfferEvents.h"
 #include "app/manager/AnimalDataMgr.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/GDataMgr.h"

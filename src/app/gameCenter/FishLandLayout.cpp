@@ -4,10 +4,10 @@
 
 #include "Log.h"
 #include "app/gameCenter/FarmEvents.h"
-#include "app/lobby/LobbyEvents.h"
-#include "app/lobby/popui/OfferEvents.h"
 #include "app/gameCenter/FarmViewTools.h"
 #include "app/gameCenter/GameConfig.h"
+#include "app/lobby/LobbyEvents.h"
+#include "app/lobby/popui/OfferEvents.h"
 #include "app/manager/FishDataMgr.h"
 #include "app/manager/GDataMgr.h"
 #include "app/manager/PlantDataMgr.h"

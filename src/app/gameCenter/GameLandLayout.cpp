@@ -3,11 +3,11 @@
 #include <string>
 
 #include "app/gameCenter/FarmEvents.h"
-#include "app/lobby/LobbyEvents.h"
-#include "app/lobby/popui/OfferEvents.h"
 #include "app/gameCenter/FarmViewTools.h"
 #include "app/gameCenter/GameConfig.h"
 #include "app/gameCenter/GameLandItem.h"
+#include "app/lobby/LobbyEvents.h"
+#include "app/lobby/popui/OfferEvents.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/GuideDataMgr.h"
 #include "app/manager/LandDataMgr.h"

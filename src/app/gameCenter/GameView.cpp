@@ -2,14 +2,14 @@
 
 #include "app/gameCenter/AnimalLandLayout.h"
 #include "app/gameCenter/FarmEvents.h"
-#include "app/lobby/LobbyEvents.h"
-#include "app/lobby/popui/OfferEvents.h"
 #include "app/gameCenter/FarmViewTools.h"
 #include "app/gameCenter/FishLandLayout.h"
 #include "app/gameCenter/GameConfig.h"
 #include "app/gameCenter/GameControl.h"
 #include "app/gameCenter/GameLandItem.h"
 #include "app/gameCenter/GameLandLayout.h"
+#include "app/lobby/LobbyEvents.h"
+#include "app/lobby/popui/OfferEvents.h"
 #include "app/manager/AnimalDataMgr.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/DataEvents.h"
@@ -178,7 +178,8 @@ void GameView::goPlant(int kind, std::optional<int> id, bool isGet, int num) {
             SpeedOfferDone done = [](bool isOk, bool) {
                 if (isOk) bus::notify(kAllSpeed);
             };
-            bus::notify(kOpenAllupSpeed, Json{{"index", EC_UiType::addSpeed2}, {"state", true}}, done);
+            bus::notify(kOpenAllupSpeed, Json{{"index", EC_UiType::addSpeed2}, {"state", true}},
+                        done);
         } else {
             harvestAllThenRetry(kCrops, *id, num);
         }

@@ -210,10 +210,10 @@ void hear(NewLobbyScene& scene, const Event<Ps...>& event, F handle) {
 // The requests for popups and farm calls.
 void hearRequests(NewLobbyScene& scene) {
     using S = NewLobbyScene;
-    hear(scene, kOpenPopNotice, [](S&, const std::string& text, bool advert,
-                                   const std::function<void()>& done) {
-        popNotice(text, advert, done);
-    });
+    hear(scene, kOpenPopNotice,
+         [](S&, const std::string& text, bool advert, const std::function<void()>& done) {
+             popNotice(text, advert, done);
+         });
     hear(scene, kOpenOtherNotice,
          [](S& s, const Json& lines) { s.openPopup(kPopNotice, EventArgs::of(lines)); });
     hear(scene, kOpenGiftView, [](S& s, const GiftDone& done) {
@@ -256,9 +256,10 @@ void hearRequests(NewLobbyScene& scene) {
          [](S&, const FlyAwardList& list, const std::function<void()>& done) {
              tools::onLimitedTimeLayer(list, done);
          });
-    hear(scene, kFlightAction, [](S& s, const FlyAwardList& list, const std::function<void()>& done) {
-        tools::onLimitedTimeLayer(list, done, s.nodePopup);
-    });
+    hear(scene, kFlightAction,
+         [](S& s, const FlyAwardList& list, const std::function<void()>& done) {
+             tools::onLimitedTimeLayer(list, done, s.nodePopup);
+         });
     hear(scene, kOpenGonggao, [](S&) { onceADay(); });
     hear(scene, kRefreshGuide, [](S& s) { s.refreshGuide(); });
     hear(scene, kUpdateLandCD, [](S& s) { farmCall(s, "updateLandCD"); });

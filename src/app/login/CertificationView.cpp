@@ -157,8 +157,7 @@ void CertificationView::onCreate(const EventArgs& args) {
     for (auto* box : {nameBox_.get(), idBox_.get()}) {
         box->setHandler([this](const std::string&, eng::EditBox&) { onEditboxEvent(); });
     }
-    connections.push_back(
-        G::app().on(kCashDrawViewClose, [this] { closeFunc(); }));
+    connections.push_back(G::app().on(kCashDrawViewClose, [this] { closeFunc(); }));
 }
 
 void CertificationView::setClickCloseCallFunc(std::function<void()> callback) {

@@ -202,9 +202,8 @@ void LoginScene::createEventListener() {
         loginState_ = ES_WaitLogin;
         connectStateFunc(connected);
     }));
-    connections.push_back(app.on(kOnLogin, [this](const Json&, const NetReply& reply) {
-        onLoginReply(reply);
-    }));
+    connections.push_back(
+        app.on(kOnLogin, [this](const Json&, const NetReply& reply) { onLoginReply(reply); }));
     connections.push_back(app.on(kLoginFinish, [this] {
         loginState_ = ES_LoginFinish;
         finishStepPending_ = true;

@@ -1,8 +1,9 @@
-#include "app/manager/ActivityEvents.h"
 #include "app/manager/EggDataMgr.h"
-#include "mvc/Bus.h"
 
 #include <algorithm>
+
+#include "app/manager/ActivityEvents.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 

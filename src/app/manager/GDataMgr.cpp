@@ -195,8 +195,7 @@ void GDataMgr::sendHarvest(bool isLw, HarvestRequest request, bool isFish) {
         claim(request, level, coins, cash.is_number() ? cash.get<double>() : 0,
               redpack.is_number() ? redpack.get<double>() : 0);
     };
-    const bool heard =
-        emit(kOpenOneNodeView, Json{{"index", 3}}, onOffer);
+    const bool heard = emit(kOpenOneNodeView, Json{{"index", 3}}, onOffer);
     // Without a popup to offer the video the harvest ends as declined (the plot stays ripe
     // and can be tapped again).
     if (!heard && !*answered) onOffer(false, nullptr, nullptr);

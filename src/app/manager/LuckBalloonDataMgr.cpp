@@ -48,8 +48,7 @@ void LuckBalloonDataMgr::reset() {
 
 void LuckBalloonDataMgr::listener() {
     if (connections.get().valid()) return;
-    connections =
-        act::listen(kNeedZeroRefresh, life_.bind([this] { onDayChange(); }));
+    connections = act::listen(kNeedZeroRefresh, life_.bind([this] { onDayChange(); }));
 }
 
 void LuckBalloonDataMgr::setFreeRedConfig(const Json& record) {

@@ -1,4 +1,5 @@
 #include "app/manager/NewcomerMgr.h"
+
 #include "app/manager/TaskEvents.h"
 #include "mvc/Bus.h"
 

@@ -83,8 +83,8 @@ void PersonalCenterDataMgr::reset() {
     personwithdrawinfo.reset();
 }
 
-void PersonalCenterDataMgr::sendPage(const char* cmdName, const Event<>& event, std::vector<Row>& list,
-                                     std::optional<int> start, int count) {
+void PersonalCenterDataMgr::sendPage(const char* cmdName, const Event<>& event,
+                                     std::vector<Row>& list, std::optional<int> start, int count) {
     if (!links_.server.send) return;
     const int from = start.value_or(static_cast<int>(list.size()) + 1);
     std::vector<Row>* rows = &list;
@@ -204,9 +204,8 @@ void PersonalCenterDataMgr::sendClockInWithdrawInfo() {
 
 void PersonalCenterDataMgr::sendClockInWithdraw(const Json& id) {
     if (!links_.server.send) return;
-    links_.server.send("task", "sct_getredpacket", Json{{"id", id}}, [](const NetReply& reply) {
-        bus::notify(kClockInWithdraw, reply);
-    });
+    links_.server.send("task", "sct_getredpacket", Json{{"id", id}},
+                       [](const NetReply& reply) { bus::notify(kClockInWithdraw, reply); });
 }
 
 void PersonalCenterDataMgr::sendSonCount(int type, const Json& value) {

@@ -40,18 +40,18 @@ struct RankDataMgr::Board {
 namespace {
 
 const RankDataMgr::Board& scoreBoard() {
-    static const RankDataMgr::Board b{"getscoreranklist", "score",      false,       std::nullopt,
-                                      true,               &kScoreEvents, Cache::Score};
+    static const RankDataMgr::Board b{"getscoreranklist", "score",     false, std::nullopt, true,
+                                      &kScoreEvents,      Cache::Score};
     return b;
 }
 const RankDataMgr::Board& inviteBoard() {
-    static const RankDataMgr::Board b{"getinvitescorerank", "invite_score", true,         "award",
-                                      false,                &kInviteEvents, Cache::Shared};
+    static const RankDataMgr::Board b{"getinvitescorerank", "invite_score", true, "award", false,
+                                      &kInviteEvents,       Cache::Shared};
     return b;
 }
 const RankDataMgr::Board& contributionBoard() {
-    static const RankDataMgr::Board b{"getcontranklist", "s_tec", false, "draw_val", false,
-                                      &kContributionEvents,  Cache::Shared};
+    static const RankDataMgr::Board b{"getcontranklist",    "s_tec",      false, "draw_val", false,
+                                      &kContributionEvents, Cache::Shared};
     return b;
 }
 

@@ -105,8 +105,7 @@ void TaskDataMgr::sendTaskdata() {
         value.push_back({{"currNum", t.currNum}, {"bReceive", t.bReceive}});
     }
     value.push_back({{"taskreshtime", serverTime()}});
-    upload(kDailyRecord, value,
-           [this] { bus::notify(kTaskProgress, DailyTasksRef(taskCfg_)); });
+    upload(kDailyRecord, value, [this] { bus::notify(kTaskProgress, DailyTasksRef(taskCfg_)); });
 }
 
 void TaskDataMgr::addTaskNum(int taskId) {

@@ -33,7 +33,6 @@ inline const Event<eng::Json> kReceiveJubaopenData{"ReceiveJubaopenData"};
 // ---- the clock-in: "updataClick"(the claimed step's record with its tag, null when failed)
 inline const Event<eng::Json> kUpdataClick{"updataClick"};
 
-
 // ---- the newcomer's task
 inline const Event<eng::Json> kNewcomerInfo{"NewcomerInfo"};
 inline const Event<eng::Json> kGetwithdraw{"Getwithdraw"};

@@ -85,8 +85,7 @@ void MsgCenter::pump() {
             message->resetread();
             std::string event =
                 std::to_string(message->getmain()) + "_" + std::to_string(message->getsub());
-            announce(event,
-                     Payload::of(std::make_shared<eng::CmdData>(std::move(*message)), type));
+            announce(event, Payload::of(std::make_shared<eng::CmdData>(std::move(*message)), type));
         }
     }
 }

@@ -44,9 +44,8 @@ class WithdrawScreen : public CashFixture {
         });
         listen(fw::kOpenPopNotice, fw::kUpdateWithdrawData, fw::kUpdateErrorState);
         subs.push_back(fw::G::app().on(
-            fw::kOpenPopNotice, [this](const std::string& text, bool, const std::function<void()>&) {
-                notices.push_back(text);
-            }));
+            fw::kOpenPopNotice, [this](const std::string& text, bool,
+                                       const std::function<void()>&) { notices.push_back(text); }));
     }
     static FakeHttp::Reply json(const Json& body) {
         return {200, eng::json::dump(body), "Content-Type: application/json; charset=utf-8\r\n"};

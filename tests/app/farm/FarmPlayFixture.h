@@ -22,8 +22,8 @@ class FarmPlayFixture : public FarmFixture {
         save().links().loggedIn = [this] { return loggedIn; };
         save().links().emit = [this](const std::string& event, const fw::Payload& payload) {
             const bool offer = event == fw::kOpenOneNodeView.name();
-            const fw::EventArgs args = offer ? argsOf(fw::kOpenOneNodeView, payload)
-                                             : argsOf(fw::kFlightAction, payload);
+            const fw::EventArgs args =
+                offer ? argsOf(fw::kOpenOneNodeView, payload) : argsOf(fw::kFlightAction, payload);
             emitted.push_back({event, args});
             if (offer && offerHeard) {
                 if (const auto* cb = args.get<fw::OneNodeDone>(1)) offers.push_back(*cb);

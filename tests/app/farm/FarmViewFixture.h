@@ -33,7 +33,10 @@ class FarmViewFixture : public FarmPlayFixture {
                                                eng::Json::array({{{"id", 101}, {"isUnlock", 1}}}),
                                                eng::Json::array({{{"id", 203}, {"isUnlock", 1}}})});
         fwtest::tapEach(
-            busSubs, [this](const std::string& name, const fw::EventArgs& a) { bus.push_back({name, a}); },
+            busSubs,
+            [this](const std::string& name, const fw::EventArgs& a) {
+                bus.push_back({name, a});
+            },
             fw::kOpenOneNodeView, fw::kOpenAllupSpeed, fw::kOpenPlantView, fw::kAllSpeed,
             fw::kAniAllSpeed, fw::kUpdateLandCD, fw::kRefreshGuide, fw::kOpensurprised,
             fw::kPlayNodeEffect, fw::kPlayAnimalNodeEffect, fw::kPlayFishNodeEffect,

@@ -1,6 +1,8 @@
 // The kind shop and its buy popup.
+#include "OfferLobby.h"
 #include "ScreensFixture.h"
 #include "app/gameCenter/FarmEvents.h"
+#include "app/lobby/LobbyEvent.h"
 #include "app/lobby/popui/GoldShopBuyView.h"
 #include "app/lobby/popui/GoldShopView.h"
 #include "app/lobby/popui/OfferEvents.h"
@@ -119,8 +121,8 @@ TEST_F(KindShop, BuyingForCoinsUnlocksTheKindAndKeepsTheShopOpen) {
 TEST_F(KindShop, ShortOfCoinsTheOfferUnlocksWithoutTakingCoins) {
     base().goldCoin = 100;
     std::vector<fw::OneNodeDone> offers;
-    subs.emplace_back(
-        fw::G::app().on(fw::kOpenOneNodeView, [&offers](const Json& request, const fw::OneNodeDone& done) {
+    subs.emplace_back(fw::G::app().on(
+        fw::kOpenOneNodeView, [&offers](const Json& request, const fw::OneNodeDone& done) {
             EXPECT_EQ(request, (Json{{"index", 1}, {"coinNum", 5000}}));
             offers.push_back(done);
         }));
@@ -157,6 +159,42 @@ TEST_F(KindShop, ShortOfCoinsTheOfferUnlocksWithoutTakingCoins) {
     plays = true;
     byVideo->onAdv();
     EXPECT_FALSE(shown(entryOf(*again, other).item, "bg.suo"));
+}
+
+// The coins-short offer through the lobby's own handler: the offer popup answers with the
+// one callback of "openOneNodeView", and a popup that cannot be made answers "declined".
+TEST_F(KindShop, ShortOfCoinsTheLobbysOfferAnswersTheBuyer) {
+    base().goldCoin = 100;
+    fwtest::OfferLobby lobby(*scene);
+    struct Case {
+        const char* name;
+        std::optional<bool> answer;  // nothing: the popup cannot be made
+        int unlocked;
+    };
+    const Case cases[] = {
+        {"declined", std::nullopt, 0}, {"closed", false, 0}, {"watched", true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        base().unlockState[1] = Json::array({{{"isUnlock", 0}, {"id", kSunflower}}});
+        Json asked;
+        if (c.answer) {
+            lobby.answersAtOnce(fw::LobbyEvent::kOneNode, [&asked, &c](const fw::EventArgs& a) {
+                asked = a.json(0);
+                (*a.get<fw::OneNodeDone>(1))(*c.answer, nullptr, nullptr);
+            });
+        } else {
+            lobby.cannotMake(fw::LobbyEvent::kOneNode);
+        }
+        auto view = shop(fw::EC_plantType::plants);
+        view->onClickItem(entryOf(*view, kSunflower).number);
+        fw::GoldShopBuyView* buy = buyOf(*view);
+        ASSERT_NE(buy, nullptr);
+        buy->onGold();
+        if (c.answer) EXPECT_EQ(asked, (Json{{"index", 1}, {"coinNum", 5000}}));
+        EXPECT_EQ(base().getUnlockState(fw::EC_plantType::plants, kSunflower), c.unlocked);
+        EXPECT_EQ(base().getGoldCoin(), 100);
+        view->removeFromParent();
+    }
 }
 
 TEST_F(KindShop, DuringTheGuideTheFirstCropIsTheGuidesTarget) {

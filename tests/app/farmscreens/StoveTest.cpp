@@ -1,6 +1,8 @@
 // The stove screen and the missing-ingredients popup.
+#include "OfferLobby.h"
 #include "ScreensFixture.h"
 #include "app/gameCenter/FarmEvents.h"
+#include "app/lobby/LobbyEvent.h"
 #include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/OfferEvents.h"
 #include "app/lobby/popui/StoveHintView.h"
@@ -28,7 +30,8 @@ class Stoves : public ScreensFixture {
         return view;
     }
     static void report(int role, const fw::NetReply& reply) {
-        fw::G::app().notify(fw::kWatchGuangGao, reply, std::make_shared<Json>(Json{{"uiType", role}}));
+        fw::G::app().notify(fw::kWatchGuangGao, reply,
+                            std::make_shared<Json>(Json{{"uiType", role}}));
     }
     void passTime(double seconds) {
         base().setServerTime(base().getServerTime() + seconds);
@@ -89,8 +92,8 @@ TEST_F(Stoves, ASpeedUpTakesTenMinutesOffOrFinishesTheDish) {
     EXPECT_EQ(fwtest::toastTexts().back(), fw::StoveView::kNothingToSpeed);
 
     std::vector<fw::SpeedOfferDone> asked;
-    subs.emplace_back(
-        fw::G::app().on(fw::kOpenAllupSpeed, [&asked](const Json& request, const fw::SpeedOfferDone& done) {
+    subs.emplace_back(fw::G::app().on(
+        fw::kOpenAllupSpeed, [&asked](const Json& request, const fw::SpeedOfferDone& done) {
             EXPECT_EQ(request, (Json{{"index", 2}}));
             asked.push_back(done);
         }));
@@ -107,6 +110,28 @@ TEST_F(Stoves, ASpeedUpTakesTenMinutesOffOrFinishesTheDish) {
     EXPECT_EQ(stoveText(*view, 2), "00:05:00");
     view->onStove(2);
     EXPECT_EQ(asked.size(), 2u) << "a cooking stove asks for the speed-up too";
+}
+
+// The speed-up through the lobby's own handler: the one callback of "openAllupSpeed" reaches
+// the stove, and a speed-up popup that cannot be made answers "declined" (nothing changes).
+TEST_F(Stoves, TheLobbysSpeedUpOfferAnswersTheStove) {
+    stock(1001, 20);
+    fwtest::OfferLobby lobby(*scene);
+    auto view = kitchen();
+    view->onMake(1);
+    passTime(300);  // 900 s left of the dish
+    lobby.cannotMake(fw::LobbyEvent::kUpSpeed);
+    view->onJiaSu();
+    EXPECT_EQ(stoveText(*view, 1), "00:15:00") << "declined";
+
+    Json asked;
+    lobby.answersAtOnce(fw::LobbyEvent::kUpSpeed, [&asked](const fw::EventArgs& a) {
+        asked = a.json(0);
+        (*a.get<fw::SpeedOfferDone>(1))(true, false);
+    });
+    view->onJiaSu();
+    EXPECT_EQ(asked, (Json{{"index", 2}}));
+    EXPECT_EQ(stoveText(*view, 1), "00:05:00") << "a watched video takes ten minutes off";
 }
 
 TEST_F(Stoves, ALockedStoveOpensTheLowestLockedOneAfterAVideo) {

@@ -182,8 +182,8 @@ TEST_F(FairyTest, AGiftVisitWaitsForTheTapAndShowsThePopupsFoodAfterwards) {
     links.canWatchAds = [](int) { return true; };
     links.foodImage = [](int) { return std::optional<std::string>("item/food_1001.png"); };
     fw::FairyGiftDone giftClosed;
-    fw::ScopedSubscription s =
-        fw::G::app().on(fw::kOpenChangEGiftView, [&](const fw::FairyGiftDone& done) { giftClosed = done; });
+    fw::ScopedSubscription s = fw::G::app().on(
+        fw::kOpenChangEGiftView, [&](const fw::FairyGiftDone& done) { giftClosed = done; });
     std::shared_ptr<fw::ChangE> fairy;
     for (int attempt = 0; attempt < 20 && !(fairy && fairy->offersGift()); ++attempt) {
         if (fairy) fairy->removeFromParent();

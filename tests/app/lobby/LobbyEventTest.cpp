@@ -111,8 +111,7 @@ TEST_F(LobbyEventTest, TheDailyCheckRefreshesTheTasksOnlyOnANewDayOfBoth) {
     auto& tasks = fw::G::MainGame().get<fw::TaskDataMgr>();
     auto& local = fw::G::LocalData();
     int refreshes = 0;
-    fw::ScopedSubscription s =
-        fw::G::app().on(fw::kTaskProgress, [&] { ++refreshes; });
+    fw::ScopedSubscription s = fw::G::app().on(fw::kTaskProgress, [&] { ++refreshes; });
     const double day = 20000 * 86400.0;
     base().setServerTime(day + 3600);
 

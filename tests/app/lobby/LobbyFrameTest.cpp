@@ -24,9 +24,9 @@ class LobbyFrameTest : public ::testing::Test {
         fw::G::resetProcessForTests();
         fw::G::startFrame(fw::G::FrameStart::WithoutLoginScene);
         frame = std::make_unique<fw::LobbyFrame>();
-        subs.emplace_back(fw::G::app().on(fw::kPassTime, [this](long long n) { passes.push_back(n); }));
         subs.emplace_back(
-            fw::G::app().on(fw::kNeedZeroRefresh, [this] { ++rollovers; }));
+            fw::G::app().on(fw::kPassTime, [this](long long n) { passes.push_back(n); }));
+        subs.emplace_back(fw::G::app().on(fw::kNeedZeroRefresh, [this] { ++rollovers; }));
         subs.emplace_back(fw::G::app().on(fw::kTaskTimer, [this] { ++videoSteps; }));
     }
     ~LobbyFrameTest() override {

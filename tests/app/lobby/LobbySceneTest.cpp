@@ -132,8 +132,7 @@ TEST_F(LobbySceneTest, TheInviteEntryOpensTheInvitationPageOnlyForChannel104) {
 
 TEST_F(LobbySceneTest, AFarmedAccountLosesTheGuideFlagAndGetsTheDailyCheck) {
     int gonggao = 0;
-    fw::ScopedSubscription s =
-        fw::G::app().on(fw::kOpenGonggao, [&] { ++gonggao; });
+    fw::ScopedSubscription s = fw::G::app().on(fw::kOpenGonggao, [&] { ++gonggao; });
     prepareLobby();
     bool guide = true;
     links().isGuide = [&] { return guide; };
@@ -147,10 +146,8 @@ TEST_F(LobbySceneTest, AFarmedAccountLosesTheGuideFlagAndGetsTheDailyCheck) {
 
 TEST_F(LobbySceneTest, StoreReviewSkipsTheGuideTheDailyCheckAndTheOfflineTrigger) {
     int gonggao = 0, offline = 0;
-    fw::ScopedSubscription s1 =
-        fw::G::app().on(fw::kOpenGonggao, [&] { ++gonggao; });
-    fw::ScopedSubscription s2 =
-        fw::G::app().on(fw::kOfflineView, [&] { ++offline; });
+    fw::ScopedSubscription s1 = fw::G::app().on(fw::kOpenGonggao, [&] { ++gonggao; });
+    fw::ScopedSubscription s2 = fw::G::app().on(fw::kOfflineView, [&] { ++offline; });
     fw::G::NetConfig().AppStoreReview = true;
     fw::G::MainGame().get<fw::TaskDataMgr>().setJubaopenDate({{"last_save_cash", 35}});
     openLobby();

@@ -282,10 +282,10 @@ class RichTextLinkTest : public RichTextFormatTest {
 
 TEST_F(RichTextLinkTest, LinksEmitListedEventsOrOpenWellFormedAddresses) {
     std::vector<std::string> heard;
-    auto s1 =
-        fw::G::app().on(fw::kClickUserAgree, [&] { heard.push_back("u"); });
+    auto s1 = fw::G::app().on(fw::kClickUserAgree, [&] { heard.push_back("u"); });
     // Not a link event: heard by its name, as nothing may raise it.
-    auto s2 = fw::G::app().signals.on("reStartApp", [&](const fw::Payload&) { heard.push_back("r"); });
+    auto s2 =
+        fw::G::app().signals.on("reStartApp", [&](const fw::Payload&) { heard.push_back("r"); });
 
     auto p = tapFirst("<link>plain</link>");
     EXPECT_TRUE(underlined(p[0]));

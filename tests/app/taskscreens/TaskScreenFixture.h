@@ -81,8 +81,10 @@ class TaskScreenFixture : public ::testing::Test {
     }
     template <class... Ps>
     void hear(const fw::Event<Ps...>& event) {
-        subs.emplace_back(fwtest::tap(
-            event, [this](const std::string& name, const fw::EventArgs& a) { heard.emplace_back(name, a); }));
+        subs.emplace_back(
+            fwtest::tap(event, [this](const std::string& name, const fw::EventArgs& a) {
+                heard.emplace_back(name, a);
+            }));
     }
     static void click(eng::Node* node) {
         auto* w = dynamic_cast<eng::Widget*>(node);

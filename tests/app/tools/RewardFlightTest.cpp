@@ -157,8 +157,8 @@ TEST_F(RewardFlightTest, IngotsAloneAreCreditedWithTheirEventAndDoNotFly) {
 
 TEST_F(RewardFlightTest, ThreeKindsMakeThreeFlightsOneSoundAndOneCallbackAtTheLast) {
     std::vector<std::string> order;
-    subs.push_back(fw::G::app().on(
-        fw::kRefreshPiggyBank, [&] { order.push_back("refreshPiggyBank"); }));
+    subs.push_back(
+        fw::G::app().on(fw::kRefreshPiggyBank, [&] { order.push_back("refreshPiggyBank"); }));
     fw::tools::onLimitedTimeLayer(
         {item(kind::red, 100), item(kind::moneyCoins, "2500"), item(kind::piggyBank, 40)},
         [&] { order.push_back("callback"); });

@@ -82,9 +82,9 @@ TEST_F(LegacyPumpTest, ThePumpAnnouncesMessagesOfValidSocketsOnly) {
     EXPECT_EQ(heard.size(), 2u);
 
     int failed = 0;
-    fw::ScopedSubscription f = fw::G::app().signals.on(fw::MsgCenter::kSendFailedEvent, [&](const fw::Payload& p) {
-        failed += p.get<std::tuple<>>() != nullptr;
-    });
+    fw::ScopedSubscription f = fw::G::app().signals.on(
+        fw::MsgCenter::kSendFailedEvent,
+        [&](const fw::Payload& p) { failed += p.get<std::tuple<>>() != nullptr; });
     center.sendDataToServer(3, 8, {{"a", 5}}, Json::array({{{"k", "a"}, {"t", "int"}}}));
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(sockets.sent.back().getmain(), 3);

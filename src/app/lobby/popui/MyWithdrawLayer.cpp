@@ -210,7 +210,8 @@ void MyWithdrawLayer::subscribe() {
     on(kUpdateCashRed, [](MyWithdrawLayer& v) { v.drawBalances(); });
     on(kUpdateWithdrawData,
        [](MyWithdrawLayer& v, double, std::int64_t id) { v.afterRedPayment(id); });
-    on(kUpdateCashRedWithdrawData, [](MyWithdrawLayer& v, std::int64_t id) { v.afterCashPayment(id); });
+    on(kUpdateCashRedWithdrawData,
+       [](MyWithdrawLayer& v, std::int64_t id) { v.afterCashPayment(id); });
     on(kUpdateErrorState, [](MyWithdrawLayer& v) {
         v.freeButtons();
         v.wait = false;
@@ -219,9 +220,8 @@ void MyWithdrawLayer::subscribe() {
     on(kCashRedWithdrawal, [](MyWithdrawLayer& v, const Json& reply) {
         if (!reply.is_null()) v.drawCashTiers(nullptr);
     });
-    on(kPersonData, [](MyWithdrawLayer& v) {
-        v.onClosed_ = [] { G::app().notify(kOpenDailyBonus); };
-    });
+    on(kPersonData,
+       [](MyWithdrawLayer& v) { v.onClosed_ = [] { G::app().notify(kOpenDailyBonus); }; });
 }
 
 void MyWithdrawLayer::requestTiers() {

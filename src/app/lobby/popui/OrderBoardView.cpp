@@ -33,7 +33,8 @@ OrderBoardView::OrderBoardView(std::string name, std::string path)
 }
 
 void OrderBoardView::onCreate(const EventArgs&) {
-    connections.push_back(G::app().on({&kFoodItemData, &kRefreshOrderLevel}, [this] { refresh(); }));
+    connections.push_back(
+        G::app().on({&kFoodItemData, &kRefreshOrderLevel}, [this] { refresh(); }));
     refresh();
 }
 

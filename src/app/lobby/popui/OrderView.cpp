@@ -48,7 +48,8 @@ void OrderView::onCreate(const EventArgs&) {
             [this] { return foods_.size(); });
         area->addChild(table_);
     }
-    connections.push_back(G::app().on({&kRefreshOrderLevel, &kFoodItemData}, [this] { refresh(); }));
+    connections.push_back(
+        G::app().on({&kRefreshOrderLevel, &kFoodItemData}, [this] { refresh(); }));
     refresh();
 }
 

@@ -68,10 +68,9 @@ void SoldView::onCreate(const EventArgs& args) {
             if (id == id_) recompute();
         }));
     }
-    connections.push_back(
-        G::app().on(kWatchGuangGao, [this](const NetReply& reply, const AdRequest& request) {
-            onWatched(reply, request);
-        }));
+    connections.push_back(G::app().on(
+        kWatchGuangGao,
+        [this](const NetReply& reply, const AdRequest& request) { onWatched(reply, request); }));
     recompute();
 }
 

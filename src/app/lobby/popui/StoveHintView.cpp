@@ -73,10 +73,9 @@ void StoveHintView::onCreate(const EventArgs& args) {
         list->addChild(row);
         rows_.push_back(row.get());
     }
-    connections.push_back(
-        G::app().on(kWatchGuangGao, [this](const NetReply& reply, const AdRequest& request) {
-            onWatched(reply, request);
-        }));
+    connections.push_back(G::app().on(
+        kWatchGuangGao,
+        [this](const NetReply& reply, const AdRequest& request) { onWatched(reply, request); }));
     if (eng::random().range(1, 10000) <= kFingerChance) {
         auto delayed = eng::Sequence::create({eng::DelayTime::create(kFingerDelay),
                                               eng::CallFunc::create([this] { showFinger(); })});

@@ -92,10 +92,9 @@ void StoveView::onCreate(const EventArgs& args) {
             if (dishes_[i].id == id && table_) table_->updateCellAtIndex(i);
         }
     }));
-    connections.push_back(
-        G::app().on(kWatchGuangGao, [this](const NetReply& reply, const AdRequest& request) {
-            onWatched(reply, request);
-        }));
+    connections.push_back(G::app().on(
+        kWatchGuangGao,
+        [this](const NetReply& reply, const AdRequest& request) { onWatched(reply, request); }));
     refreshAll();
     const Json wanted = args.json(0);
     if (wanted.is_number()) pointAtGuide(wanted.get<int>());

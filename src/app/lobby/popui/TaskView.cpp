@@ -91,16 +91,14 @@ void TaskView::onCreate(const EventArgs&) {
             if (auto node = weak.lock()) fn(static_cast<TaskView&>(*node), values...);
         };
     };
-    connections.push_back(G::app().on(kTaskProgress, guard([](TaskView& v, const DailyTasksRef& list) {
-                                          v.refenshTask(list);
-                                      })));
+    connections.push_back(G::app().on(
+        kTaskProgress, guard([](TaskView& v, const DailyTasksRef& list) { v.refenshTask(list); })));
     connections.push_back(G::app().on(
         kWatchGuangGao, guard([](TaskView& v, const NetReply& reply, const AdRequest& request) {
             v.onWatched(reply, request);
         })));
-    connections.push_back(G::app().on(kTaskTimer, guard([](TaskView& v, int seconds) {
-                                          v.dealTimer(seconds);
-                                      })));
+    connections.push_back(
+        G::app().on(kTaskTimer, guard([](TaskView& v, int seconds) { v.dealTimer(seconds); })));
 }
 
 void TaskView::refenshTask(DailyTasksRef list) {

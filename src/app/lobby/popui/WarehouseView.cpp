@@ -48,10 +48,8 @@ void WarehouseView::onCreate(const EventArgs&) {
             [this] { return gridRows(); });
         area->addChild(grid_);
     }
-    connections.push_back(
-        G::app().on(kRefreshOrderLevel, [this] { list_->refreshLevel(); }));
-    connections.push_back(
-        G::app().on(kRefreshOrderList, [this] { list_->rebuild(); }));
+    connections.push_back(G::app().on(kRefreshOrderLevel, [this] { list_->refreshLevel(); }));
+    connections.push_back(G::app().on(kRefreshOrderList, [this] { list_->rebuild(); }));
     connections.push_back(G::app().on(kFoodItemData, [this] {
         refreshGoods();
         list_->redrawCurrent();

@@ -56,12 +56,9 @@ void allOrderView::onCreate(const EventArgs&) {
     list_ = std::make_unique<OrderListPanel>(
         getResourceNode() ? getResourceNode()->getChildByPath("bg.orderPanel") : nullptr,
         OrderListPanel::Actions{[this] { onPlant(); }, [this] { onRecv(); }});
-    connections.push_back(
-        G::app().on(kRefreshOrderLevel, [this] { list_->refreshLevel(); }));
-    connections.push_back(
-        G::app().on(kRefreshOrderList, [this] { list_->rebuild(); }));
-    connections.push_back(
-        G::app().on(kFoodItemData, [this] { list_->redrawCurrent(); }));
+    connections.push_back(G::app().on(kRefreshOrderLevel, [this] { list_->refreshLevel(); }));
+    connections.push_back(G::app().on(kRefreshOrderList, [this] { list_->rebuild(); }));
+    connections.push_back(G::app().on(kFoodItemData, [this] { list_->redrawCurrent(); }));
     list_->rebuild();
 }
 

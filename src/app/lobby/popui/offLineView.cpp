@@ -83,10 +83,9 @@ void offLineView::onCreate(const EventArgs& args) {
     setString(root ? root->getChildByPath("gx1_1.Text_1") : nullptr, awayText(seconds));
     setString(root ? root->getChildByPath("hb_3.textRed") : nullptr,
               "+" + tools::plainNumber(coins_));
-    connections.push_back(
-        G::app().on(kWatchGuangGao, [this](const NetReply& reply, const AdRequest& request) {
-            onWatched(reply, request);
-        }));
+    connections.push_back(G::app().on(
+        kWatchGuangGao,
+        [this](const NetReply& reply, const AdRequest& request) { onWatched(reply, request); }));
 }
 
 void offLineView::onEnterTransitionFinish() {

@@ -45,10 +45,8 @@ popPrivacyLayer::popPrivacyLayer(std::string name, std::string path)
 
 void popPrivacyLayer::onCreate(const EventArgs& /*args*/) {
     if (G::hasApp()) {
-        connections.push_back(
-            G::app().on(kClickUserAgree, [this] { onClickUserAgree(this); }));
-        connections.push_back(
-            G::app().on(kClickPrivacy, [this] { onClickPrivacy(this); }));
+        connections.push_back(G::app().on(kClickUserAgree, [this] { onClickUserAgree(this); }));
+        connections.push_back(G::app().on(kClickPrivacy, [this] { onClickPrivacy(this); }));
     }
     buildText();
 }

@@ -64,7 +64,8 @@ class LoginLoopback : public fwtest::LoopbackLoginFrame {
     template <class... Ps>
     std::vector<fw::EventArgs>& listen(const fw::Event<Ps...>& event) {
         auto& list = heard_[event.name()];
-        fwtest::tap(event, [&list](const std::string&, const fw::EventArgs& a) { list.push_back(a); });
+        fwtest::tap(event,
+                    [&list](const std::string&, const fw::EventArgs& a) { list.push_back(a); });
         return list;
     }
 

@@ -36,8 +36,8 @@ TEST_F(BaseDataMgrTest, TheBaseRecordIsAppliedInOrderWithItsEventsBetween) {
                        std::to_string(base->level));
     }));
     subs.emplace_back(fw::G::app().on(fw::kUserLoginData, [&](const Json& refresh) {
-        seen.push_back("login " + (refresh.is_null() ? std::string("-") : refresh.dump()) + " level " +
-                       std::to_string(base->level) + " streak " +
+        seen.push_back("login " + (refresh.is_null() ? std::string("-") : refresh.dump()) +
+                       " level " + std::to_string(base->level) + " streak " +
                        std::to_string(base->curcardcombo));
     }));
     listen(fw::kRefreshLevel, fw::kRefreshCashRed);

@@ -89,8 +89,8 @@ TEST_F(DayChangeTest, AChangeClearsTheDaysCountsAsksForTheRecordAndTellsTheScree
     sent.clear();
 
     std::size_t requestsWhenHeard = 0;
-    subs.emplace_back(fw::G::app().on(
-        fw::kNeedZeroRefresh, [&] { requestsWhenHeard = sent.size(); }));
+    subs.emplace_back(
+        fw::G::app().on(fw::kNeedZeroRefresh, [&] { requestsWhenHeard = sent.size(); }));
     EXPECT_TRUE(tick(1));
 
     EXPECT_EQ(base->todayWatchVideoAcc + base->todayWatchVideoMac, 0);

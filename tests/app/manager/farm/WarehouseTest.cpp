@@ -13,8 +13,8 @@ class WarehouseTest : public fwtest::FarmFixture {
         ware().readData();
         answerDownload("ware", fwtest::absentReply());
         listen(fw::kFoodItemData, fw::kGreensItemData);
-        subs.emplace_back(fw::G::app().on(
-            fw::kFoodItemData, [this](const std::optional<fw::FoodChange>& c) {
+        subs.emplace_back(
+            fw::G::app().on(fw::kFoodItemData, [this](const std::optional<fw::FoodChange>& c) {
                 changes.push_back(c ? Json({c->id, c->amount}) : Json::array());
             }));
     }

@@ -12,7 +12,8 @@ class Newcomer : public fwtest::TaskFixture {
         TaskFixture::SetUp();
         mgr.links().send = fakeSend();
         mgr.links().showServerError = [this](int code) { errorsShown.push_back(code); };
-        hear(fw::kNewcomerInfo, fw::kGetwithdraw, fw::kNowbtnwithdraw, fw::kWithdrawdata, fw::kGetwithdrawdata);
+        hear(fw::kNewcomerInfo, fw::kGetwithdraw, fw::kNowbtnwithdraw, fw::kWithdrawdata,
+             fw::kGetwithdrawdata);
     }
     fw::NewcomerMgr mgr;
 };

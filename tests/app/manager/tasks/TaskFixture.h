@@ -56,7 +56,10 @@ class TaskFixture : public DataFixture {
     template <class... Es>
     void hear(const Es&... events) {
         fwtest::tapEach(
-            subs, [this](const std::string& name, const fw::EventArgs& a) { heard.emplace_back(name, a); },
+            subs,
+            [this](const std::string& name, const fw::EventArgs& a) {
+                heard.emplace_back(name, a);
+            },
             events...);
     }
     std::vector<std::string> heardNames() const {

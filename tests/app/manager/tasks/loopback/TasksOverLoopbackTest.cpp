@@ -51,7 +51,10 @@ class TasksOverLoopback : public ::testing::Test {
         l.setCardCombo = [this](std::int64_t days) { base->curcardcombo = days; };
         newcomer.links().send = send();
         fwtest::tapEach(
-            subs, [this](const std::string& name, const fw::EventArgs& a) { events.emplace_back(name, a); },
+            subs,
+            [this](const std::string& name, const fw::EventArgs& a) {
+                events.emplace_back(name, a);
+            },
             fw::kUpdataClick, fw::kNewcomerInfo, fw::kNowbtnwithdraw, fw::kGetwithdrawdata,
             fw::kRefreshSevenData, fw::kReceiveJubaopenData);
     }
