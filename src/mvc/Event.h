@@ -12,7 +12,8 @@
 // of plain value types (no references, no const): plain data as typed fields (int, double,
 // bool, std::string, Json), callbacks as std::function. An event with no payload is
 // `Event<>`. A name declared twice is an error that the event test finds. Declarations are
-// namespace-scope `inline const` objects: refer to them, never copy them.
+// namespace-scope `inline const` objects: refer to them, never copy them. (Inside a view,
+// `Event` names the node's own event type: write `fw::Event` there.)
 //
 // Raising and hearing. `G::app().notify(kOpenGiftView, done)` raises it; the values convert
 // to the declared types as a function call's arguments would, and nothing else compiles.
@@ -20,11 +21,15 @@
 // also take no parameters when it does not need the payload. `once`, `notifyState` and
 // `haveListener` take the declaration likewise; `notifyAI` takes entries made with
 // `kEvent.entry(values...)`. A subscription is a handle: keep it in the view's
-// `connections` (released when the view leaves the screen).
+// `connections` (released when the view leaves the screen). Code that may run without an
+// application (managers, tools) raises with `bus::notify(kEvent, values...)` (mvc/Bus.h).
+// Tests hear declared events as view-style arguments with fwtest::tap (support/BusTap.h).
 //
 // Answering an opener. An event that asks a popup for an answer carries the opener's
 // callback as one declared type. Whoever hears the event and cannot make the popup calls
-// that callback with the "declined" answer, so an opener never waits for ever.
+// that callback with the "declined" answer, so an opener never waits for ever: the lobby
+// does so for every popup it makes (openAnswering in app/lobby/LobbyEvent.cpp); a new popup
+// request declares its callback type and is heard there the same way.
 //
 // Raising by name. Code that holds only a name (the markup's link events, the layouts'
 // callback names, the legacy socket pump) raises with `G::app().notifyByName(name,
@@ -131,6 +136,14 @@ std::string typeName(std::type_index type);
 
 }  // namespace EventCatalog
 
+namespace detail {
+// Callables that may be empty: std::function and function pointers.
+template <class F>
+struct MayBeEmpty : std::is_pointer<F> {};
+template <class R, class... A>
+struct MayBeEmpty<std::function<R(A...)>> : std::true_type {};
+}  // namespace detail
+
 template <class... Ps>
 class Event : public EventKey {
     static_assert((std::is_same_v<Ps, std::decay_t<Ps>> && ...),
@@ -155,7 +168,7 @@ class Event : public EventKey {
     template <class F>
     std::shared_ptr<std::function<void(const Payload&)>> listener(F fn) const {
         using L = std::function<void(const Payload&)>;
-        if constexpr (std::is_constructible_v<bool, const F&>) {
+        if constexpr (detail::MayBeEmpty<F>::value) {
             if (!fn) return std::make_shared<L>();
         }
         if constexpr (std::is_invocable_v<F&, const Ps&...>) {

@@ -190,7 +190,9 @@ TEST_F(KindShop, ShortOfCoinsTheLobbysOfferAnswersTheBuyer) {
         fw::GoldShopBuyView* buy = buyOf(*view);
         ASSERT_NE(buy, nullptr);
         buy->onGold();
-        if (c.answer) EXPECT_EQ(asked, (Json{{"index", 1}, {"coinNum", 5000}}));
+        if (c.answer) {
+            EXPECT_EQ(asked, (Json{{"index", 1}, {"coinNum", 5000}}));
+        }
         EXPECT_EQ(base().getUnlockState(fw::EC_plantType::plants, kSunflower), c.unlocked);
         EXPECT_EQ(base().getGoldCoin(), 100);
         view->removeFromParent();

@@ -25,10 +25,7 @@ using fwtest::probes;
 class AwardEnds : public fwtest::LobbyFixture {
   protected:
     AwardEnds() {
-        fw::G::NetConfig().AppStoreReview = true;  // no daily check or offline popup at building
-        openLobby();
-        fw::G::NetConfig().AppStoreReview = false;
-        probes().clear();
+        openLobbyWithoutPopups();
         auto& b = balloons();
         b.links().timesOnline = [] { return false; };  // the free kind only
         b.links().claimFree = [this](const fw::ExtensionEntry&, fw::ActivityLinks::ReplyFn done) {

@@ -29,12 +29,7 @@ using fwtest::probes;
 
 class LobbyEventTest : public fwtest::LobbyFixture {
   protected:
-    LobbyEventTest() {
-        fw::G::NetConfig().AppStoreReview = true;  // no daily check or offline popup at building
-        openLobby();
-        fw::G::NetConfig().AppStoreReview = false;
-        probes().clear();
-    }
+    LobbyEventTest() { openLobbyWithoutPopups(); }
     std::vector<std::string> opened() const {
         std::vector<std::string> paths;
         for (const auto& p : probes()) paths.push_back(p->getPath());
