@@ -17,7 +17,11 @@ void inUnit(const Canvas& c, double margin, F draw, double dy = 0) {
     Saved keep(c);
     const double side = std::min(c.w(), c.h()) * (1 - 2 * margin);
     cairo_translate(c.cr(), c.w() / 2, c.h() / 2 + dy * side);
-    cairo_scale(c.cr(), side, side);
+    // "stretch": the unit square fills the whole image (wide ponds, long fences).
+    if (c.flag("stretch"))
+        cairo_scale(c.cr(), c.w() * (1 - 2 * margin), c.h() * (1 - 2 * margin) / 0.62);
+    else
+        cairo_scale(c.cr(), side, side);
     if (c.flag("flip")) cairo_scale(c.cr(), -1, 1);
     draw();
 }
@@ -104,6 +108,48 @@ void paintFood(Canvas& c) {
         } else if (!drawProduce(c, produceLook(c))) {
             throw std::runtime_error("no produce shape " + c.str("shape"));
         }
+    });
+}
+
+void paintDish(Canvas& c) {
+    // A cooked dish: a bowl or plate with its food heaped up and a green garnish.
+    const Palette& p = c.palette();
+    const Rgba food = c.color("fruit", "orange");
+    inUnit(c, 0.06, [&] {
+        const bool bowl = c.str("vessel", "plate") == "bowl";
+        if (bowl) {
+            c.ellipse(0, -0.02, 0.44, 0.12);
+            c.fill(food.shade(-0.15));
+            cairo_move_to(c.cr(), -0.46, -0.02);
+            cairo_curve_to(c.cr(), -0.42, 0.4, 0.42, 0.4, 0.46, -0.02);
+            cairo_close_path(c.cr());
+            c.fillV(p("white"), p("sand"), -0.02, 0.36, true);
+            c.stroke(p("grayDark"), 0.025);
+            cairo_move_to(c.cr(), -0.4, 0.12);
+            cairo_curve_to(c.cr(), -0.2, 0.2, 0.2, 0.2, 0.4, 0.12);
+            c.stroke(p("blue"), 0.03);
+        } else {
+            c.ellipse(0, 0.14, 0.48, 0.2);
+            c.fillV(p("white"), p("sand"), -0.06, 0.34, true);
+            c.stroke(p("grayDark"), 0.025);
+            cairo_move_to(c.cr(), -0.36, 0.1);
+            cairo_curve_to(c.cr(), -0.36, -0.32, 0.36, -0.32, 0.36, 0.1);
+            cairo_close_path(c.cr());
+            c.fillV(food.shade(0.3), food, -0.24, 0.1, true);
+            c.stroke(food.shade(-0.35), 0.025);
+        }
+        for (auto [x, y] : {std::pair{-0.14, -0.08}, {0.1, -0.14}, {0.18, -0.02}}) {
+            c.ellipse(x, y, 0.07, 0.045);
+            c.fill(food.shade(-0.2));
+        }
+        c.ellipse(0.0, -0.2, 0.08, 0.04);
+        c.fill(p("leaf"));
+        // Steam.
+        for (double x : {-0.12, 0.12}) {
+            cairo_move_to(c.cr(), x, -0.3);
+            cairo_curve_to(c.cr(), x + 0.06, -0.36, x - 0.06, -0.4, x, -0.46);
+        }
+        c.stroke(Rgba{1, 1, 1, 0.8}, 0.03);
     });
 }
 
@@ -295,7 +341,7 @@ void tree(const Canvas& c) {
 
 void paintBuilding(Canvas& c) {
     const std::string kind = c.str("building", "house");
-    const int step = static_cast<int>(c.num("step", 0));
+    const int step = static_cast<int>(c.num("step", c.num("frame", 0))) % 2;
     inUnit(c, 0.02, [&] {
         if (kind == "house")
             house(c);

@@ -8,29 +8,14 @@ namespace {
 
 const std::map<std::string, Painter>& table() {
     static const std::map<std::string, Painter> kinds = {
-        {"panel", paintPanel},
-        {"button", paintButton},
-        {"entry", paintEntry},
-        {"tab", paintTab},
-        {"close", paintClose},
-        {"badge", paintBadge},
-        {"bar", paintBar},
-        {"check", paintCheck},
-        {"ribbon", paintRibbon},
-        {"caption", paintCaption},
-        {"bubble", paintBubble},
-        {"icon", paintIcon},
-        {"crop", paintCrop},
-        {"animal", paintAnimal},
-        {"building", paintBuilding},
-        {"land", paintLand},
-        {"scene", paintScene},
-        {"food", paintFood},
-        {"character", paintCharacter},
-        {"glow", paintGlow},
-        {"shape", paintShape},
-        {"cloud", paintCloud},
-        {"splash", paintSplash},
+        {"panel", paintPanel},     {"button", paintButton},       {"entry", paintEntry},
+        {"tab", paintTab},         {"close", paintClose},         {"badge", paintBadge},
+        {"bar", paintBar},         {"check", paintCheck},         {"ribbon", paintRibbon},
+        {"caption", paintCaption}, {"bubble", paintBubble},       {"icon", paintIcon},
+        {"crop", paintCrop},       {"animal", paintAnimal},       {"building", paintBuilding},
+        {"land", paintLand},       {"scene", paintScene},         {"food", paintFood},
+        {"dish", paintDish},       {"character", paintCharacter}, {"glow", paintGlow},
+        {"shape", paintShape},     {"cloud", paintCloud},         {"splash", paintSplash},
     };
     return kinds;
 }

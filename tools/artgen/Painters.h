@@ -41,6 +41,7 @@ void paintBuilding(Canvas& c);
 void paintLand(Canvas& c);
 void paintScene(Canvas& c);
 void paintFood(Canvas& c);
+void paintDish(Canvas& c);
 
 // ---- CharacterPainter.cpp
 void paintCharacter(Canvas& c);

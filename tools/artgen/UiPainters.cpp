@@ -182,7 +182,8 @@ void paintClose(Canvas& c) {
 void paintBadge(Canvas& c) {
     const double w = c.w(), h = c.h();
     c.roundRect(1, 1, w - 2, h - 2, std::min(w, h) / 2 - 1);
-    c.fillV(c.palette()("red").shade(0.2), c.color("color", "red"), 0, h, true);
+    const Rgba face = c.color("color", "red");
+    c.fillV(face.shade(0.2), face, 0, h, true);
     c.stroke(c.palette()("white"), std::max(1.5, h * 0.1));
     c.text(c.str("text"), w / 2, h / 2, h * 0.6, w * 0.8, c.palette()("white"), Rgba{}, 0);
 }
