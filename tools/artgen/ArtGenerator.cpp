@@ -16,12 +16,6 @@ using nlohmann::json;
 
 namespace {
 
-json readJson(const fs::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error("cannot read " + file.string());
-    return json::parse(in);
-}
-
 // Written beside the target, then renamed over it, so a failed run leaves the old file.
 fs::path tempFor(const fs::path& target) {
     return target.parent_path() / ("." + target.filename().string() + ".tmp");
@@ -155,8 +149,8 @@ void paint(Canvas& canvas, const ImageJob& job) {
 
 Report generate(const Options& o) {
     Report report;
-    const Palette palette(readJson(o.palette));
-    const json presets = o.presets.empty() ? json::object() : readJson(o.presets);
+    const Palette palette(readJsonFile(o.palette));
+    const json presets = o.presets.empty() ? json::object() : readJsonFile(o.presets);
     const Plan plan = readManifests(o.manifests, presets);
     ContactSheet contact;
     auto attempt = [&](const std::string& path, auto&& work) {

@@ -10,9 +10,7 @@ namespace artgen {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-namespace {
-
-json readJson(const fs::path& file) {
+json readJsonFile(const fs::path& file) {
     std::ifstream in(file);
     if (!in) throw std::runtime_error("cannot read " + file.string());
     try {
@@ -21,6 +19,8 @@ json readJson(const fs::path& file) {
         throw std::runtime_error(file.string() + ": " + e.what());
     }
 }
+
+namespace {
 
 // The entry over its preset: the entry's own keys win.
 json resolve(const json& entry, const json& presets) {
@@ -136,7 +136,7 @@ Plan readManifests(const fs::path& folder, const json& presets) {
     std::sort(files.begin(), files.end());
     Plan plan;
     for (const auto& file : files) {
-        const json doc = readJson(file);
+        const json doc = readJsonFile(file);
         const std::string source = file.filename().string();
         auto fail = [&](const json& entry, const std::exception& e) {
             throw std::runtime_error(source + ": " + entry.dump().substr(0, 120) + ": " + e.what());

@@ -42,6 +42,9 @@ struct Plan {
     std::vector<TextJob> texts;
 };
 
+// A JSON file; throws with the file's name when it can't be read or parsed.
+nlohmann::json readJsonFile(const std::filesystem::path& file);
+
 // Reads every manifest of the folder, in name order. Throws with the file and entry on a
 // malformed entry, and on a path that two entries make.
 Plan readManifests(const std::filesystem::path& folder, const nlohmann::json& presets);
