@@ -46,6 +46,8 @@ class StandinProcess {
     // Stops it with SIGTERM; its exit status.
     int stop() { return process_->stop(); }
     void kill() { process_->kill(); }
+    // Waits until it ended by itself; its exit status (-1 for a signal).
+    int wait() { return process_->wait(); }
 
   private:
     std::string endpointsPath() const { return dir_ + "endpoints.json"; }

@@ -76,6 +76,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> gameFaults, webFaults;
     cli.add_option("--fault", gameFaults, std::string("A game server fault, ") + standin::kGameFaultHelp);
     cli.add_option("--web-fault", webFaults, std::string("A web service fault, ") + standin::kWebFaultHelp);
+    std::int64_t crashAfter = 0;
+    cli.add_option("--crash-after-writes", crashAfter,
+                   "Kill the program (SIGKILL) at its Nth write to the database, to try what a "
+                   "crash leaves");
     std::string logLevel = "info";
     cli.add_option("--log-level", logLevel, "trace, debug (every request), info, warn, error or off")
         ->capture_default_str();
@@ -96,6 +100,7 @@ int main(int argc, char** argv) {
             options.path = dataDir + "/standin.db";
         }
         options.seed = seed;
+        options.crashAfterWrites = crashAfter;
         world = std::make_shared<standin::world::World>(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -47,10 +47,21 @@ class Row {
     SQLite::Statement& s_;
 };
 
+// Counts the writes to the database; at the chosen one it kills the program on the spot
+// (SIGKILL), as a crash would, for the tests of what a crash leaves. 0: never.
+class CrashSwitch {
+  public:
+    explicit CrashSwitch(std::int64_t afterWrites = 0) : left_(afterWrites) {}
+    void onWrite();
+
+  private:
+    std::int64_t left_;
+};
+
 class Tx {
   public:
-    Tx(SQLite::Database& db, std::int64_t now, Random& random)
-        : db_(db), now_(now), random_(random) {}
+    Tx(SQLite::Database& db, std::int64_t now, Random& random, CrashSwitch* crash = nullptr)
+        : db_(db), now_(now), random_(random), crash_(crash) {}
     Tx(const Tx&) = delete;
     Tx& operator=(const Tx&) = delete;
 
@@ -65,7 +76,9 @@ class Tx {
     int exec(const std::string& sql, const A&... args) {
         SQLite::Statement s(db_, sql);
         bindAll(s, args...);
-        return s.exec();
+        const int changed = s.exec();
+        if (crash_) crash_->onWrite();
+        return changed;
     }
     // The first column of the first row, or nothing (no row, or NULL).
     template <class... A>
@@ -111,6 +124,7 @@ class Tx {
     SQLite::Database& db_;
     std::int64_t now_;
     Random& random_;
+    CrashSwitch* crash_;
 };
 
 }  // namespace standin::world

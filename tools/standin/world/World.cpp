@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 
 #include "engine/base/Clock.h"
 
@@ -16,6 +17,10 @@ bool Random::chance(double p) {
     return std::uniform_real_distribution<double>(0.0, 1.0)(engine_) < p;
 }
 
+void CrashSwitch::onWrite() {
+    if (left_ > 0 && --left_ == 0) std::raise(SIGKILL);
+}
+
 std::int64_t serverDay(std::int64_t seconds) {
     constexpr std::int64_t kZone = 8 * 3600;
     constexpr std::int64_t kDay = 86400;
@@ -24,7 +29,10 @@ std::int64_t serverDay(std::int64_t seconds) {
 }
 
 World::World(Options options)
-    : options_(std::move(options)), db_(options_.path), random_(options_.seed) {}
+    : options_(std::move(options)),
+      db_(options_.path),
+      random_(options_.seed),
+      crash_(options_.crashAfterWrites) {}
 
 std::int64_t World::now() const {
     const eng::Clock& c = options_.clock ? *options_.clock : eng::clock();

@@ -34,6 +34,8 @@ class World {
         std::uint64_t seed = 1;
         // Not owned; nullptr: the engine's installed clock at every call.
         const eng::Clock* clock = nullptr;
+        // Kill the program after this many writes (CrashSwitch); 0: never.
+        std::int64_t crashAfterWrites = 0;
     };
 
     World() : World(Options{}) {}
@@ -47,7 +49,7 @@ class World {
     auto transact(Fn&& fn) -> std::invoke_result_t<Fn, Tx&> {
         std::lock_guard lock(mutex_);
         SQLite::Transaction t(db_.sqlite());
-        Tx tx(db_.sqlite(), now(), random_);
+        Tx tx(db_.sqlite(), now(), random_, &crash_);
         if constexpr (std::is_void_v<std::invoke_result_t<Fn, Tx&>>) {
             std::forward<Fn>(fn)(tx);
             t.commit();
@@ -74,6 +76,7 @@ class World {
     Options options_;
     Database db_;
     Random random_;
+    CrashSwitch crash_;
     std::mutex mutex_;
     mutable std::mutex onlineMutex_;
     std::map<std::uint64_t, std::uint64_t> online_;
