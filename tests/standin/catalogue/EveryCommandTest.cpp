@@ -6,23 +6,14 @@
 
 #include <set>
 
-#include "app/network/NetClient.h"
-#include "app/network/NetTestSupport.h"
-#include "app/network/WebRequest.h"
 #include "app/table/PlantTable.h"
-#include "engine/http/Http.h"
-#include "engine/net/NativeConnection.h"
-#include "engine/scene/Scene.h"
-#include "standin/game/GameServer.h"
-#include "standin/web/WebActions.h"
-#include "standin/web/WebService.h"
 #include "standin/world/Accounts.h"
 #include "standin/world/Keys.h"
 #include "standin/world/Manor.h"
 #include "standin/world/Progress.h"
 #include "standin/world/Social.h"
 #include "standin/world/Wallet.h"
-#include "support/TestEnv.h"
+#include "support/StandinWorld.h"
 
 namespace {
 
@@ -30,28 +21,17 @@ using eng::Json;
 using fw::NetReply;
 namespace world = standin::world;
 
-class EveryCommand : public ::testing::Test {
+class EveryCommand : public fwtest::StandinWorld {
   protected:
-    EveryCommand() : server({{0}, true, shared}), service(shared) {
-        env.director().runWithScene(eng::Scene::create());
-        server.attach();
-        net = std::make_unique<fw::NetClient>(eng::NativeConnection::create(),
-                                              std::make_unique<fwtest::RecordingLinks>());
-        EXPECT_TRUE(service.start(0));
-        auto got = fwtest::loopbackLogin(env, *net, server.host(), server.port());
-        EXPECT_TRUE(got && got->data);
-        if (got && got->data) uid = (*got->data)["updateData"]["uid"].get<std::uint64_t>();
+    EveryCommand() : player(login("table")) {
+        uid = player.uid;
         prepare();
-    }
-    ~EveryCommand() override {
-        net.reset();
-        service.stop();
     }
 
     // A player far along: balances, levels, counters, a phone, an inviter's apprentice
     // with a mail for the player, savings from yesterday.
     void prepare() {
-        shared->transact([&](world::Tx& tx) {
+        model->transact([&](world::Tx& tx) {
             using world::Currency;
             const world::Owner me = world::Owner::player(uid);
             for (Currency c : {Currency::RedPack, Currency::CashCoin, Currency::ManorCash,
@@ -84,30 +64,18 @@ class EveryCommand : public ::testing::Test {
         });
     }
 
-    NetReply request(const std::string& group, const std::string& name, const Json& data) {
-        std::optional<NetReply> got;
-        net->SendData(group, name, data, [&](const NetReply& r) { got = r; });
-        EXPECT_TRUE(fwtest::pumpUntil(env, *net, [&] { return got.has_value(); }));
-        return got.value_or(NetReply{});
-    }
-    static bool succeeded(const NetReply& r) { return r.data && !r.err && !r.socket; }
-
     // The market's tasks are the day's: the first fruit whose submit of `kilograms` is
     // taken (a complete task takes no more).
     std::int64_t marketFruit(int kilograms) {
         for (std::int64_t fruit = 101; fruit <= 110; ++fruit) {
-            if (succeeded(request("bazaar", "buy", {{"fruit_id", fruit}, {"count", kilograms}}))) {
+            if (succeeded(request(player, "bazaar", "buy", {{"fruit_id", fruit}, {"count", kilograms}}))) {
                 return fruit;
             }
         }
         return 0;
     }
 
-    std::shared_ptr<world::World> shared = std::make_shared<world::World>();
-    fwtest::TestEnv env;
-    standin::game::GameServer server;
-    standin::web::WebService service;
-    std::unique_ptr<fw::NetClient> net;
+    Player player;
     std::uint64_t uid = 0, friendUid = 0;
     std::int64_t mailGid = 0;
 };
@@ -202,7 +170,7 @@ TEST_F(EveryCommand, EveryCommandOfTheCatalogueSucceedsWithARecordTheClientDecod
         }
     }
     for (const auto& [group, name, data] : rows) {
-        const NetReply r = request(group, name, data);
+        const NetReply r = request(player, group, name, data);
         EXPECT_TRUE(succeeded(r)) << group << "." << name << " failed: "
                                   << (r.err ? r.err->dump() : "no data");
     }
@@ -259,23 +227,10 @@ TEST_F(EveryCommand, EveryWebActionOfTheClientIsAnsweredWithAReplyTheTransportDe
         EXPECT_TRUE(listed.count(action)) << action << " has no row";
     }
     for (const auto& row : rows) {
-        auto record = std::make_shared<fw::WebRequest>();
-        record->url = service.baseUrl() + row.action +
-                      (row.keys.rfind("&userid", 0) == 0 ? "" : "&userid=" + std::to_string(uid)) + row.keys;
-        if (row.body) {
-            record->method = "POST";
-            record->request = *row.body;
-        }
-        bool done = false;
-        record->callback = [&](fw::WebRequest&) { done = true; };
-        fw::web::HttpRequest(record);
-        for (int i = 0; i < 3000 && !done; ++i) {
-            eng::http::waitForActivity(5);
-            env.runFrames(1, 0.f);
-        }
-        ASSERT_TRUE(done) << row.action;
-        ASSERT_TRUE(record->response && record->response->is_object()) << row.action;
-        EXPECT_EQ((*record->response)["code"], 0) << row.action << ": " << record->response->dump();
+        const std::string own = row.keys.rfind("&userid", 0) == 0 ? "" : "&userid=" + std::to_string(uid);
+        const Json reply = web(row.action + own + row.keys, row.body);
+        ASSERT_TRUE(reply.is_object()) << row.action;
+        EXPECT_EQ(reply["code"], 0) << row.action << ": " << reply.dump();
     }
 }
 
