@@ -23,15 +23,15 @@ class StandinProcess {
     StandinProcess(const std::string& dir, std::vector<std::string> extra = {}) : dir_(dir) {
         const std::string key = dir + "standin.pem";
         if (!std::ifstream(key)) std::ofstream(key) << eng::crypto::SigningKey::generate().toPem();
-        std::vector<std::string> args = {FW_STANDIN_BIN, "--endpoints-out", endpointsPath(),
-                                         "--key",        key,              "--data-dir",
-                                         dir + "world"};
+        std::vector<std::string> args = {
+            FW_STANDIN_BIN, "--endpoints-out", endpointsPath(), "--key", key,
+            "--data-dir",   dir + "world"};
         args.insert(args.end(), extra.begin(), extra.end());
         process_ = std::make_unique<ChildProcess>(args, dir + "standin.log", true);
         ready_ = process_->ok() && process_->waitFor("ready");
         std::ifstream in(endpointsPath());
-        endpoints_ = eng::json::parse(
-                         std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()))
+        endpoints_ = eng::json::parse(std::string((std::istreambuf_iterator<char>(in)),
+                                                  std::istreambuf_iterator<char>()))
                          .value_or(eng::Json());
     }
 

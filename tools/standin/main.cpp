@@ -38,8 +38,9 @@ std::optional<eng::crypto::SigningKey> loadKey(const std::string& path) {
 }
 
 // Parses and applies each fault of the command line; false after the first it refuses.
-bool applyFaults(const std::vector<std::string>& texts,
-                 const std::function<std::optional<std::string>(const standin::FaultSpec&)>& apply) {
+bool applyFaults(
+    const std::vector<std::string>& texts,
+    const std::function<std::optional<std::string>(const standin::FaultSpec&)>& apply) {
     for (const std::string& text : texts) {
         auto spec = standin::parseFault(text);
         auto error = spec ? apply(*spec) : std::optional<std::string>("not a fault");
@@ -74,14 +75,17 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 0;
     cli.add_option("--seed", seed, "Seed of the draws and made-up players (default: a random one)");
     std::vector<std::string> gameFaults, webFaults;
-    cli.add_option("--fault", gameFaults, std::string("A game server fault, ") + standin::kGameFaultHelp);
-    cli.add_option("--web-fault", webFaults, std::string("A web service fault, ") + standin::kWebFaultHelp);
+    cli.add_option("--fault", gameFaults,
+                   std::string("A game server fault, ") + standin::kGameFaultHelp);
+    cli.add_option("--web-fault", webFaults,
+                   std::string("A web service fault, ") + standin::kWebFaultHelp);
     std::int64_t crashAfter = 0;
     cli.add_option("--crash-after-writes", crashAfter,
                    "Kill the program (SIGKILL) at its Nth write to the database, to try what a "
                    "crash leaves");
     std::string logLevel = "info";
-    cli.add_option("--log-level", logLevel, "trace, debug (every request), info, warn, error or off")
+    cli.add_option("--log-level", logLevel,
+                   "trace, debug (every request), info, warn, error or off")
         ->capture_default_str();
     CLI11_PARSE(cli, argc, argv);
 

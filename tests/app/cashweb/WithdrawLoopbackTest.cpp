@@ -55,7 +55,8 @@ class WithdrawLoopback : public fwtest::WebLoopback {
 
 TEST_F(WithdrawLoopback, APaymentNeedsASessionAndThenShowsInTheRecords) {
     EXPECT_FALSE(withdraw::succeeded(call(withdraw::paymentUrl(1, withdraw::RedEnvelope, true))));
-    service.setSessionCheck([this](std::int64_t id) { return id == static_cast<std::int64_t>(uid); });
+    service.setSessionCheck(
+        [this](std::int64_t id) { return id == static_cast<std::int64_t>(uid); });
     const auto paid = call(withdraw::paymentUrl(1, withdraw::RedEnvelope, true));
     EXPECT_TRUE(withdraw::succeeded(paid));
     EXPECT_EQ(withdraw::message(paid), "提现成功");

@@ -43,7 +43,8 @@ TEST_F(StandinWeb, ListensOnLoopbackAndAnswersWebRepliesTheTransportDecodes) {
         world::progress::addTotal(tx, world::Owner::player(u), world::keys::kVideos, 3);
         world::progress::addTotal(tx, world::Owner::player(u), world::keys::kVideoValue, 120);
     });
-    service.setSessionCheck([uid](std::int64_t id) { return id == static_cast<std::int64_t>(uid); });
+    service.setSessionCheck(
+        [uid](std::int64_t id) { return id == static_cast<std::int64_t>(uid); });
     auto record = get("getadvinfonum&userid=" + std::to_string(uid));
     ASSERT_TRUE(runUntil([&] { return answered == 1; }));
     EXPECT_EQ(record->status, 200);
@@ -100,7 +101,8 @@ TEST_F(StandinWeb, UnknownActionsAndMoneyWithoutASessionAreRefused) {
     EXPECT_NE((*unknown->response)["code"], 0);
     EXPECT_NE((*money->response)["code"], 0);
 
-    service.setSessionCheck([payee](std::int64_t id) { return id == static_cast<std::int64_t>(payee); });
+    service.setSessionCheck(
+        [payee](std::int64_t id) { return id == static_cast<std::int64_t>(payee); });
     auto paid = get(payment + std::to_string(payee));
     auto refused = get(payment + std::to_string(other));
     ASSERT_TRUE(runUntil([&] { return answered == 4; }));

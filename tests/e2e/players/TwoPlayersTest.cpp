@@ -14,7 +14,8 @@ class TwoPlayers : public fwtest::StandinWorld {
     TwoPlayers() : alice(login("alice", "device-a")), bob(login("bob", "device-b")) {}
 
     fw::NetReply upload(Player& p, const std::string& key, const std::string& text) {
-        return request(p, "data", "upload", {{"key", key}, {"stream_size", text.size()}, {"stream", text}});
+        return request(p, "data", "upload",
+                       {{"key", key}, {"stream_size", text.size()}, {"stream", text}});
     }
     std::string download(Player& p, const std::string& key) {
         const fw::NetReply r = request(p, "data", "download", {{"key", key}});
@@ -41,8 +42,11 @@ TEST_F(TwoPlayers, KeepTheirRecordsToThemselves) {
 TEST_F(TwoPlayers, PayEachOnlyTheirOwnRewards) {
     const Json aliceBefore = base(alice), bobBefore = base(bob);
     const int sid = fw::makePlantTable().at(0).sid;
-    ASSERT_TRUE(request(alice, "eTask_msg", "harvest_get_red", {{"id", sid}, {"level", 1}, {"source", 3}}).data);
-    const Json video = {{"info", {{"adc_type", 1}, {"adv_location", 1000}, {"adv_show_id", "acs-alice-1"}}}};
+    ASSERT_TRUE(
+        request(alice, "eTask_msg", "harvest_get_red", {{"id", sid}, {"level", 1}, {"source", 3}})
+            .data);
+    const Json video = {
+        {"info", {{"adc_type", 1}, {"adv_location", 1000}, {"adv_show_id", "acs-alice-1"}}}};
     ASSERT_TRUE(request(alice, "video", "finish", video).data);
     // The same show reported by the other player is its own video.
     Json bobsVideo = video;
@@ -66,7 +70,8 @@ TEST_F(TwoPlayers, PayEachOnlyTheirOwnRewards) {
 }
 
 TEST_F(TwoPlayers, OnlyTheAddresseeReadsAndOpensAMail) {
-    const Json gift = {{"to_userid", bob.uid}, {"item_type", 2}, {"item_id", 101}, {"item_count", 3}};
+    const Json gift = {
+        {"to_userid", bob.uid}, {"item_type", 2}, {"item_id", 101}, {"item_count", 3}};
     ASSERT_EQ((*request(alice, "person", "send_mail", gift).data)["result"], 0);
     const Json bobsMail = web("getmyemaillist&userid=" + bob.id())["data"]["EmailList"];
     ASSERT_EQ(bobsMail.size(), 1u);

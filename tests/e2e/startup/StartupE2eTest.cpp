@@ -136,13 +136,13 @@ TEST(DesktopRun, PrintsTheRoadItTook) {
     std::ofstream(key) << eng::crypto::SigningKey::generate().toPem();
     std::string endpoints = dir + "endpoints.json";
     fwtest::ChildProcess standin({FW_STANDIN_BIN, "--endpoints-out", endpoints, "--key", key},
-                    dir + "standin.log", true);
+                                 dir + "standin.log", true);
     ASSERT_TRUE(standin.ok());
     ASSERT_TRUE(standin.waitFor("ready")) << readFile(dir + "standin.log");
 
-    fwtest::ChildProcess client({FW_CLIENT_BIN, "--headless", "--frames", "240", "--data-dir", dir + "data",
-                    "--config", endpoints},
-                   dir + "client.log");
+    fwtest::ChildProcess client({FW_CLIENT_BIN, "--headless", "--frames", "240", "--data-dir",
+                                 dir + "data", "--config", endpoints},
+                                dir + "client.log");
     ASSERT_TRUE(client.ok());
     EXPECT_EQ(client.wait(), 0);
     std::string out = readFile(dir + "client.log");

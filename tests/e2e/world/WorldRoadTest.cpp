@@ -45,7 +45,8 @@ class WorldRoad : public ::testing::Test {
     }
 
     void startStandin() {
-        standin = std::make_unique<fwtest::StandinProcess>(env.writable(), std::vector<std::string>{"--seed", "7"});
+        standin = std::make_unique<fwtest::StandinProcess>(env.writable(),
+                                                           std::vector<std::string>{"--seed", "7"});
         ASSERT_TRUE(standin->ready()) << standin->log();
     }
     // A new client process, as far as the test can make one: a new frame on the same
@@ -81,7 +82,8 @@ class WorldRoad : public ::testing::Test {
         env.runFrames(2);
         auto* login = static_cast<fw::LoginScene*>(view.get());
         login->onButtonClick();
-        if (!pump([login] { return login->loginState() == fw::LoginScene::ES_LoginFinish; })) return false;
+        if (!pump([login] { return login->loginState() == fw::LoginScene::ES_LoginFinish; }))
+            return false;
         env.runFor(0.5f);
         return fw::G::MainGame().isLobby;
     }
@@ -95,9 +97,8 @@ class WorldRoad : public ::testing::Test {
     // The server's base record now.
     Json serverRecord() {
         std::optional<Json> got;
-        fw::G::NetClient().SendData("auth", "update", Json::object(), [&](const fw::NetReply& r) {
-            got = r.data.value_or(Json());
-        });
+        fw::G::NetClient().SendData("auth", "update", Json::object(),
+                                    [&](const fw::NetReply& r) { got = r.data.value_or(Json()); });
         EXPECT_TRUE(pump([&] { return got.has_value(); }));
         return got.value_or(Json());
     }
@@ -144,7 +145,8 @@ TEST_F(WorldRoad, APlayersProgressOutlivesARestartOfBothPrograms) {
     fw::ScopedSubscription heard = fw::G::app().on("WatchGuangGao", [&](const fw::EventArgs& a) {
         if (const auto* r = a.get<fw::NetReply>(0)) watched = *r;
     });
-    fw::tools::showAds(fw::makeAdRequest({{"types", fw::AdsManager::AdsType::e_RewardVideo}, {"uiType", 0}}), {});
+    fw::tools::showAds(
+        fw::makeAdRequest({{"types", fw::AdsManager::AdsType::e_RewardVideo}, {"uiType", 0}}), {});
     ASSERT_TRUE(pump([&] { return watched.has_value(); }));
     ASSERT_TRUE(watched->data) << "the video report was refused";
     const auto videoPaid = (*watched->data)["award"]["redpack"].get<std::int64_t>();

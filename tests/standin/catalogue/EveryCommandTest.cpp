@@ -41,11 +41,15 @@ class EveryCommand : public fwtest::StandinWorld {
             world::accounts::addExperience(tx, uid, 1'000'000);
             world::accounts::setPhone(tx, uid, "13800000000", false);
             namespace keys = world::keys;
-            for (const auto& [name, value] :
-                 {std::pair{keys::kVideos, 200}, {keys::kLoginDays, 10}, {keys::kClockDays, 60},
-                  {keys::kStreak, 20}, {keys::kLuckyDraw, 20}, {keys::kOrderLevel, 2},
-                  {keys::kHarvests, 100}, {std::string("new_task.rate"), 100},
-                  {std::string("sdt.rate"), 100}}) {
+            for (const auto& [name, value] : {std::pair{keys::kVideos, 200},
+                                              {keys::kLoginDays, 10},
+                                              {keys::kClockDays, 60},
+                                              {keys::kStreak, 20},
+                                              {keys::kLuckyDraw, 20},
+                                              {keys::kOrderLevel, 2},
+                                              {keys::kHarvests, 100},
+                                              {std::string("new_task.rate"), 100},
+                                              {std::string("sdt.rate"), 100}}) {
                 world::progress::setTotal(tx, me, name, value);
             }
             world::progress::addToday(tx, me, keys::kVideos, 5);
@@ -68,7 +72,8 @@ class EveryCommand : public fwtest::StandinWorld {
     // taken (a complete task takes no more).
     std::int64_t marketFruit(int kilograms) {
         for (std::int64_t fruit = 101; fruit <= 110; ++fruit) {
-            if (succeeded(request(player, "bazaar", "buy", {{"fruit_id", fruit}, {"count", kilograms}}))) {
+            if (succeeded(request(player, "bazaar", "buy",
+                                  {{"fruit_id", fruit}, {"count", kilograms}}))) {
                 return fruit;
             }
         }
@@ -90,8 +95,13 @@ TEST_F(EveryCommand, EveryCommandOfTheCatalogueSucceedsWithARecordTheClientDecod
         {"video",
          "finish",
          {{"info",
-           {{"provider_id", 255}, {"adc_type", 1}, {"click", 0}, {"time", 0}, {"os_type", 0},
-            {"adv_location", 1000}, {"adv_show_id", "acs-table"}}}}},
+           {{"provider_id", 255},
+            {"adc_type", 1},
+            {"click", 0},
+            {"time", 0},
+            {"os_type", 0},
+            {"adv_location", 1000},
+            {"adv_show_id", "acs-table"}}}}},
         {"welfare", "free_red", {{"id", 101}}},
         {"welfare", "adv_red", {{"id", 101}}},
         {"welfare", "rcvfree_red", {{"id", 101}, {"redpack", 900}, {"source", 0}}},
@@ -103,7 +113,9 @@ TEST_F(EveryCommand, EveryCommandOfTheCatalogueSucceedsWithARecordTheClientDecod
         {"eTask_msg", "clock_get", {{"index", 0}, {"source", 4}}},
         {"eTask_msg", "task_get_red", {{"type", 0}, {"source", 1}}},
         {"eTask_msg", "order_get_red", {{"level", 3}, {"source", 2}}},
-        {"eTask_msg", "harvest_get_red", {{"id", fw::makePlantTable().at(0).sid}, {"level", 1}, {"source", 3}}},
+        {"eTask_msg",
+         "harvest_get_red",
+         {{"id", fw::makePlantTable().at(0).sid}, {"level", 1}, {"source", 3}}},
         {"eTask_msg", "canzhuo_get_red", {}},
         {"eTask_msg", "caitan_get_red", {}},
         {"manor", "get_contribute", {{"draw_id", 0}}},
@@ -136,7 +148,9 @@ TEST_F(EveryCommand, EveryCommandOfTheCatalogueSucceedsWithARecordTheClientDecod
         {"exp_bazaar", "buy", {{"fruit_id", marketFruit(100)}, {"count", 1}}},
         {"person", "recv_mail", {{"gid", mailGid}}},
         {"person", "del_mail", {{"gid_min", mailGid}, {"gid_max", mailGid}}},
-        {"person", "send_mail", {{"to_userid", friendUid}, {"item_type", 2}, {"item_id", 101}, {"item_count", 1}}},
+        {"person",
+         "send_mail",
+         {{"to_userid", friendUid}, {"item_type", 2}, {"item_id", 101}, {"item_count", 1}}},
         {"person", "withdraw", {{"id", 1}, {"req", {{"value", 3000}, {"money", 30}}}}},
         {"person", "withdraw_record", {{"start_pos", 0}, {"count", 10}, {"type", 0}}},
         {"person", "red_pack_record", {{"start_pos", 0}, {"count", 10}}},
@@ -171,8 +185,8 @@ TEST_F(EveryCommand, EveryCommandOfTheCatalogueSucceedsWithARecordTheClientDecod
     }
     for (const auto& [group, name, data] : rows) {
         const NetReply r = request(player, group, name, data);
-        EXPECT_TRUE(succeeded(r)) << group << "." << name << " failed: "
-                                  << (r.err ? r.err->dump() : "no data");
+        EXPECT_TRUE(succeeded(r)) << group << "." << name
+                                  << " failed: " << (r.err ? r.err->dump() : "no data");
     }
 }
 
@@ -227,7 +241,8 @@ TEST_F(EveryCommand, EveryWebActionOfTheClientIsAnsweredWithAReplyTheTransportDe
         EXPECT_TRUE(listed.count(action)) << action << " has no row";
     }
     for (const auto& row : rows) {
-        const std::string own = row.keys.rfind("&userid", 0) == 0 ? "" : "&userid=" + std::to_string(uid);
+        const std::string own =
+            row.keys.rfind("&userid", 0) == 0 ? "" : "&userid=" + std::to_string(uid);
         const Json reply = web(row.action + own + row.keys, row.body);
         ASSERT_TRUE(reply.is_object()) << row.action;
         EXPECT_EQ(reply["code"], 0) << row.action << ": " << reply.dump();

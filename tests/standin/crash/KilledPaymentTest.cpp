@@ -46,7 +46,8 @@ class KilledInAPayment : public ::testing::Test {
     // Logs in as a player of its own and sends every payment at once, until the program
     // has killed itself; returns the payments confirmed to the client.
     int payUntilKilled(fwtest::StandinProcess& standin, int round) {
-        fw::NetClient net(eng::NativeConnection::create(), std::make_unique<fwtest::RecordingLinks>());
+        fw::NetClient net(eng::NativeConnection::create(),
+                          std::make_unique<fwtest::RecordingLinks>());
         Json login = fwtest::loginRecord(standin.endpoints()["ServerAddr"]["port"].get<int>());
         login["host"] = "127.0.0.1";
         login["openid"] = "payee-" + std::to_string(round);
@@ -68,11 +69,13 @@ class KilledInAPayment : public ::testing::Test {
         for (int i = 0; i < kHarvests + kVideos; ++i) {
             if (i % 3 == 2 && i / 3 < kVideos) {
                 const std::string show = "acs-" + std::to_string(round) + "-" + std::to_string(i);
-                net.SendData("video", "finish",
-                             {{"info", {{"adc_type", 1}, {"adv_location", 1000}, {"adv_show_id", show}}}},
-                             count);
+                net.SendData(
+                    "video", "finish",
+                    {{"info", {{"adc_type", 1}, {"adv_location", 1000}, {"adv_show_id", show}}}},
+                    count);
             } else {
-                net.SendData("eTask_msg", "harvest_get_red", {{"id", sid}, {"level", 1}, {"source", 3}}, count);
+                net.SendData("eTask_msg", "harvest_get_red",
+                             {{"id", sid}, {"level", 1}, {"source", 3}}, count);
             }
         }
         EXPECT_TRUE(pump(net, [&] { return answered == kHarvests + kVideos; }));
@@ -90,7 +93,8 @@ TEST_F(KilledInAPayment, LeavesEveryPaymentWhollyAppliedOrNotAtAll) {
     for (int round = 0; round < kRounds; ++round) {
         // The login writes a few rows; the payments some 300 in all.
         const int write = std::uniform_int_distribution<int>(10, 250)(pick);
-        fwtest::StandinProcess standin(env.writable(), {"--crash-after-writes", std::to_string(write)});
+        fwtest::StandinProcess standin(env.writable(),
+                                       {"--crash-after-writes", std::to_string(write)});
         ASSERT_TRUE(standin.ready()) << standin.log();
         confirmed.push_back(payUntilKilled(standin, round));
     }
@@ -109,7 +113,8 @@ TEST_F(KilledInAPayment, LeavesEveryPaymentWhollyAppliedOrNotAtAll) {
     while (balances.executeStep()) {
         ++checked;
         EXPECT_EQ(balances.getColumn(2).getInt64(), balances.getColumn(3).getInt64())
-            << "player " << balances.getColumn(0).getInt64() << " " << balances.getColumn(1).getString();
+            << "player " << balances.getColumn(0).getInt64() << " "
+            << balances.getColumn(1).getString();
     }
     EXPECT_GT(checked, 0);
 
@@ -133,10 +138,13 @@ TEST_F(KilledInAPayment, LeavesEveryPaymentWhollyAppliedOrNotAtAll) {
                           " AND name = 'video.count' AND daily = 0",
                       uid),
                   videos);
-        EXPECT_EQ(one("SELECT COUNT(*) FROM claims WHERE uid = ? AND name LIKE 'video.show.%'", uid),
-                  videos);
-        EXPECT_EQ(one("SELECT COALESCE(SUM(save_cash + last_save_cash), 0) FROM piggy WHERE uid = ?", uid),
-                  videos * 100);
+        EXPECT_EQ(
+            one("SELECT COUNT(*) FROM claims WHERE uid = ? AND name LIKE 'video.show.%'", uid),
+            videos);
+        EXPECT_EQ(
+            one("SELECT COALESCE(SUM(save_cash + last_save_cash), 0) FROM piggy WHERE uid = ?",
+                uid),
+            videos * 100);
         if (index < confirmed.size()) {
             EXPECT_GE(harvests + videos, confirmed[index]) << "a confirmed payment is missing";
         }

@@ -80,9 +80,12 @@ TEST_F(Rules, FaultsOfTheCommandLineReachTheirRequests) {
         const char* text;
         bool valid;
     };
-    for (const Case& c : {Case{"video.finish=error:0xa0@1", true}, {"*=drop", true},
-                          {"getmyhotval=slow:2.5@3", true}, {"video.finish", false},
-                          {"=drop", false}, {"a=drop@0", false}}) {
+    for (const Case& c : {Case{"video.finish=error:0xa0@1", true},
+                          {"*=drop", true},
+                          {"getmyhotval=slow:2.5@3", true},
+                          {"video.finish", false},
+                          {"=drop", false},
+                          {"a=drop@0", false}}) {
         EXPECT_EQ(standin::parseFault(c.text).has_value(), c.valid) << c.text;
     }
     auto spec = [](const char* text) { return *standin::parseFault(text); };

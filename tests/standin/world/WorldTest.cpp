@@ -100,8 +100,8 @@ TEST_F(WorldTest, DailyCountersStartAfreshAtTheServerDaysMidnight) {
         progress::addTotal(tx, me, "video.count", 3);
     });
     // Midnight in UTC+8 is 16:00 UTC: one second before it, still the same day.
-    const double midnight = (static_cast<std::int64_t>(1'700'000'000 + 8 * 3600) / 86400 + 1) * 86400.0 -
-                            8 * 3600;
+    const double midnight =
+        (static_cast<std::int64_t>(1'700'000'000 + 8 * 3600) / 86400 + 1) * 86400.0 - 8 * 3600;
     clock.setWall(midnight - 1);
     EXPECT_EQ(w.transact([&](Tx& tx) { return progress::today(tx, me, "video.count"); }), 3);
     clock.setWall(midnight);

@@ -41,8 +41,8 @@ Json fraction(std::int64_t molecule, std::int64_t denominator) {
 constexpr std::int64_t kLuckyDrawSteps = 10;
 
 Json luckyDrawRecord(PlayerCall& c, std::int64_t got) {
-    return {{"cur_progress", std::min(progress::total(c.tx, c.player(), counter::kLuckyDraw),
-                                      kLuckyDrawSteps)},
+    return {{"cur_progress",
+             std::min(progress::total(c.tx, c.player(), counter::kLuckyDraw), kLuckyDrawSteps)},
             {"max_progress", kLuckyDrawSteps},
             {"get_redpack", got}};
 }
@@ -76,11 +76,11 @@ Json madeUpWinner(world::Tx& tx, std::int64_t ago) {
 }
 
 Answer labaInfo(PlayerCall& c) {
-    const double videosToday =
-        static_cast<double>(c.tx.number("SELECT COALESCE(SUM(value), 0) FROM counters WHERE name = ? "
-                                        "AND daily = 1 AND day = ? AND owner LIKE 'u%'",
-                                        counter::kVideos, c.tx.day())
-                                .value_or(0));
+    const double videosToday = static_cast<double>(
+        c.tx.number("SELECT COALESCE(SUM(value), 0) FROM counters WHERE name = ? "
+                    "AND daily = 1 AND day = ? AND owner LIKE 'u%'",
+                    counter::kVideos, c.tx.day())
+            .value_or(0));
     const std::int64_t left = kEggPlays - progress::today(c.tx, c.player(), "laba.plays");
     return Answer::record({{"today_surplus", fraction(std::max<std::int64_t>(0, left), kEggPlays)},
                            {"last_player", madeUpWinner(c.tx, c.tx.random().between(10, 600))},
@@ -117,7 +117,8 @@ Answer play(PlayerCall& c, const std::string& game, std::int64_t plays) {
     for (std::int64_t i = 0; i < n; ++i) {
         const Prize& p = kPrizes[static_cast<std::size_t>(c.tx.random().between(0, 1))];
         const std::int64_t value = c.tx.random().between(p.lo, p.hi);
-        if (p.category == kRed) wallet::pay(c.tx, c.uid, Currency::CashCoin, value, world::source::kDraw);
+        if (p.category == kRed)
+            wallet::pay(c.tx, c.uid, Currency::CashCoin, value, world::source::kDraw);
         award.push_back({{"category", p.category}, {"value", value}});
     }
     return Answer::record({{"count", count},
@@ -140,7 +141,8 @@ Answer mouseGame(PlayerCall& c) {
     if (count > kRounds) return Answer::error(err::kNoneLeft);
     const std::int64_t value = c.tx.random().between(200, 2000);
     wallet::pay(c.tx, c.uid, Currency::CashCoin, value, world::source::kDraw);
-    return Answer::record({{"get_award_count", count}, {"award", {{"category", kRed}, {"count", value}}}});
+    return Answer::record(
+        {{"get_award_count", count}, {"award", {{"category", kRed}, {"count", value}}}});
 }
 
 // ---- the marquee: a made-up player's win, as the line's record.

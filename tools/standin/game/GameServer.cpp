@@ -302,7 +302,8 @@ void GameServer::onClosed(Session& session) {
     try {
         world_->transact([&](world::Tx& tx) {
             world::accounts::logout(tx, *session.uid(), session.loginTime());
-            world::progress::addToday(tx, world::Owner::player(*session.uid()), counter::kDaySeconds,
+            world::progress::addToday(tx, world::Owner::player(*session.uid()),
+                                      counter::kDaySeconds,
                                       std::max<std::int64_t>(0, tx.now() - session.loginTime()));
         });
     } catch (const std::exception& e) {
@@ -347,10 +348,11 @@ void GameServer::dispatch(Session& session, std::uint32_t msgId, std::uint32_t t
     req.cmd = fw::cmd::byId(msgId);
     req.payload = std::move(payload);
     // What was asked, by whom: never the record's values (keys, device ids, texts).
-    eng::logDebug("stand-in game: " +
-                  (req.cmd ? req.cmd->group + "." + req.cmd->name : "message " + std::to_string(msgId)) +
-                  " tag " + std::to_string(tag) + " uid " +
-                  (session.uid() ? std::to_string(*session.uid()) : std::string("-")));
+    eng::logDebug(
+        "stand-in game: " +
+        (req.cmd ? req.cmd->group + "." + req.cmd->name : "message " + std::to_string(msgId)) +
+        " tag " + std::to_string(tag) + " uid " +
+        (session.uid() ? std::to_string(*session.uid()) : std::string("-")));
     if (!req.cmd) return session.replyError(req, err::kRefused);
     try {
         req.data = decodeRequest(*req.cmd, req.payload);

@@ -46,9 +46,11 @@ Answer research(PlayerCall& c) {
     const auto days = manor::byDay(c.tx, c.uid, kResearchDays);
     Json items = Json::array();
     for (const auto& d : days) {
-        items.push_back({{"day", d.day * 86400 - 8 * 3600}, {"f1", 0}, {"f2", d.amount}, {"f3", 0}});
+        items.push_back(
+            {{"day", d.day * 86400 - 8 * 3600}, {"f1", 0}, {"f2", d.amount}, {"f3", 0}});
     }
-    while (items.size() < kResearchDays) items.push_back({{"day", 0}, {"f1", 0}, {"f2", 0}, {"f3", 0}});
+    while (items.size() < kResearchDays)
+        items.push_back({{"day", 0}, {"f1", 0}, {"f2", 0}, {"f3", 0}});
     return Answer::record({{"item", items}, {"count", days.size()}});
 }
 

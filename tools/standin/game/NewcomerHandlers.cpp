@@ -113,7 +113,8 @@ Answer sevenDayRate(PlayerCall& c) {
     if (kind < 0 || kind >= kKinds || sevenNeed(int(day), int(kind)) == 0) {
         return Answer::error(err::kOutOfRange);
     }
-    if (sevenDone(c, int(kind)) < sevenNeed(int(day), int(kind))) return Answer::error(err::kNotDone);
+    if (sevenDone(c, int(kind)) < sevenNeed(int(day), int(kind)))
+        return Answer::error(err::kNotDone);
     if (!progress::claim(c.tx, c.uid, sevenClaim(int(day), int(kind)))) {
         return Answer::error(err::kCollected);
     }
@@ -208,7 +209,8 @@ Answer sdtInfo(PlayerCall& c) {
 
 Answer sdtRate(PlayerCall& c) {
     const std::int64_t day = c.num("day", -1), kind = c.num("taskID", -1);
-    if (day < 0 || day >= kDays || kind < 0 || kind >= kSdtKinds || sdtNeed(int(day), int(kind)) == 0) {
+    if (day < 0 || day >= kDays || kind < 0 || kind >= kSdtKinds ||
+        sdtNeed(int(day), int(kind)) == 0) {
         return Answer::error(err::kOutOfRange);
     }
     if (day > daysSinceRegistration(c)) return Answer::error(err::kWrongDay);
@@ -217,11 +219,13 @@ Answer sdtRate(PlayerCall& c) {
         return Answer::error(err::kCollected);
     }
     return Answer::record(
-        {{"task_rate", std::min<std::int64_t>(100, progress::addTotal(c.tx, c.player(), "sdt.rate", kSdtRate))}});
+        {{"task_rate", std::min<std::int64_t>(
+                           100, progress::addTotal(c.tx, c.player(), "sdt.rate", kSdtRate))}});
 }
 
 Answer sdtPrize(PlayerCall& c) {
-    if (total(c, "sdt.rate") < 100) return Answer::record(withdrawResult(kNotFinished, "任务未完成"));
+    if (total(c, "sdt.rate") < 100)
+        return Answer::record(withdrawResult(kNotFinished, "任务未完成"));
     if (!progress::claim(c.tx, c.uid, "sdt.prize")) {
         return Answer::record(withdrawResult(kClaimedAlready, "任务已领取"));
     }
@@ -238,9 +242,9 @@ constexpr std::int64_t kStageNeeds[6] = {1, 20, 5, 2, 1, 0};
 constexpr std::int64_t kStagePrizeFen[kStages] = {30, 50, 100};
 
 std::array<std::int64_t, 6> newcomerDone(PlayerCall& c) {
-    return {total(c, counter::kLoginDays), total(c, counter::kHarvests), total(c, counter::kVideos),
-            total(c, counter::kOrderLevel), total(c, counter::kClockDays),
-            world::manor::apprenticeCount(c.tx, c.uid)};
+    return {total(c, counter::kLoginDays), total(c, counter::kHarvests),
+            total(c, counter::kVideos),    total(c, counter::kOrderLevel),
+            total(c, counter::kClockDays), world::manor::apprenticeCount(c.tx, c.uid)};
 }
 
 std::int64_t newcomerPhase(PlayerCall& c) {
@@ -267,14 +271,16 @@ Answer newcomerInfo(PlayerCall& c) {
          {"newusertask_need", need},
          {"this_phase_redpacket_count", phase > 0 ? kStagePrizeFen[phase - 1] : 0},
          {"this_phase_completed", stageComplete(c, phase) ? 1 : 0},
-         {"newusertask_finish_day", world::serverDay(world::accounts::find(c.tx, c.uid)->regTime) + kDays}});
+         {"newusertask_finish_day",
+          world::serverDay(world::accounts::find(c.tx, c.uid)->regTime) + kDays}});
 }
 
 Answer newcomerPrize(PlayerCall& c) {
     const std::int64_t phase = newcomerPhase(c);
     if (!stageComplete(c, phase)) return Answer::error(err::kNotDone);
     progress::addTotal(c.tx, c.player(), "nut.stages");
-    world::withdrawals::add(c.tx, c.uid, WithdrawKind::Newcomer, phase, kStagePrizeFen[phase - 1], 0);
+    world::withdrawals::add(c.tx, c.uid, WithdrawKind::Newcomer, phase, kStagePrizeFen[phase - 1],
+                            0);
     return Answer::record();
 }
 
@@ -282,7 +288,8 @@ Answer newcomerPrize(PlayerCall& c) {
 
 constexpr int kClockOptions = 10;
 constexpr std::int64_t kClockOptionDays[kClockOptions] = {1, 3, 5, 7, 10, 14, 21, 30, 45, 60};
-constexpr std::int64_t kClockOptionFen[kClockOptions] = {30, 50, 50, 100, 100, 200, 300, 500, 800, 1000};
+constexpr std::int64_t kClockOptionFen[kClockOptions] = {30,  50,  50,  100, 100,
+                                                         200, 300, 500, 800, 1000};
 
 std::int64_t clockOptionId(std::int64_t i) {
     return 100 + i;
@@ -291,21 +298,24 @@ std::int64_t clockOptionId(std::int64_t i) {
 Answer clockWithdrawInfo(PlayerCall& c) {
     Json counts = Json::array();
     for (int i = 1; i <= kClockOptions; ++i) {
-        counts.push_back(world::withdrawals::countOf(c.tx, c.uid, WithdrawKind::Newcomer, clockOptionId(i)));
+        counts.push_back(
+            world::withdrawals::countOf(c.tx, c.uid, WithdrawKind::Newcomer, clockOptionId(i)));
     }
     return Answer::record({{"general_withdraw", counts}});
 }
 
 Answer clockWithdraw(PlayerCall& c) {
     const std::int64_t id = c.num("id");
-    if (id < 1 || id > kClockOptions) return Answer::record(withdrawResult(kBadArgument, "非法参数"));
+    if (id < 1 || id > kClockOptions)
+        return Answer::record(withdrawResult(kBadArgument, "非法参数"));
     if (world::withdrawals::countOf(c.tx, c.uid, WithdrawKind::Newcomer, clockOptionId(id)) > 0) {
         return Answer::record(withdrawResult(kClaimedAlready, "任务已领取"));
     }
     if (total(c, counter::kClockDays) < kClockOptionDays[id - 1]) {
         return Answer::record(withdrawResult(kTooEarly, "天数不到"));
     }
-    world::withdrawals::add(c.tx, c.uid, WithdrawKind::Newcomer, clockOptionId(id), kClockOptionFen[id - 1], 0);
+    world::withdrawals::add(c.tx, c.uid, WithdrawKind::Newcomer, clockOptionId(id),
+                            kClockOptionFen[id - 1], 0);
     return Answer::record(withdrawResult(0, ""));
 }
 
@@ -324,7 +334,8 @@ Answer freshRed(PlayerCall& c) {
 Answer exchangePhoneCredit(PlayerCall& c) {
     const auto account = world::accounts::find(c.tx, c.uid).value_or(world::Account{});
     if (account.phone.empty()) return Answer::record({{"result", 1}});
-    if (!wallet::charge(c.tx, c.uid, Currency::PhoneCoin, kPhoneExchange, world::source::kExchange)) {
+    if (!wallet::charge(c.tx, c.uid, Currency::PhoneCoin, kPhoneExchange,
+                        world::source::kExchange)) {
         return Answer::record({{"result", 2}});
     }
     return Answer::record({{"result", 0}});
@@ -350,7 +361,8 @@ Answer ultimateInfo(PlayerCall& c) {
          {"draw_info", fraction(drawn, 1)},
          {"level_condition", fraction(account.level, kUltimateLevel)},
          {"draw_amount", kUltimateFen},
-         {"withdraw_have", world::withdrawals::countToday(c.tx, c.uid, WithdrawKind::Ultimate, 0) > 0},
+         {"withdraw_have",
+          world::withdrawals::countToday(c.tx, c.uid, WithdrawKind::Ultimate, 0) > 0},
          {"login_condition", fraction(total(c, counter::kLoginDays), kUltimateDays)},
          {"video_condition", fraction(total(c, counter::kVideos), kUltimateVideos)}});
 }
@@ -358,8 +370,10 @@ Answer ultimateInfo(PlayerCall& c) {
 Answer ultimateWithdraw(PlayerCall& c) {
     const auto account = world::accounts::find(c.tx, c.uid).value_or(world::Account{});
     const bool ready = total(c, counter::kVideos) >= kUltimateVideos &&
-                       total(c, counter::kLoginDays) >= kUltimateDays && account.level >= kUltimateLevel;
-    if (!ready) return Answer::record({{"rst", {{"err", kNotFinished}, {"err_dec", "任务未完成"}}}});
+                       total(c, counter::kLoginDays) >= kUltimateDays &&
+                       account.level >= kUltimateLevel;
+    if (!ready)
+        return Answer::record({{"rst", {{"err", kNotFinished}, {"err_dec", "任务未完成"}}}});
     if (world::withdrawals::countOf(c.tx, c.uid, WithdrawKind::Ultimate, 0) > 0) {
         return Answer::record({{"rst", {{"err", kClaimedAlready}, {"err_dec", "提现次数已满"}}}});
     }

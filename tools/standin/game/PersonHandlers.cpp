@@ -44,7 +44,8 @@ Answer receiveMail(PlayerCall& c) {
     if (mail->itemType == kRedEnvelopeItem) {
         wallet::pay(c.tx, c.uid, Currency::RedPack, mail->itemCount, world::source::kMail);
     }
-    return Answer::record({{"gid", mail->gid}, {"get_item_id", mail->itemId}, {"count", mail->itemCount}});
+    return Answer::record(
+        {{"gid", mail->gid}, {"get_item_id", mail->itemId}, {"count", mail->itemCount}});
 }
 
 Answer deleteMail(PlayerCall& c) {
@@ -105,11 +106,14 @@ std::vector<world::Withdrawal> withdrawalsOfType(PlayerCall& c) {
 Answer withdrawRecord(PlayerCall& c) {
     const auto all = withdrawalsOfType(c);
     const auto from = static_cast<std::size_t>(std::max<std::int64_t>(0, c.num("start_pos")));
-    const auto count = static_cast<std::size_t>(std::clamp<std::int64_t>(c.num("count"), 0, kMaxPage));
+    const auto count =
+        static_cast<std::size_t>(std::clamp<std::int64_t>(c.num("count"), 0, kMaxPage));
     Json rows = Json::array();
     for (std::size_t i = from; i < all.size() && i < from + count; ++i) {
         rows.push_back({{"info",
-                         {{"cash_tm", all[i].time}, {"cash_cal", all[i].fen}, {"cash_status", all[i].status}}}});
+                         {{"cash_tm", all[i].time},
+                          {"cash_cal", all[i].fen},
+                          {"cash_status", all[i].status}}}});
     }
     return Answer::list(rows);
 }
@@ -137,17 +141,19 @@ std::int64_t optionCfg(std::int64_t id) {
 Answer withdrawOptions(PlayerCall& c) {
     Json rows = Json::array();
     for (const Option& o : kOptions) {
-        rows.push_back({{"id", o.id},
-                        {"value", o.value},
-                        {"money", o.money},
-                        {"cash_num", world::withdrawals::countOf(c.tx, c.uid, WithdrawKind::RedEnvelope,
-                                                                 optionCfg(o.id))}});
+        rows.push_back(
+            {{"id", o.id},
+             {"value", o.value},
+             {"money", o.money},
+             {"cash_num", world::withdrawals::countOf(c.tx, c.uid, WithdrawKind::RedEnvelope,
+                                                      optionCfg(o.id))}});
     }
     return Answer::list(rows);
 }
 
 Json withdrawReply(std::int64_t code, const std::string& text, const Option* o) {
-    Json resp = {{"err", code}, {"err_dec", text}, {"money", o ? o->money : 0}, {"value", o ? o->value : 0}};
+    Json resp = {
+        {"err", code}, {"err_dec", text}, {"money", o ? o->money : 0}, {"value", o ? o->value : 0}};
     return {{"resp", resp}};
 }
 
@@ -157,12 +163,14 @@ Answer withdraw(PlayerCall& c) {
     for (const Option& candidate : kOptions) {
         if (candidate.id == c.num("id")) o = &candidate;
     }
-    if (!o || eng::json::getInt(req, "value") != o->value || eng::json::getInt(req, "money") != o->money) {
+    if (!o || eng::json::getInt(req, "value") != o->value ||
+        eng::json::getInt(req, "money") != o->money) {
         return Answer::record(withdrawReply(1218, "非法参数", nullptr));
     }
     const std::int64_t cfg = optionCfg(o->id);
-    const bool used = o->once ? world::withdrawals::countOf(c.tx, c.uid, WithdrawKind::RedEnvelope, cfg) > 0
-                              : world::withdrawals::countToday(c.tx, c.uid, WithdrawKind::RedEnvelope, cfg) > 0;
+    const bool used =
+        o->once ? world::withdrawals::countOf(c.tx, c.uid, WithdrawKind::RedEnvelope, cfg) > 0
+                : world::withdrawals::countToday(c.tx, c.uid, WithdrawKind::RedEnvelope, cfg) > 0;
     if (used) return Answer::record(withdrawReply(1216, "今天已提过", nullptr));
     if (!wallet::charge(c.tx, c.uid, Currency::RedPack, o->value, world::source::kWithdrawal)) {
         return Answer::record(withdrawReply(1, "余额不足", nullptr));
@@ -196,8 +204,10 @@ Answer work(PlayerCall& c, const char* kind) {
     const std::int64_t count = progress::addToday(c.tx, c.player(), name);
     if (count > kWorkTimes) return Answer::error(err::kNoneLeft);
     wallet::pay(c.tx, c.uid, Currency::Crystal, kWorkCrystals, world::source::kWork);
-    return Answer::record(
-        {{"id", id}, {"count", count}, {"finish", count >= kWorkTimes ? 1 : 0}, {"crystal", kWorkCrystals}});
+    return Answer::record({{"id", id},
+                           {"count", count},
+                           {"finish", count >= kWorkTimes ? 1 : 0},
+                           {"crystal", kWorkCrystals}});
 }
 
 }  // namespace
@@ -208,8 +218,10 @@ void installPersonHandlers(GameServer& server) {
     server.handlePlayer("person", "send_mail", sendMail);
     server.handlePlayer("person", "red_pack_record",
                         [](PlayerCall& c) { return ledgerPage(c, Currency::RedPack); });
-    server.handlePlayer("person", "gold_record", [](PlayerCall& c) { return ledgerPage(c, std::nullopt); });
-    server.handlePlayer("person", "water_record", [](PlayerCall& c) { return ledgerPage(c, std::nullopt); });
+    server.handlePlayer("person", "gold_record",
+                        [](PlayerCall& c) { return ledgerPage(c, std::nullopt); });
+    server.handlePlayer("person", "water_record",
+                        [](PlayerCall& c) { return ledgerPage(c, std::nullopt); });
     server.handlePlayer("person", "withdraw_record", withdrawRecord);
     server.handlePlayer("person", "person_withdraw_record_new", withdrawRecordNew);
     server.handlePlayer("person", "person_withdraw_info_new_info", withdrawOptions);

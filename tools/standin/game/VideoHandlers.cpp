@@ -50,8 +50,8 @@ Answer finish(PlayerCall& c) {
     }
     if (!progress::claim(c.tx, c.uid, "video.show." + show)) return Answer::error(err::kVideoTwice);
 
-    const std::int64_t value = std::clamp<std::int64_t>(eng::json::getInt(info, "adv_location"), 0,
-                                                        kMaxValue);
+    const std::int64_t value =
+        std::clamp<std::int64_t>(eng::json::getInt(info, "adv_location"), 0, kMaxValue);
     const std::int64_t redpack = value * kRedpackPercent / 100;
     const std::int64_t savings = value * kSavingsPercent / 100;
     const bool firstOnDevice = progress::today(c.tx, c.device(), counter::kVideos) == 0;
@@ -61,7 +61,8 @@ Answer finish(PlayerCall& c) {
     }
     progress::addTotal(c.tx, c.player(), counter::kVideoValue, value);
     progress::addToday(c.tx, c.player(), counter::kPassScore, kScore);
-    const std::int64_t lucky = progress::addTotal(c.tx, c.player(), counter::kLuckyDraw, kLuckyStep);
+    const std::int64_t lucky =
+        progress::addTotal(c.tx, c.player(), counter::kLuckyDraw, kLuckyStep);
     world::wallet::pay(c.tx, c.uid, world::Currency::RedPack, redpack, world::source::kVideo);
     world::piggy::save(c.tx, c.uid, savings);
     world::manor::contribute(c.tx, c.uid, value);

@@ -47,9 +47,9 @@ Json rangeOf(std::int64_t id, std::int64_t source) {
 
 Answer surplus(PlayerCall& c) {
     const std::int64_t used = progress::today(c.tx, c.player(), claims(c.num("id")));
-    return Answer::record(
-        {{"today_surplus",
-          {{"molecule", std::max<std::int64_t>(0, kDailyClaims - used)}, {"denominator", kDailyClaims}}}});
+    return Answer::record({{"today_surplus",
+                            {{"molecule", std::max<std::int64_t>(0, kDailyClaims - used)},
+                             {"denominator", kDailyClaims}}}});
 }
 
 Answer receive(PlayerCall& c) {

@@ -46,19 +46,21 @@ void addAccountActions(WebService& service) {
         return reply(0, "验证码已发送");
     });
     // The number becomes the player's bound phone.
-    service.addPlayerAction(
-        "bindphone", Access::Session,
-        [sent](const WebCall& call, world::Tx& tx, std::uint64_t uid) {
-            const std::string mobile = call.param("mobile").value_or("");
-            std::lock_guard<std::mutex> hold(sent->lock);
-            auto it = sent->numbers.find(static_cast<std::int64_t>(uid));
-            if (it == sent->numbers.end() || it->second != mobile) return refuse("请先获取验证码");
-            if (call.param("code") != std::string(kStandinCode)) return refuse("验证码错误");
-            sent->numbers.erase(it);
-            const auto account = world::accounts::find(tx, uid);
-            world::accounts::setPhone(tx, uid, mobile, account && !account->phone.empty());
-            return reply(0, "绑定成功");
-        });
+    service.addPlayerAction("bindphone", Access::Session,
+                            [sent](const WebCall& call, world::Tx& tx, std::uint64_t uid) {
+                                const std::string mobile = call.param("mobile").value_or("");
+                                std::lock_guard<std::mutex> hold(sent->lock);
+                                auto it = sent->numbers.find(static_cast<std::int64_t>(uid));
+                                if (it == sent->numbers.end() || it->second != mobile)
+                                    return refuse("请先获取验证码");
+                                if (call.param("code") != std::string(kStandinCode))
+                                    return refuse("验证码错误");
+                                sent->numbers.erase(it);
+                                const auto account = world::accounts::find(tx, uid);
+                                world::accounts::setPhone(tx, uid, mobile,
+                                                          account && !account->phone.empty());
+                                return reply(0, "绑定成功");
+                            });
 }
 
 }  // namespace standin::web

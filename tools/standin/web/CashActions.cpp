@@ -74,7 +74,8 @@ WebAnswer cashLog(const WebCall& call, world::Tx& tx, std::uint64_t uid) {
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.id > b.id; });
     Json log = Json::array();
     for (const auto& w : all) {
-        log.push_back({{"cash_tm", timeText(w.time)}, {"cash_val", w.fen}, {"cash_status", w.status}});
+        log.push_back(
+            {{"cash_tm", timeText(w.time)}, {"cash_val", w.fen}, {"cash_status", w.status}});
     }
     return ok({{"LogList", log}});
 }
@@ -107,10 +108,9 @@ void addCashActions(WebService& service) {
     service.addPlayerAction("getmycashlog", Access::Session, cashLog);
     service.addPlayerAction("getmynccashcoin", Access::Session, cashCoins);
     service.addPlayerAction("getmyredscorelist", Access::Session, redScores);
-    service.addPlayerAction("getmyshareinfo", Access::Session,
-                            [](const WebCall&, world::Tx& tx, std::uint64_t uid) {
-                                return ok(shareInfo(tx, uid));
-                            });
+    service.addPlayerAction(
+        "getmyshareinfo", Access::Session,
+        [](const WebCall&, world::Tx& tx, std::uint64_t uid) { return ok(shareInfo(tx, uid)); });
 }
 
 }  // namespace standin::web

@@ -16,17 +16,14 @@ using world::WithdrawKind;
 namespace progress = world::progress;
 namespace withdrawals = world::withdrawals;
 
-constexpr Tier kRedEnvelopeTiers[] = {{1, 30, 1, 1, 0},
-                                      {2, 100, 0, 1, 3},
-                                      {3, 500, 0, 1, 8},
-                                      {4, 2000, 0, 1, 15}};
-constexpr Tier kCashTiers[] = {{1, 30, 1, 0, 0, 1}, {2, 50, 1, 0, 0, 3}, {3, 100, 1, 0, 0, 6},
-                               {4, 200, 1, 0, 0, 10}};
+constexpr Tier kRedEnvelopeTiers[] = {
+    {1, 30, 1, 1, 0}, {2, 100, 0, 1, 3}, {3, 500, 0, 1, 8}, {4, 2000, 0, 1, 15}};
+constexpr Tier kCashTiers[] = {
+    {1, 30, 1, 0, 0, 1}, {2, 50, 1, 0, 0, 3}, {3, 100, 1, 0, 0, 6}, {4, 200, 1, 0, 0, 10}};
 constexpr Tier kManorTiers[] = {{1, 30, 1, 1}, {2, 100, 0, 1}, {3, 1000, 0, 1}};
 constexpr Tier kDividend[] = {{1, 0, 0, 1}};
-constexpr Tier kCashCoinTiers[] = {{1, 30, 1, 1, 1, 0, 0, 0},
-                                   {2, 100, 0, 1, 3, 0, 10, 1},
-                                   {3, 500, 0, 1, 5, 0, 30, 3}};
+constexpr Tier kCashCoinTiers[] = {
+    {1, 30, 1, 1, 1, 0, 0, 0}, {2, 100, 0, 1, 3, 0, 10, 1}, {3, 500, 0, 1, 5, 0, 30, 3}};
 
 // The dividend pays this many fen for every day since its activation, for 30 days.
 constexpr std::int64_t kDividendFen = 10;
@@ -65,7 +62,8 @@ std::optional<std::string> refusal(world::Tx& tx, std::uint64_t uid, WithdrawKin
     if (t.dayNum > 0 && withdrawals::countToday(tx, uid, kind, t.cfgId) >= t.dayNum) {
         return "今日提现次数已用完";
     }
-    if (kind == WithdrawKind::CashTier && t.cfgId != nextCashTier(tx, uid)) return "请先完成前面的提现";
+    if (kind == WithdrawKind::CashTier && t.cfgId != nextCashTier(tx, uid))
+        return "请先完成前面的提现";
     if (progress::total(tx, me, world::keys::kOrderLevel) < t.orderLevel) return "订单等级不足";
     if (progress::today(tx, me, world::keys::kVideos) < t.videos) return "观看视频次数不足";
     if (progress::total(tx, me, world::keys::kClockDays) < t.clockDays) return "打卡天数不足";

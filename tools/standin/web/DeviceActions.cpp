@@ -45,8 +45,9 @@ void addDeviceActions(WebService& service) {
     service.addAction("getdevicerisknew", withToken(acknowledge));
     service.addAction("getcouponabusepro", withToken(acknowledge));
     // The device type of the identification service: 0, a phone.
-    service.addAction("getshuzilmlogin",
-                      withDevice([](const WebCall&) { return ok({{"device_type", 0}}); }));
+    service.addAction("getshuzilmlogin", withDevice([](const WebCall&) {
+                          return ok({{"device_type", 0}});
+                      }));
     service.addAction("getshuzilmmidway", withDevice(acknowledge));
 }
 

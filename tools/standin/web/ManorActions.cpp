@@ -47,7 +47,8 @@ WebAnswer topScientists(const WebCall&, world::Tx& tx, std::uint64_t uid) {
 WebAnswer rebate(const WebCall& call, world::Tx& tx, std::uint64_t uid) {
     auto child = call.intParam("fuid");
     if (!child || *child <= 0) return refuse("fuid missing");
-    if (!manor::drawRebate(tx, uid, static_cast<std::uint64_t>(*child))) return refuse("条件未达成");
+    if (!manor::drawRebate(tx, uid, static_cast<std::uint64_t>(*child)))
+        return refuse("条件未达成");
     return ok({{"draw_val", manor::kRebateValue}, {"draw_num", manor::rebatesDrawn(tx, uid)}});
 }
 
@@ -58,11 +59,12 @@ WebAnswer cashOptions(const WebCall&, world::Tx& tx, std::uint64_t uid) {
         list.push_back(tierRecord(tx, uid, WithdrawKind::Manor, t));
         all += world::withdrawals::countOf(tx, uid, WithdrawKind::Manor, t.cfgId);
     }
-    return ok({{"ManorCashInfoList", list},
-               {"cash_num", all},
-               {"history_all_max", 0},
-               {"today_cash_num", world::withdrawals::countTodayOfKind(tx, uid, WithdrawKind::Manor)},
-               {"day_all_max", 0}});
+    return ok(
+        {{"ManorCashInfoList", list},
+         {"cash_num", all},
+         {"history_all_max", 0},
+         {"today_cash_num", world::withdrawals::countTodayOfKind(tx, uid, WithdrawKind::Manor)},
+         {"day_all_max", 0}});
 }
 
 }  // namespace
@@ -76,8 +78,9 @@ void addManorActions(WebService& service) {
         const auto cursor = call.intParam("userid").value_or(0);
         if (!owner || !service.isSession(*owner)) return refuse("未登录", 401);
         return service.world().transact([&](world::Tx& tx) {
-            const Json page = manor::apprentices(tx, static_cast<std::uint64_t>(*owner), 1,
-                                                 static_cast<std::uint64_t>(std::max<std::int64_t>(0, cursor)), kPage);
+            const Json page = manor::apprentices(
+                tx, static_cast<std::uint64_t>(*owner), 1,
+                static_cast<std::uint64_t>(std::max<std::int64_t>(0, cursor)), kPage);
             return ok({{"ChildsList", page}});
         });
     });

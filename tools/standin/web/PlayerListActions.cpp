@@ -54,11 +54,10 @@ WebAnswer messageList(const WebCall&, world::Tx& tx, std::uint64_t owner) {
 void addPlayerListActions(WebService& service) {
     service.addPlayerAction("getmyemaillist", Access::Session, mailList);
     service.addPlayerAction("getmymessagelist", Access::Open, messageList);
-    service.addPlayerAction("getmyhotval", Access::Open,
-                            [](const WebCall&, world::Tx& tx, std::uint64_t uid) {
-                                return ok({{"HotVal", progress::total(tx, Owner::player(uid),
-                                                                      world::keys::kVideos)}});
-                            });
+    service.addPlayerAction(
+        "getmyhotval", Access::Open, [](const WebCall&, world::Tx& tx, std::uint64_t uid) {
+            return ok({{"HotVal", progress::total(tx, Owner::player(uid), world::keys::kVideos)}});
+        });
     service.addPlayerAction(
         "getadvinfonum", Access::Session, [](const WebCall&, world::Tx& tx, std::uint64_t uid) {
             const Owner me = Owner::player(uid);

@@ -45,9 +45,11 @@ std::int64_t awardOf(int place) {
 std::int64_t valueOf(world::Tx& tx, const Board& b, std::uint64_t uid, std::int64_t day) {
     const std::string field = b.field;
     if (field == "score") {
-        return tx.number("SELECT value FROM counters WHERE owner = ? AND name = ? AND daily = 1 "
-                         "AND day = ?",
-                         world::Owner::player(uid).key, world::keys::kPassScore, day)
+        return tx
+            .number(
+                "SELECT value FROM counters WHERE owner = ? AND name = ? AND daily = 1 "
+                "AND day = ?",
+                world::Owner::player(uid).key, world::keys::kPassScore, day)
             .value_or(0);
     }
     if (field == "invite_score") return world::manor::apprenticeCount(tx, uid);
@@ -60,7 +62,8 @@ std::int64_t valueOf(world::Tx& tx, const Board& b, std::uint64_t uid, std::int6
 
 Json row(const Board& b, std::uint64_t uid, const std::string& name, const std::string& head,
          std::int64_t value, int place) {
-    Json r = {{"uid", uid}, {"nick_name", name}, {"head", head}, {"rank_num", place}, {b.field, value}};
+    Json r = {
+        {"uid", uid}, {"nick_name", name}, {"head", head}, {"rank_num", place}, {b.field, value}};
     // The contribution board's second value: what the contributions drew.
     if (b.extra) r[b.extra] = value / 10;
     r["award"] = awardOf(place);

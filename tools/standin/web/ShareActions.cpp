@@ -57,7 +57,8 @@ void addOauth(WebService& service) {
     });
     service.addAction(kOauthPaths[1], [](const WebCall& call) {
         const std::string refresh = call.param("refresh_token").value_or("");
-        if (refresh.size() <= 2 || refresh.rfind("rt", 0) != 0) return oauthError(40030, "invalid refresh_token");
+        if (refresh.size() <= 2 || refresh.rfind("rt", 0) != 0)
+            return oauthError(40030, "invalid refresh_token");
         return token(refresh.substr(2));
     });
     service.addAction(kOauthPaths[2], [](const WebCall& call) {

@@ -93,6 +93,7 @@ class WebService {
     bool isSession(std::int64_t uid) const;
 
     world::World& world() { return *world_; }
+
   private:
     struct FaultRule {
         Fault kind;

@@ -34,16 +34,17 @@ Account fromRow(const Row& r) {
 
 std::optional<Account> findWhere(Tx& tx, const std::string& where, const std::string& value) {
     std::optional<Account> found;
-    tx.rows(std::string("SELECT ") + kColumns + " FROM players WHERE " + where + " LIMIT 1",
-            [&](const Row& r) { found = fromRow(r); }, value);
+    tx.rows(
+        std::string("SELECT ") + kColumns + " FROM players WHERE " + where + " LIMIT 1",
+        [&](const Row& r) { found = fromRow(r); }, value);
     return found;
 }
 
 }  // namespace
 
 std::uint64_t create(Tx& tx, const LoginInfo& info) {
-    const std::int64_t next =
-        tx.number("SELECT MAX(uid) + 1 FROM players").value_or(static_cast<std::int64_t>(kFirstUid));
+    const std::int64_t next = tx.number("SELECT MAX(uid) + 1 FROM players")
+                                  .value_or(static_cast<std::int64_t>(kFirstUid));
     tx.exec(
         "INSERT INTO players (uid, openid, unionid, name, head, gender, reg_client_type, reg_tm) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
@@ -68,8 +69,10 @@ std::optional<Login> login(Tx& tx, const LoginInfo& info) {
         const std::int64_t since = std::max(found->lastLogin, found->lastLogout);
         out.offlineSeconds = since > 0 ? std::max<std::int64_t>(0, tx.now() - since) : 0;
         // The profile follows what WeChat says now.
-        if (!info.name.empty()) tx.exec("UPDATE players SET name = ? WHERE uid = ?", info.name, uid);
-        if (!info.head.empty()) tx.exec("UPDATE players SET head = ? WHERE uid = ?", info.head, uid);
+        if (!info.name.empty())
+            tx.exec("UPDATE players SET name = ? WHERE uid = ?", info.name, uid);
+        if (!info.head.empty())
+            tx.exec("UPDATE players SET head = ? WHERE uid = ?", info.head, uid);
     }
     tx.exec("UPDATE players SET last_login = ? WHERE uid = ?", tx.now(), uid);
     out.account = *find(tx, uid);
@@ -77,15 +80,15 @@ std::optional<Login> login(Tx& tx, const LoginInfo& info) {
 }
 
 void logout(Tx& tx, std::uint64_t uid, std::int64_t since) {
-    tx.exec(
-        "UPDATE players SET last_logout = ?, game_seconds = game_seconds + ? WHERE uid = ?",
-        tx.now(), std::max<std::int64_t>(0, tx.now() - since), uid);
+    tx.exec("UPDATE players SET last_logout = ?, game_seconds = game_seconds + ? WHERE uid = ?",
+            tx.now(), std::max<std::int64_t>(0, tx.now() - since), uid);
 }
 
 std::optional<Account> find(Tx& tx, std::uint64_t uid) {
     std::optional<Account> found;
-    tx.rows(std::string("SELECT ") + kColumns + " FROM players WHERE uid = ?",
-            [&](const Row& r) { found = fromRow(r); }, uid);
+    tx.rows(
+        std::string("SELECT ") + kColumns + " FROM players WHERE uid = ?",
+        [&](const Row& r) { found = fromRow(r); }, uid);
     return found;
 }
 
@@ -99,9 +102,9 @@ std::int64_t levelNeed(int level) {
         int upTo;
         std::int64_t exp;
     };
-    static constexpr Step kSteps[] = {{5, 500},      {10, 1000},     {15, 2000},   {20, 5000},
-                                      {25, 10000},   {30, 15000},    {40, 20000},  {45, 25000},
-                                      {46, 50000},   {47, 100000},   {48, 200000}, {49, 500000},
+    static constexpr Step kSteps[] = {{5, 500},      {10, 1000},    {15, 2000},   {20, 5000},
+                                      {25, 10000},   {30, 15000},   {40, 20000},  {45, 25000},
+                                      {46, 50000},   {47, 100000},  {48, 200000}, {49, 500000},
                                       {64, 1200000}, {100, 1500000}};
     const int next = std::clamp(level + 1, 1, 100);
     for (const Step& s : kSteps) {

@@ -11,7 +11,8 @@ const std::vector<Migration>& migrations();
 
 Database::Database(const std::string& path) : path_(path) {
     try {
-        db_ = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db_ =
+            std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         db_->setBusyTimeout(2000);
         if (path != kInMemory) {
             // A killed process leaves the last committed transaction in place.

@@ -33,4 +33,3 @@ inline const std::string kBonusActive = "bonus.active";
 inline const std::string kOrderLevel = "order.level";
 
 }  // namespace standin::world::keys
-

@@ -32,7 +32,8 @@ const std::vector<std::string>& names() {
 
 std::string name(Random& random) {
     const auto& list = names();
-    return list[static_cast<std::size_t>(random.between(0, static_cast<std::int64_t>(list.size()) - 1))];
+    return list[static_cast<std::size_t>(
+        random.between(0, static_cast<std::int64_t>(list.size()) - 1))];
 }
 
 std::uint64_t uid(Random& random) {

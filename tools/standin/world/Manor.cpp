@@ -25,16 +25,17 @@ void contribute(Tx& tx, std::uint64_t child, std::int64_t value) {
 
 std::int64_t collect(Tx& tx, std::uint64_t master, std::uint64_t child) {
     std::int64_t total = 0;
-    tx.rows("SELECT child, tec FROM apprentices WHERE master = ? AND tec > 0 AND (? = 0 OR child = ?)",
-            [&](const Row& r) {
-                const std::int64_t who = r.num(0), amount = r.num(1);
-                total += amount;
-                tx.exec(
-                    "INSERT INTO contributions (master, child, day, amount) VALUES (?, ?, ?, ?) "
-                    "ON CONFLICT (master, child, day) DO UPDATE SET amount = amount + excluded.amount",
-                    master, who, tx.day(), amount);
-            },
-            master, child, child);
+    tx.rows(
+        "SELECT child, tec FROM apprentices WHERE master = ? AND tec > 0 AND (? = 0 OR child = ?)",
+        [&](const Row& r) {
+            const std::int64_t who = r.num(0), amount = r.num(1);
+            total += amount;
+            tx.exec(
+                "INSERT INTO contributions (master, child, day, amount) VALUES (?, ?, ?, ?) "
+                "ON CONFLICT (master, child, day) DO UPDATE SET amount = amount + excluded.amount",
+                master, who, tx.day(), amount);
+        },
+        master, child, child);
     if (total == 0) return 0;
     tx.exec(
         "UPDATE apprentices SET all_tec = all_tec + tec, tec = 0 WHERE master = ? AND "
@@ -78,8 +79,8 @@ std::int64_t apprenticeCount(Tx& tx, std::uint64_t master) {
 }
 
 std::int64_t rebatesDrawn(Tx& tx, std::uint64_t master) {
-    return tx.number("SELECT COUNT(*) FROM apprentices WHERE master = ? AND rebate_drawn = 1",
-                     master)
+    return tx
+        .number("SELECT COUNT(*) FROM apprentices WHERE master = ? AND rebate_drawn = 1", master)
         .value_or(0);
 }
 
@@ -99,7 +100,10 @@ std::vector<DayTotal> byDay(Tx& tx, std::uint64_t master, int days) {
     tx.rows(
         "SELECT day, SUM(amount) FROM contributions WHERE master = ? GROUP BY day "
         "ORDER BY day DESC LIMIT ?",
-        [&](const Row& r) { out.push_back({r.num(0), r.num(1)}); }, master, days);
+        [&](const Row& r) {
+            out.push_back({r.num(0), r.num(1)});
+        },
+        master, days);
     return out;
 }
 

@@ -17,12 +17,13 @@ void write(Tx& tx, std::uint64_t uid, const Pot& pot) {
 Pot read(Tx& tx, std::uint64_t uid) {
     Pot pot;
     std::int64_t day = tx.day();
-    tx.rows("SELECT day, save_cash, last_save_cash FROM piggy WHERE uid = ?",
-            [&](const Row& r) {
-                day = r.num(0);
-                pot = {r.num(1), r.num(2)};
-            },
-            uid);
+    tx.rows(
+        "SELECT day, save_cash, last_save_cash FROM piggy WHERE uid = ?",
+        [&](const Row& r) {
+            day = r.num(0);
+            pot = {r.num(1), r.num(2)};
+        },
+        uid);
     if (day != tx.day()) pot = {0, pot.lastSaveCash + pot.saveCash};
     return pot;
 }

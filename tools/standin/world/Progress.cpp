@@ -17,9 +17,9 @@ void write(Tx& tx, const Owner& owner, const std::string& name, std::int64_t day
 }  // namespace
 
 std::int64_t onDay(Tx& tx, const Owner& owner, const std::string& name, std::int64_t day) {
-    return tx.number(
-                 "SELECT value FROM counters WHERE owner = ? AND name = ? AND daily = ? AND day = ?",
-                 owner.key, name, day == kAllTime ? 0 : 1, day)
+    return tx
+        .number("SELECT value FROM counters WHERE owner = ? AND name = ? AND daily = ? AND day = ?",
+                owner.key, name, day == kAllTime ? 0 : 1, day)
         .value_or(0);
 }
 

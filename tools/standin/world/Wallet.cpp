@@ -45,8 +45,7 @@ std::int64_t balance(Tx& tx, std::uint64_t uid, Currency c) {
         .value_or(0);
 }
 
-std::int64_t pay(Tx& tx, std::uint64_t uid, Currency c, std::int64_t amount,
-                 std::int64_t source) {
+std::int64_t pay(Tx& tx, std::uint64_t uid, Currency c, std::int64_t amount, std::int64_t source) {
     return change(tx, uid, c, std::max<std::int64_t>(0, amount), source);
 }
 
@@ -63,8 +62,10 @@ std::vector<Entry> history(Tx& tx, std::uint64_t uid, Currency c, std::int64_t o
     tx.rows(
         "SELECT tm, amount, source, balance FROM ledger WHERE uid = ? AND currency = ? "
         "ORDER BY id DESC LIMIT ? OFFSET ?",
-        [&](const Row& r) { out.push_back({r.num(0), r.num(1), r.num(2), r.num(3)}); }, uid,
-        nameOf(c), std::max<std::int64_t>(0, limit), std::max<std::int64_t>(0, offset));
+        [&](const Row& r) {
+            out.push_back({r.num(0), r.num(1), r.num(2), r.num(3)});
+        },
+        uid, nameOf(c), std::max<std::int64_t>(0, limit), std::max<std::int64_t>(0, offset));
     return out;
 }
 

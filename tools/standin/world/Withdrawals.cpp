@@ -11,8 +11,8 @@ std::int64_t dayStart(const Tx& tx) {
 
 }  // namespace
 
-std::int64_t add(Tx& tx, std::uint64_t uid, WithdrawKind kind, std::int64_t cfgId,
-                 std::int64_t fen, std::int64_t cost) {
+std::int64_t add(Tx& tx, std::uint64_t uid, WithdrawKind kind, std::int64_t cfgId, std::int64_t fen,
+                 std::int64_t cost) {
     tx.exec(
         "INSERT INTO withdrawals (uid, tm, kind, cfg_id, fen, cost, status) "
         "VALUES (?, ?, ?, ?, ?, ?, 0)",
@@ -34,22 +34,25 @@ std::vector<Withdrawal> list(Tx& tx, std::uint64_t uid, WithdrawKind kind) {
 }
 
 std::int64_t countOf(Tx& tx, std::uint64_t uid, WithdrawKind kind, std::int64_t cfgId) {
-    return tx.number("SELECT COUNT(*) FROM withdrawals WHERE uid = ? AND kind = ? AND cfg_id = ?",
-                     uid, static_cast<int>(kind), cfgId)
+    return tx
+        .number("SELECT COUNT(*) FROM withdrawals WHERE uid = ? AND kind = ? AND cfg_id = ?", uid,
+                static_cast<int>(kind), cfgId)
         .value_or(0);
 }
 
 std::int64_t countToday(Tx& tx, std::uint64_t uid, WithdrawKind kind, std::int64_t cfgId) {
-    return tx.number(
-                 "SELECT COUNT(*) FROM withdrawals WHERE uid = ? AND kind = ? AND cfg_id = ? "
-                 "AND tm >= ?",
-                 uid, static_cast<int>(kind), cfgId, dayStart(tx))
+    return tx
+        .number(
+            "SELECT COUNT(*) FROM withdrawals WHERE uid = ? AND kind = ? AND cfg_id = ? "
+            "AND tm >= ?",
+            uid, static_cast<int>(kind), cfgId, dayStart(tx))
         .value_or(0);
 }
 
 std::int64_t countTodayOfKind(Tx& tx, std::uint64_t uid, WithdrawKind kind) {
-    return tx.number("SELECT COUNT(*) FROM withdrawals WHERE uid = ? AND kind = ? AND tm >= ?",
-                     uid, static_cast<int>(kind), dayStart(tx))
+    return tx
+        .number("SELECT COUNT(*) FROM withdrawals WHERE uid = ? AND kind = ? AND tm >= ?", uid,
+                static_cast<int>(kind), dayStart(tx))
         .value_or(0);
 }
 

@@ -33,8 +33,8 @@ struct Withdrawal {
 
 namespace withdrawals {
 
-std::int64_t add(Tx& tx, std::uint64_t uid, WithdrawKind kind, std::int64_t cfgId,
-                 std::int64_t fen, std::int64_t cost);
+std::int64_t add(Tx& tx, std::uint64_t uid, WithdrawKind kind, std::int64_t cfgId, std::int64_t fen,
+                 std::int64_t cost);
 // Newest first.
 std::vector<Withdrawal> list(Tx& tx, std::uint64_t uid, WithdrawKind kind);
 // Withdrawals of one option, all-time and today.

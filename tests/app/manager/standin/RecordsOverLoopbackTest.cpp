@@ -10,8 +10,8 @@
 #include "engine/net/NativeConnection.h"
 #include "engine/scene/Scene.h"
 #include "standin/game/GameServer.h"
-#include "standin/world/Accounts.h"
 #include "standin/game/NoticeBoard.h"
+#include "standin/world/Accounts.h"
 #include "support/TestEnv.h"
 
 namespace {
