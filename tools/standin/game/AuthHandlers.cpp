@@ -7,21 +7,14 @@
 #include <algorithm>
 
 #include "engine/crypto/Digest.h"
-#include "standin/game/Errors.h"
-#include "standin/game/GameServer.h"
-#include "standin/game/Handlers.h"
 #include "standin/game/PlayerRecord.h"
 #include "standin/world/Accounts.h"
-#include "standin/world/Progress.h"
-#include "standin/world/Wallet.h"
 
 namespace standin::game {
 
 namespace {
 
-using eng::Json;
 using world::Owner;
-namespace progress = world::progress;
 
 // The dividend level (bonus) of auth.config.
 constexpr int kBonusLevel = 5;
@@ -71,10 +64,6 @@ void login(GameServer& server, Session& session, const Request& req) {
                         {"reg_tm", found->account.regTime},
                         {"fresh_acc", found->created},
                         {"offline_seconds", found->offlineSeconds}});
-}
-
-Json fraction(std::int64_t molecule, std::int64_t denominator) {
-    return {{"molecule", molecule}, {"denominator", denominator}};
 }
 
 }  // namespace

@@ -11,9 +11,7 @@
 #include <string_view>
 
 #include "engine/base/FileUtils.h"
-#include "standin/game/Errors.h"
-#include "standin/game/GameServer.h"
-#include "standin/game/Handlers.h"
+#include "standin/game/PlayerRecord.h"
 #include "standin/world/Records.h"
 
 namespace standin::game {

@@ -12,29 +12,15 @@
 #include <algorithm>
 #include <iterator>
 
-#include "standin/game/Errors.h"
-#include "standin/game/GameServer.h"
-#include "standin/game/Handlers.h"
 #include "standin/game/PlayerRecord.h"
 #include "standin/world/MadeUp.h"
-#include "standin/world/Progress.h"
-#include "standin/world/Wallet.h"
 
 namespace standin::game {
 
 namespace {
 
-using eng::Json;
-namespace progress = world::progress;
-namespace wallet = world::wallet;
-using world::Currency;
-
 // Categories of awards (the client's EC_DataType).
 constexpr int kCoin = 8, kRed = 9;
-
-Json fraction(std::int64_t molecule, std::int64_t denominator) {
-    return {{"molecule", molecule}, {"denominator", denominator}};
-}
 
 // ---- the cash lucky draw
 

@@ -16,21 +16,11 @@
 
 #include "app/table/PlantTable.h"
 #include "engine/base/FileUtils.h"
-#include "standin/game/Errors.h"
-#include "standin/game/GameServer.h"
-#include "standin/game/Handlers.h"
-#include "standin/world/Keys.h"
-#include "standin/world/Progress.h"
-#include "standin/world/Wallet.h"
+#include "standin/game/PlayerRecord.h"
 
 namespace standin::game {
 
 namespace {
-
-using eng::Json;
-namespace progress = world::progress;
-namespace wallet = world::wallet;
-using world::Currency;
 
 constexpr int kDailyHarvests = 500;
 
@@ -46,10 +36,10 @@ std::optional<std::int64_t> harvestAward(std::int64_t sid) {
 Answer claimHarvest(PlayerCall& c) {
     const auto award = harvestAward(c.num("id", -1));
     if (!award) return Answer::error(err::kRefused);
-    if (progress::addToday(c.tx, c.player(), world::keys::kHarvests) > kDailyHarvests) {
+    if (progress::addToday(c.tx, c.player(), counter::kHarvests) > kDailyHarvests) {
         return Answer::error(err::kPlayerNoneLeft);
     }
-    progress::addTotal(c.tx, c.player(), world::keys::kHarvests);
+    progress::addTotal(c.tx, c.player(), counter::kHarvests);
     wallet::pay(c.tx, c.uid, Currency::CashCoin, *award, world::source::kHarvest);
     return Answer::record({{"award", *award}});
 }
@@ -68,18 +58,14 @@ Json orderOf(std::int64_t level) {
 
 Answer claimOrder(PlayerCall& c) {
     const std::int64_t level = c.num("level", -1);
-    const std::int64_t paid = progress::total(c.tx, c.player(), world::keys::kOrderLevel);
+    const std::int64_t paid = progress::total(c.tx, c.player(), counter::kOrderLevel);
     if (level >= 1 && level <= paid) return Answer::error(err::kOrderTwice);
     const Json order = orderOf(level);
     if (level != paid + 1 || order.is_null()) return Answer::error(err::kOrderLevel);
     const std::int64_t award = eng::json::getInt(order, "award");
-    progress::setTotal(c.tx, c.player(), world::keys::kOrderLevel, level);
+    progress::setTotal(c.tx, c.player(), counter::kOrderLevel, level);
     wallet::pay(c.tx, c.uid, Currency::CashCoin, award, world::source::kOrder);
     return Answer::record({{"award", award}});
-}
-
-Answer acknowledge(PlayerCall&) {
-    return Answer::record();
 }
 
 // ---- the fruit market

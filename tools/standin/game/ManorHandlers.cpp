@@ -5,18 +5,14 @@
 // actions are in web/ManorActions.cpp; the model in world/Manor.h.
 #include <algorithm>
 
-#include "standin/game/Errors.h"
-#include "standin/game/GameServer.h"
-#include "standin/game/Handlers.h"
+#include "standin/game/PlayerRecord.h"
 #include "standin/world/Accounts.h"
 #include "standin/world/Manor.h"
-#include "standin/world/Wallet.h"
 
 namespace standin::game {
 
 namespace {
 
-using eng::Json;
 namespace manor = world::manor;
 
 constexpr int kResearchDays = 31;

@@ -13,24 +13,15 @@
 #include <array>
 #include <iterator>
 
-#include "standin/game/Errors.h"
-#include "standin/game/GameServer.h"
-#include "standin/game/Handlers.h"
 #include "standin/game/PlayerRecord.h"
 #include "standin/world/Accounts.h"
 #include "standin/world/Manor.h"
-#include "standin/world/Progress.h"
-#include "standin/world/Wallet.h"
 #include "standin/world/Withdrawals.h"
 
 namespace standin::game {
 
 namespace {
 
-using eng::Json;
-namespace progress = world::progress;
-namespace wallet = world::wallet;
-using world::Currency;
 using world::WithdrawKind;
 
 std::int64_t total(PlayerCall& c, const std::string& name) {
@@ -348,10 +339,6 @@ constexpr std::int64_t kUltimateFen = 188;
 constexpr std::int64_t kUltimateVideos = 100, kUltimateDays = 7;
 constexpr int kUltimateLevel = 10;
 
-Json fraction(std::int64_t molecule, std::int64_t denominator) {
-    return {{"molecule", molecule}, {"denominator", denominator}};
-}
-
 Answer ultimateInfo(PlayerCall& c) {
     const auto account = world::accounts::find(c.tx, c.uid).value_or(world::Account{});
     const std::int64_t rate = std::min(kFull, total(c, counter::kVideos) * kFull / kUltimateVideos);
@@ -379,10 +366,6 @@ Answer ultimateWithdraw(PlayerCall& c) {
     }
     world::withdrawals::add(c.tx, c.uid, WithdrawKind::Ultimate, 0, kUltimateFen, 0);
     return Answer::record({{"rst", {{"err", 0}, {"err_dec", ""}}}});
-}
-
-Answer acknowledge(PlayerCall&) {
-    return Answer::record();
 }
 
 }  // namespace

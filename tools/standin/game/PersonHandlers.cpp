@@ -12,23 +12,15 @@
 #include <algorithm>
 #include <iterator>
 
-#include "standin/game/Errors.h"
-#include "standin/game/GameServer.h"
-#include "standin/game/Handlers.h"
+#include "standin/game/PlayerRecord.h"
 #include "standin/world/Accounts.h"
-#include "standin/world/Progress.h"
 #include "standin/world/Social.h"
-#include "standin/world/Wallet.h"
 #include "standin/world/Withdrawals.h"
 
 namespace standin::game {
 
 namespace {
 
-using eng::Json;
-namespace progress = world::progress;
-namespace wallet = world::wallet;
-using world::Currency;
 using world::WithdrawKind;
 
 constexpr std::int64_t kMaxPage = 30;

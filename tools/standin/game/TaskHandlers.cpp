@@ -5,22 +5,12 @@
 #include <algorithm>
 #include <iterator>
 
-#include "standin/game/Errors.h"
-#include "standin/game/GameServer.h"
-#include "standin/game/Handlers.h"
 #include "standin/game/PlayerRecord.h"
 #include "standin/world/Piggy.h"
-#include "standin/world/Progress.h"
-#include "standin/world/Wallet.h"
 
 namespace standin::game {
 
 namespace {
-
-using eng::Json;
-namespace progress = world::progress;
-namespace wallet = world::wallet;
-using world::Currency;
 
 // ---- the piggy bank
 

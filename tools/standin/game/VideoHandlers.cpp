@@ -9,22 +9,14 @@
 // device asks for a fresh device-risk token.
 #include <algorithm>
 
-#include "standin/game/Errors.h"
-#include "standin/game/GameServer.h"
-#include "standin/game/Handlers.h"
 #include "standin/game/PlayerRecord.h"
 #include "standin/world/Accounts.h"
 #include "standin/world/Manor.h"
 #include "standin/world/Piggy.h"
-#include "standin/world/Progress.h"
-#include "standin/world/Wallet.h"
 
 namespace standin::game {
 
 namespace {
-
-using eng::Json;
-namespace progress = world::progress;
 
 constexpr std::int64_t kRewarded = 1;
 // The value of one show is taken as at most 10 yuan.

@@ -10,19 +10,11 @@
 #include <string>
 
 #include "engine/base/FileUtils.h"
-#include "standin/game/Errors.h"
-#include "standin/game/GameServer.h"
-#include "standin/game/Handlers.h"
-#include "standin/world/Keys.h"
-#include "standin/world/Progress.h"
-#include "standin/world/Wallet.h"
+#include "standin/game/PlayerRecord.h"
 
 namespace standin::game {
 
 namespace {
-
-using eng::Json;
-namespace progress = world::progress;
 
 constexpr std::int64_t kDailyClaims = 5;
 
@@ -66,7 +58,7 @@ Answer receive(PlayerCall& c) {
 }
 
 Answer activateBonus(PlayerCall& c) {
-    progress::claim(c.tx, c.uid, world::keys::kBonusActive);
+    progress::claim(c.tx, c.uid, counter::kBonusActive);
     return Answer::record();
 }
 
