@@ -174,12 +174,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write %s\n", endpointsOut.c_str());
         return 1;
     }
+    // A stop from now on ends the main loop, which closes the database.
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
     // Read by whoever started the stand-in: the settings file is in place.
     std::printf("update server on %s\nready\n", update.origin().c_str());
     std::fflush(stdout);
 
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
     // The HTTP servers run on their own threads; the game server is polled here.
     while (!stopRequested) game.runFor(std::chrono::milliseconds(20));
     return 0;
