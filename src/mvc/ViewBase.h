@@ -83,6 +83,10 @@ class ViewBase : public eng::Node {
     virtual void onCreate(const EventArgs& /*args*/) {}
     // Called when the screen changes size, for views that lay themselves out again.
     virtual void adaptiveView() {}
+    // Puts the view at the window's centre and its layout root on the window, as the layout
+    // file's "screen" key says (engine/ui/ScreenFit.h): at construction, whenever the view
+    // enters the screen and when the screen changes size.
+    void placeOnScreen();
     // The handler of layout callbacks that name no handler.
     virtual void onButtonClickedEvent(eng::Widget* /*sender*/) {}
     // The view is on screen (after any scene transition): by default the opening animation.
@@ -122,6 +126,7 @@ class ViewBase : public eng::Node {
     bool isHaveEndPop = false;
 
     // The engine's life-cycle notifications.
+    void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
     void cleanup() override;

@@ -1,0 +1,39 @@
+// What a player would find wrong with a view on screen, each a line of text:
+// - its layout root not wholly inside the window;
+// - a visible, enabled button or touchable widget whose centre lies outside the window, or
+//   where a tap at its centre reaches another widget first;
+// - an image it names that no file gives (every node, shown or not, with the images of
+//   every state of its buttons);
+// - a text cut by its box: a text area or a label box too small for its lines, or a text
+//   that runs out of the button, image or panel that holds it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Node.h"
+
+namespace gallery {
+
+// The node's content box in world coordinates.
+eng::Rect worldBox(const eng::Node& node);
+
+// The widgets a player can tap under the node: visible (or only transparent), enabled with
+// every ancestor, touch enabled, and not scrolled out of a clipping container; backdrops
+// excepted.
+std::vector<eng::Node*> tappables(eng::Node& root);
+
+// Where a tap at the point lands first: the front-most node whose listener takes it. The tap
+// is cancelled afterwards, so no click handler runs.
+eng::Node* tapTarget(eng::Vec2 worldPoint);
+
+std::vector<std::string> checkPlacement(eng::Node& root, const eng::Rect& window);
+std::vector<std::string> checkTaps(eng::Node& root, const eng::Rect& window);
+std::vector<std::string> checkImages(eng::Node& root);
+std::vector<std::string> checkTexts(eng::Node& root);
+
+// All of the above for a view's layout root.
+std::vector<std::string> checkScreen(eng::Node& root);
+
+}  // namespace gallery
