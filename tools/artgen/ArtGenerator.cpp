@@ -1,6 +1,8 @@
 #include "ArtGenerator.h"
 
+#include <fontconfig/fontconfig.h>
 #include <jpeglib.h>
+#include <pango/pangocairo.h>
 
 #include <cstdio>
 #include <fstream>
@@ -132,6 +134,19 @@ class ContactSheet {
     std::vector<std::pair<std::string, cairo_surface_t*>> thumbs_;
 };
 
+// Pango, cairo and fontconfig keep their fonts for the whole process; they are let go when a
+// run ends, so that a run leaves nothing behind (the next one loads them again).
+struct FontCachesReleased {
+    FontCachesReleased() = default;
+    FontCachesReleased(const FontCachesReleased&) = delete;
+    FontCachesReleased& operator=(const FontCachesReleased&) = delete;
+    ~FontCachesReleased() {
+        pango_cairo_font_map_set_default(nullptr);
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+
 bool wanted(const Options& o, const std::string& path) {
     return o.only.empty() || path.find(o.only) != std::string::npos;
 }
@@ -148,6 +163,7 @@ void paint(Canvas& canvas, const ImageJob& job) {
 }
 
 Report generate(const Options& o) {
+    FontCachesReleased release;
     Report report;
     const Palette palette(readJsonFile(o.palette));
     const json presets = o.presets.empty() ? json::object() : readJsonFile(o.presets);
