@@ -136,6 +136,15 @@ void ViewBase::callEventFunc(const std::string& name, const EventArgs& args) {
     it->second(*this, HandlerCall{nullptr, std::nullopt, args});
 }
 
+std::vector<std::string> ViewBase::getHandlerNames() const {
+    const HandlerTable& table = tbEvent_ ? *tbEvent_ : handlers_;
+    std::vector<std::string> out;
+    for (const auto& [name, handler] : table) {
+        if (handler) out.push_back(name);
+    }
+    return out;
+}
+
 bool ViewBase::hasEventFunc(const std::string& name) const {
     const HandlerTable& table = tbEvent_ ? *tbEvent_ : handlers_;
     auto it = table.find(name);

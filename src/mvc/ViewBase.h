@@ -78,6 +78,11 @@ class ViewBase : public eng::Node {
     // The root of the loaded layout (null for a view without one).
     eng::Node* getResourceNode() const { return ui_.get(); }
     const std::shared_ptr<const HandlerTable>& getEventTable() const { return tbEvent_; }
+    // The layout file (RESOURCE_FILENAME; empty for a view without one).
+    const std::string& getResourceFile() const { return RESOURCE_FILENAME; }
+    // The names layout callbacks and callEventFunc find handlers under (EVENT_FILE's, else
+    // the view's own, the base's "closeView" among them).
+    std::vector<std::string> getHandlerNames() const;
 
     // Called once the view is built; views put their screen together here.
     virtual void onCreate(const EventArgs& /*args*/) {}
