@@ -154,7 +154,7 @@ fw::ViewBase* Gallery::open(const std::string& path) {
         }
     }
     if (!view_) return nullptr;
-    stage_.runFrames(kSettleFrames);
+    stage_.settle(kSettleFrames);
     return view_.get();
 }
 

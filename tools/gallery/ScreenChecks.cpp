@@ -16,6 +16,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/ScreenFit.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteFrame.h"
 #include "engine/ui/Text.h"
@@ -147,6 +148,8 @@ std::vector<eng::Node*> tappables(eng::Node& root) {
         if (!n.isVisible() || isBackdrop(n)) return false;
         auto* w = dynamic_cast<eng::Widget*>(&n);
         if (!w || !w->isTouchEnabled() || !w->isEnabled() || !w->isAncestorsEnabled()) return true;
+        // A scrolling container is reached through what it holds.
+        if (dynamic_cast<eng::ScrollView*>(&n)) return true;
         const eng::Rect box = worldBox(n);
         if (box.size.width <= 0 || box.size.height <= 0) return true;
         if (w->isClippingParentContainsPoint(centreOf(box))) out.push_back(&n);

@@ -21,7 +21,7 @@ eng::Rect worldBox(const eng::Node& node);
 
 // The widgets a player can tap under the node: visible (or only transparent), enabled with
 // every ancestor, touch enabled, and not scrolled out of a clipping container; backdrops
-// excepted.
+// and scrolling containers (reached through what they hold) excepted.
 std::vector<eng::Node*> tappables(eng::Node& root);
 
 // Where a tap at the point lands first: the front-most node whose listener takes it. The tap

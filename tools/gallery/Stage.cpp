@@ -149,6 +149,18 @@ void Stage::runFrames(int count) {
     }
 }
 
+void Stage::settle(int count) {
+    eng::Renderer* renderer = director().getRenderer();
+    director().setRenderer(nullptr);
+    for (int i = 1; i < count; ++i) {
+        host_->pollEvents();
+        clock_.advance(kFrameSeconds);
+        director().mainLoop(kFrameSeconds);
+    }
+    director().setRenderer(renderer);
+    runFrames(1);
+}
+
 void Stage::runFor(float seconds) {
     runFrames(static_cast<int>(seconds / kFrameSeconds + 0.5f));
 }

@@ -58,6 +58,8 @@ class Stage {
 
     // Frames of 1/60 s: window events, the clock, a frame drawn.
     void runFrames(int count);
+    // The same without drawing (quicker, for waiting), then one frame drawn.
+    void settle(int count);
     void runFor(float seconds);
     // Frames until `done` answers true, at most `limit`; whether it did.
     bool runUntil(const std::function<bool()>& done, int limit = 1200);
