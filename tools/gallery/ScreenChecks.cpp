@@ -37,15 +37,6 @@ void walk(eng::Node& node, const std::function<bool(eng::Node&)>& visit) {
     for (const eng::NodePtr& c : node.getChildren()) walk(*c, visit);
 }
 
-std::string nameOf(const eng::Node& node, const eng::Node* root) {
-    std::string out;
-    for (const eng::Node* n = &node; n && n != root; n = n->getParent()) {
-        std::string name = n->getName().empty() ? std::string(n->getDescription()) : n->getName();
-        out = out.empty() ? name : name + "." + out;
-    }
-    return out.empty() ? "the root" : "\"" + out + "\"";
-}
-
 bool shownOnScreen(const eng::Node& node) {
     for (const eng::Node* n = &node; n; n = n->getParent()) {
         if (!n->isVisible()) return false;
@@ -137,6 +128,15 @@ const eng::Node* holderOf(const eng::Node& text) {
 
 }  // namespace
 
+std::string nodeName(const eng::Node& node, const eng::Node* root) {
+    std::string out;
+    for (const eng::Node* n = &node; n && n != root; n = n->getParent()) {
+        std::string name = n->getName().empty() ? std::string(n->getDescription()) : n->getName();
+        out = out.empty() ? name : name + "." + out;
+    }
+    return out.empty() ? "the root" : "\"" + out + "\"";
+}
+
 eng::Rect worldBox(const eng::Node& node) {
     const eng::Size s = node.getContentSize();
     return node.getNodeToWorldTransform().applyToRect({0, 0, s.width, s.height});
@@ -158,18 +158,20 @@ std::vector<eng::Node*> tappables(eng::Node& root) {
     return out;
 }
 
-eng::Node* tapTarget(eng::Vec2 p) {
+std::vector<eng::Node*> tapClaimants(eng::Vec2 p) {
     eng::EventDispatcher& events = eng::Director::getInstance()->getEventDispatcher();
     events.touchBegan(kProbeTouch, p);
-    eng::Node* first = nullptr;
+    std::vector<eng::Node*> out;
     for (eng::Node* n : events.claimantsOf(kProbeTouch)) {
-        if (n) {
-            first = n;
-            break;
-        }
+        if (n) out.push_back(n);
     }
     events.touchCancelled(kProbeTouch, p);
-    return first;
+    return out;
+}
+
+eng::Node* tapTarget(eng::Vec2 p) {
+    const std::vector<eng::Node*> all = tapClaimants(p);
+    return all.empty() ? nullptr : all.front();
 }
 
 std::vector<std::string> checkPlacement(eng::Node& root, const eng::Rect& window) {
@@ -206,13 +208,13 @@ std::vector<std::string> checkTaps(eng::Node& root, const eng::Rect& window) {
     for (eng::Node* w : tappables(root)) {
         const eng::Vec2 c = centreOf(worldBox(*w));
         if (!contains(window, c)) {
-            out.push_back(nameOf(*w, &root) + " has its centre off the window");
+            out.push_back(nodeName(*w, &root) + " has its centre off the window");
             continue;
         }
         eng::Node* hit = tapTarget(c);
         if (hit != w) {
-            out.push_back("a tap on " + nameOf(*w, &root) + " reaches " +
-                          (hit ? nameOf(*hit, &root) : std::string("nothing")));
+            out.push_back("a tap on " + nodeName(*w, &root) + " reaches " +
+                          (hit ? nodeName(*hit, &root) : std::string("nothing")));
         }
     }
     return out;
@@ -240,11 +242,11 @@ std::vector<std::string> checkTexts(eng::Node& root) {
         if (!label || label->getString().empty() || !shownOnScreen(n)) return true;
         const eng::Node& named = dynamic_cast<const eng::Text*>(n.getParent()) ? *n.getParent() : n;
         if (auto why = overflow(*label)) {
-            out.push_back("the text of " + nameOf(named, &root) + " is cut: " + *why);
+            out.push_back("the text of " + nodeName(named, &root) + " is cut: " + *why);
         } else if (const eng::Node* holder = holderOf(n);
                    holder && !contains(worldBox(*holder), worldBox(n))) {
-            out.push_back("the text of " + nameOf(named, &root) + " (\"" + label->getString() +
-                          "\") runs out of " + nameOf(*holder, &root));
+            out.push_back("the text of " + nodeName(named, &root) + " (\"" + label->getString() +
+                          "\") runs out of " + nodeName(*holder, &root));
         }
         return true;
     });

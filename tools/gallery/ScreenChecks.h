@@ -16,6 +16,9 @@
 
 namespace gallery {
 
+// The node's names from below the root (or from the scene) down to it: "\"bg.btnOk\"".
+std::string nodeName(const eng::Node& node, const eng::Node* root = nullptr);
+
 // The node's content box in world coordinates.
 eng::Rect worldBox(const eng::Node& node);
 
@@ -24,8 +27,11 @@ eng::Rect worldBox(const eng::Node& node);
 // and scrolling containers (reached through what they hold) excepted.
 std::vector<eng::Node*> tappables(eng::Node& root);
 
-// Where a tap at the point lands first: the front-most node whose listener takes it. The tap
-// is cancelled afterwards, so no click handler runs.
+// The nodes a tap at the point reaches, front-most first: those whose listeners take the
+// press (an overlay that lets it through comes first). The tap is cancelled afterwards,
+// so no click handler runs.
+std::vector<eng::Node*> tapClaimants(eng::Vec2 worldPoint);
+// The first of them, or nullptr.
 eng::Node* tapTarget(eng::Vec2 worldPoint);
 
 std::vector<std::string> checkPlacement(eng::Node& root, const eng::Rect& window);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "Entry.h"
 #include "G.h"
 #include "app/lobby/LobbyScene.h"
 #include "app/lobby/LobbyTools.h"
@@ -15,12 +16,16 @@
 #include "app/network/NetClient.h"
 #include "app/network/NetLinks.h"
 #include "config/NetConfig.h"
+#include "config/WeChatTable.h"
 #include "engine/base/FileUtils.h"
+#include "engine/crypto/Signature.h"
 #include "engine/http/Http.h"
 #include "engine/net/NativeConnection.h"
 #include "engine/scene/Scene.h"
 #include "mvc/AppBase.h"
 #include "standin/game/GameServer.h"
+#include "standin/update/UpdateServer.h"
+#include "standin/update/UpdateSite.h"
 #include "standin/web/WebService.h"
 
 namespace gallery {
@@ -45,14 +50,14 @@ Stage::Stage(const StageOptions& options) : clockScope_(clock_) {
     writable_ = makeTempDir();
     files.setWritablePath(writable_);
     files.setPackageRoot(FW_PACKAGE_ROOT);
-    files.setSearchPaths({writable_ + "up/", "res/"});
+    files.setSearchPaths({""});
 
     eng::DesktopOptions desk;
     desk.width = options.width;
     desk.height = options.height;
     desk.offscreen = !options.window;
     desk.softwareRenderer = true;
-    desk.audio = false;
+    desk.audio = options.audio;
     host_ = eng::DesktopHost::open(director(), desk);
     if (!host_) {
         error_ = "no desktop host (is a display there?)";
@@ -90,6 +95,38 @@ void Stage::startServers() {
     // Every player of the stage may be paid: the gallery shows screens, it guards nothing.
     web_->setSessionCheck([](std::int64_t) { return true; });
     if (!web_->start(0)) error_ = "no web service";
+    site_ = std::make_unique<standin::UpdateSite>(eng::crypto::SigningKey::generate());
+    update_ = std::make_unique<standin::UpdateServer>(*site_);
+    if (update_->port() <= 0) error_ = "no update server";
+}
+
+bool Stage::startGame() {
+    if (!ok()) return false;
+    fw::G::resetProcessForTests();
+    fw::LoginFrame::resetForTests();
+    const eng::Json game = {
+        {"ip", game_->host()}, {"port", game_->port()}, {"ports", game_->ports()}};
+    eng::Json doc = standin::standinDocument(update_->downloadUrl(), site_->version());
+    doc["ServerAddr"] = game;
+    site_->setDocument(doc);
+    const eng::Json settings = {{"configVellUrl", {update_->documentUrl()}},
+                                {"startupPublicKey", site_->key().publicKey().toBase64()},
+                                {"BaseWebUrl", web_->baseUrl()},
+                                {"ShareWebUrl", web_->baseUrl()},
+                                {"relayPangle", web_->host()},
+                                {"relayKuaishou", web_->host()},
+                                {"relayGdt", web_->host()},
+                                {"ServerAddr", game}};
+    std::optional<std::string> err = fw::G::NetConfig().applySettingsFile(settings);
+    if (!err) err = fw::G::process().wechat->applySettingsFile(settings);
+    if (err) {
+        error_ = "the stand-in's settings: " + *err;
+        return false;
+    }
+    game_->attach();
+    eng::FileUtils::getInstance().setSearchPaths({""});
+    fw::Entry::run();
+    return true;
 }
 
 fw::LoginScene* Stage::openLoginScene() {
@@ -105,6 +142,8 @@ fw::LoginScene* Stage::openLoginScene() {
     net.BaseWebUrl = web_->baseUrl();
     net.connetServer = 2;  // no conversion reports
     fw::G::LocalData().setIsReadUserInfo(true);
+    eng::FileUtils::getInstance().setSearchPaths({""});
+    fw::Entry::installSearchPaths();
     auto view = fw::G::app().run(fw::LoginScene::kPath);
     runFrames(2);
     return dynamic_cast<fw::LoginScene*>(view.get());
@@ -153,6 +192,8 @@ void Stage::settle(int count) {
     eng::Renderer* renderer = director().getRenderer();
     director().setRenderer(nullptr);
     for (int i = 1; i < count; ++i) {
+        // The web stand-in answers from its own thread.
+        eng::http::waitForActivity(1);
         host_->pollEvents();
         clock_.advance(kFrameSeconds);
         director().mainLoop(kFrameSeconds);

@@ -19,6 +19,10 @@ class GameServer;
 namespace standin::web {
 class WebService;
 }
+namespace standin {
+class UpdateSite;
+class UpdateServer;
+}  // namespace standin
 namespace fw {
 class LoginScene;
 class NewLobbyScene;
@@ -31,6 +35,8 @@ struct StageOptions {
     int height = 667;
     // A window on the display; otherwise the frames are drawn in memory.
     bool window = true;
+    // Music and effects through the sound device (a silent one under the tests).
+    bool audio = false;
 };
 
 class Stage {
@@ -47,6 +53,10 @@ class Stage {
     bool ok() const;
     const std::string& error() const { return error_; }
 
+    // Starts the client as the desktop program does: the entry and the start-up road with
+    // the stand-ins' settings (the signed start-up document, the game server's address),
+    // a fresh writable folder, no consent given yet.
+    bool startGame();
     // Starts a frame of the client on the login scene (consent given before).
     fw::LoginScene* openLoginScene();
     // Plays the login road from the login scene's button (opening the scene first when it
@@ -87,6 +97,8 @@ class Stage {
     std::unique_ptr<eng::DesktopHost> host_;
     std::unique_ptr<standin::game::GameServer> game_;
     std::unique_ptr<standin::web::WebService> web_;
+    std::unique_ptr<standin::UpdateSite> site_;
+    std::unique_ptr<standin::UpdateServer> update_;
     std::string error_;
 };
 
