@@ -30,12 +30,6 @@ constexpr int kSettleFrames = 45;
 constexpr int kGroundDepth = 1000;
 const eng::Color4B kGround{118, 170, 92, 255};
 
-// Views whose picture is the lobby's own part, placed at the window's bottom left as the
-// lobby places them.
-bool fillsFromCorner(const std::string& path) {
-    return path == "app.gameCenter.GameView";
-}
-
 using Args = std::function<fw::EventArgs()>;
 
 const std::map<std::string, Args>& arguments() {
@@ -145,9 +139,7 @@ fw::ViewBase* Gallery::open(const std::string& path) {
                 auto ground = eng::LayerColor::create(kGround, w.size.width, w.size.height);
                 ground->setPosition(-w.size.width / 2, -w.size.height / 2);
                 ground->addChild(view_);
-                view_->setPosition(fillsFromCorner(path)
-                                       ? eng::Vec2{}
-                                       : eng::Vec2{w.size.width / 2, w.size.height / 2});
+                view_->setPosition(w.size.width / 2, w.size.height / 2);
                 lobby->nodePopup->addChild(ground, kGroundDepth);
                 ground_ = ground;
             }

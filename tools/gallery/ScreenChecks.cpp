@@ -115,15 +115,17 @@ std::optional<std::string> overflow(const eng::Label& label) {
     return std::nullopt;
 }
 
-// The box a text is drawn in: the button, image or panel holding it, when it has a size.
+// The box a text is drawn on: the button, image or panel holding it, when it has a size and
+// the text stands on it (a caption beside or under an icon stands on its own).
 const eng::Node* holderOf(const eng::Node& text) {
     const eng::Node* p = text.getParent();
     if (p && dynamic_cast<const eng::Text*>(p)) p = p->getParent();  // a Text's own label
     if (!p) return nullptr;
-    const bool box = dynamic_cast<const eng::Button*>(p) ||
-                     dynamic_cast<const eng::ImageView*>(p) || dynamic_cast<const eng::Layout*>(p);
+    const bool box = dynamic_cast<const eng::Button*>(p) || dynamic_cast<const eng::ImageView*>(p) ||
+                     dynamic_cast<const eng::Layout*>(p);
     const eng::Size s = p->getContentSize();
-    return box && s.width > 0 && s.height > 0 ? p : nullptr;
+    if (!box || s.width <= 0 || s.height <= 0) return nullptr;
+    return contains(worldBox(*p), centreOf(worldBox(text))) ? p : nullptr;
 }
 
 }  // namespace
@@ -212,7 +214,10 @@ std::vector<std::string> checkTaps(eng::Node& root, const eng::Rect& window) {
             continue;
         }
         eng::Node* hit = tapTarget(c);
-        if (hit != w) {
+        // A widget wholly under another that takes its taps is switched off by that cover on
+        // purpose (a lock over a locked pond); a partial overlap is a fault.
+        const bool covered = hit && hit != w && contains(worldBox(*hit), worldBox(*w));
+        if (hit != w && !covered) {
             out.push_back("a tap on " + nodeName(*w, &root) + " reaches " +
                           (hit ? nodeName(*hit, &root) : std::string("nothing")));
         }

@@ -1,11 +1,12 @@
 // What a player would find wrong with a view on screen, each a line of text:
 // - its layout root not wholly inside the window;
 // - a visible, enabled button or touchable widget whose centre lies outside the window, or
-//   where a tap at its centre reaches another widget first;
+//   where a tap at its centre reaches another widget first (other than one covering the
+//   whole of it, as a lock covers what it locks);
 // - an image it names that no file gives (every node, shown or not, with the images of
 //   every state of its buttons);
 // - a text cut by its box: a text area or a label box too small for its lines, or a text
-//   that runs out of the button, image or panel that holds it.
+//   standing on a button, image or panel that holds it and running out of it.
 #pragma once
 
 #include <string>
