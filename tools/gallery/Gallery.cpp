@@ -80,6 +80,14 @@ const std::map<std::string, Args>& arguments() {
     return table;
 }
 
+// Moves a part so that what it shows stands in the middle of the window.
+void centreOnWindow(fw::ViewBase& part, const eng::Rect& window) {
+    eng::Node* root = part.getResourceNode();
+    const eng::Rect box = contentBox(root ? *root : part);
+    const eng::Vec2 by{window.getMidX() - box.getMidX(), window.getMidY() - box.getMidY()};
+    part.setPosition(part.getPosition() + by);
+}
+
 }  // namespace
 
 std::vector<std::string> galleryPaths() {
@@ -139,9 +147,9 @@ fw::ViewBase* Gallery::open(const std::string& path) {
                 auto ground = eng::LayerColor::create(kGround, w.size.width, w.size.height);
                 ground->setPosition(-w.size.width / 2, -w.size.height / 2);
                 ground->addChild(view_);
-                view_->setPosition(w.size.width / 2, w.size.height / 2);
                 lobby->nodePopup->addChild(ground, kGroundDepth);
                 ground_ = ground;
+                centreOnWindow(*view_, w);
             }
         }
     }

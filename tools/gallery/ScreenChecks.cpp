@@ -121,8 +121,8 @@ const eng::Node* holderOf(const eng::Node& text) {
     const eng::Node* p = text.getParent();
     if (p && dynamic_cast<const eng::Text*>(p)) p = p->getParent();  // a Text's own label
     if (!p) return nullptr;
-    const bool box = dynamic_cast<const eng::Button*>(p) || dynamic_cast<const eng::ImageView*>(p) ||
-                     dynamic_cast<const eng::Layout*>(p);
+    const bool box = dynamic_cast<const eng::Button*>(p) ||
+                     dynamic_cast<const eng::ImageView*>(p) || dynamic_cast<const eng::Layout*>(p);
     const eng::Size s = p->getContentSize();
     if (!box || s.width <= 0 || s.height <= 0) return nullptr;
     return contains(worldBox(*p), centreOf(worldBox(text))) ? p : nullptr;
@@ -176,33 +176,34 @@ eng::Node* tapTarget(eng::Vec2 p) {
     return all.empty() ? nullptr : all.front();
 }
 
-std::vector<std::string> checkPlacement(eng::Node& root, const eng::Rect& window) {
-    std::vector<std::string> out;
+eng::Rect contentBox(eng::Node& root) {
     eng::Rect box = worldBox(root);
-    if (box.size.width <= 0 && box.size.height <= 0) {
-        // A root without a size: what it shows.
-        bool any = false;
-        walk(root, [&](eng::Node& n) {
-            if (!n.isVisible() || isBackdrop(n)) return false;
-            const eng::Rect b = worldBox(n);
-            if (&n == &root || b.size.width <= 0 || b.size.height <= 0 || !n.hasContent())
-                return true;
-            if (!any) {
-                box = b;
-                any = true;
-            }
-            const float x0 = std::min(box.getMinX(), b.getMinX());
-            const float y0 = std::min(box.getMinY(), b.getMinY());
-            const float x1 = std::max(box.getMaxX(), b.getMaxX());
-            const float y1 = std::max(box.getMaxY(), b.getMaxY());
-            box = {x0, y0, x1 - x0, y1 - y0};
-            return true;
-        });
-        if (!any) return out;
-    }
-    if (!contains(window, box))
-        out.push_back("the layout spans " + describe(box) + ", the window " + describe(window));
-    return out;
+    if (box.size.width > 0 || box.size.height > 0) return box;
+    // A root without a size: what it shows.
+    bool any = false;
+    walk(root, [&](eng::Node& n) {
+        if (!n.isVisible() || isBackdrop(n)) return false;
+        const eng::Rect b = worldBox(n);
+        if (&n == &root || b.size.width <= 0 || b.size.height <= 0 || !n.hasContent()) return true;
+        if (!any) {
+            box = b;
+            any = true;
+        }
+        const float x0 = std::min(box.getMinX(), b.getMinX());
+        const float y0 = std::min(box.getMinY(), b.getMinY());
+        const float x1 = std::max(box.getMaxX(), b.getMaxX());
+        const float y1 = std::max(box.getMaxY(), b.getMaxY());
+        box = {x0, y0, x1 - x0, y1 - y0};
+        return true;
+    });
+    return box;
+}
+
+std::vector<std::string> checkPlacement(eng::Node& root, const eng::Rect& window) {
+    const eng::Rect box = contentBox(root);
+    if (box.size.width <= 0 && box.size.height <= 0) return {};
+    if (contains(window, box)) return {};
+    return {"the layout spans " + describe(box) + ", the window " + describe(window)};
 }
 
 std::vector<std::string> checkTaps(eng::Node& root, const eng::Rect& window) {

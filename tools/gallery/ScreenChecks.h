@@ -23,6 +23,10 @@ std::string nodeName(const eng::Node& node, const eng::Node* root = nullptr);
 // The node's content box in world coordinates.
 eng::Rect worldBox(const eng::Node& node);
 
+// What the node shows, in world coordinates: its box, or for a node without a size the
+// boxes of what it draws (backdrops left out).
+eng::Rect contentBox(eng::Node& node);
+
 // The widgets a player can tap under the node: visible (or only transparent), enabled with
 // every ancestor, touch enabled, and not scrolled out of a clipping container; backdrops
 // and scrolling containers (reached through what they hold) excepted.

@@ -27,6 +27,7 @@
 #include "standin/update/UpdateServer.h"
 #include "standin/update/UpdateSite.h"
 #include "standin/web/WebService.h"
+#include "standin/web/WebWorld.h"
 
 namespace gallery {
 
@@ -133,6 +134,9 @@ fw::LoginScene* Stage::openLoginScene() {
     if (!ok()) return nullptr;
     fw::G::resetProcessForTests();
     fw::LoginFrame::resetForTests();
+    // The entry's search list comes before anything loads (the managers load sheets).
+    eng::FileUtils::getInstance().setSearchPaths({""});
+    fw::Entry::installSearchPaths();
     fw::G::startFrame(fw::G::FrameStart::WithoutLoginScene);
     director().runWithScene(eng::Scene::create());
     game_->attach();
@@ -142,8 +146,6 @@ fw::LoginScene* Stage::openLoginScene() {
     net.BaseWebUrl = web_->baseUrl();
     net.connetServer = 2;  // no conversion reports
     fw::G::LocalData().setIsReadUserInfo(true);
-    eng::FileUtils::getInstance().setSearchPaths({""});
-    fw::Entry::installSearchPaths();
     auto view = fw::G::app().run(fw::LoginScene::kPath);
     runFrames(2);
     return dynamic_cast<fw::LoginScene*>(view.get());
@@ -170,8 +172,32 @@ bool Stage::enterLobby() {
     if (auto guide = scene->guideView.lock()) guide->removeFromParent();
     fw::G::BaseDataMgr().isGuide = false;
     fw::lobby::setLight(*scene, fw::lobby::kLit);
+    offerWithdrawalTiers();
     runFrames(2);
     return true;
+}
+
+void Stage::offerWithdrawalTiers() {
+    fw::BaseDataMgr& base = fw::G::BaseDataMgr();
+    eng::Json reds = eng::Json::array();
+    eng::Json cash = eng::Json::array();
+    int id = 1;
+    for (int fen : {30, 100, 500, 2000, 5000, 10000}) {
+        reds.push_back({{"cfg_id", id}, {"cash_val", fen}, {"red_coin", fen * 100},
+                        {"day_num", fen == 30 ? 1 : 0}, {"now_day_num", 0},
+                        {"max_num", fen == 100 ? 10 : 0}, {"cash_num", fen == 100 ? 3 : 0}});
+        cash.push_back({{"cfg_id", id}, {"cash_val", fen}, {"red_coin", fen * 100},
+                        {"order_lev", id * 2}});
+        ++id;
+    }
+    const eng::Json info = {{"red_coin", base.getRedEnvelopes()},
+                            {"red_coin_ex", base.getCashRed()},
+                            {"cash_coin", 0},
+                            {"order_cash_id", 1},
+                            {"CashInfoList", reds},
+                            {"CashCfgEXList", cash}};
+    const std::int64_t uid = base.uid();
+    web_->withWorld([&](standin::web::WebWorld& world) { world.cashInfo[uid] = info; });
 }
 
 fw::NewLobbyScene* Stage::lobby() const {
@@ -191,7 +217,9 @@ void Stage::runFrames(int count) {
 void Stage::settle(int count) {
     eng::Renderer* renderer = director().getRenderer();
     director().setRenderer(nullptr);
-    for (int i = 1; i < count; ++i) {
+    // The frames asked for, and more while web requests wait for their answers.
+    constexpr int kWebPatience = 600;
+    for (int i = 1; i < count || (eng::http::pending() > 0 && i < count + kWebPatience); ++i) {
         // The web stand-in answers from its own thread.
         eng::http::waitForActivity(1);
         host_->pollEvents();

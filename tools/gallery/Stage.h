@@ -63,12 +63,16 @@ class Stage {
     // is not open) into the lobby, with the first visit's guide put away; false when the
     // lobby is not reached.
     bool enterLobby();
+    // Gives the logged-in player the withdrawal tiers the web stand-in offers nobody yet:
+    // six red-envelope tiers and six cash tiers, at the player's own balances.
+    void offerWithdrawalTiers();
     // The lobby on screen, or nullptr.
     fw::NewLobbyScene* lobby() const;
 
     // Frames of 1/60 s: window events, the clock, a frame drawn.
     void runFrames(int count);
-    // The same without drawing (quicker, for waiting), then one frame drawn.
+    // The same without drawing (quicker, for waiting), longer while web requests are
+    // unanswered, then one frame drawn.
     void settle(int count);
     void runFor(float seconds);
     // Frames until `done` answers true, at most `limit`; whether it did.
