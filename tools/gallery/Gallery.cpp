@@ -8,6 +8,7 @@
 #include "app/lobby/GuideTipsView.h"
 #include "app/lobby/LobbyScene.h"
 #include "app/lobby/popui/CongratulationsView.h"
+#include "app/lobby/popui/HelpAndFeedbackLayer.h"
 #include "app/login/LoginScene.h"
 #include "app/public/Enumerations.h"
 #include "app/public/HintBoxNoLongerPrompt.h"
@@ -69,6 +70,8 @@ const std::map<std::string, Args>& arguments() {
          }},
         {"app.lobby.popui.qinlaozhi", [] { return fw::EventArgs::of(100, false); }},
         {"app.lobby.popui.MyWithdrawalsRecordLayer", [] { return fw::EventArgs::of(1); }},
+        {"app.lobby.popui.HelpDetailsLayer",
+         [] { return fw::EventArgs::of(fw::HelpAndFeedbackLayer::questions().front()); }},
         {"app.public.LoadingView", [] { return fw::EventArgs::of(fw::LoadingView::Options{}); }},
         {"app.public.HintBoxNoLongerPrompt",
          [] {

@@ -9,6 +9,7 @@
 #include "app/lobby/LobbyScene.h"
 #include "app/lobby/LobbyTools.h"
 #include "app/lobby/popui/OfferEvents.h"
+#include "app/lobby/popui/PersonalEvents.h"
 #include "app/manager/AdsEvents.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/DataEvents.h"
@@ -240,6 +241,8 @@ void hearRequests(NewLobbyScene& scene) {
     hear(scene, kOpenCangKu, [](S& s) { s.openPopup(kWarehouse); });
     hear(scene, kOpenRed, [](S& s) { onRed(s, EventArgs::of(true)); });
     hear(scene, kOpenDailyBonus, [](S& s) { s.openPopup(kDailyBonus); });
+    // The promotion's invite button leads where the lobby's own invite button does.
+    hear(scene, kOpenZhuangyuan, [](S& s) { onInviteFriends(s); });
     hear(scene, kPopupUI, [](S& s, const ViewPtr& view) { s.popPopup(view); });
     hear(scene, kOfflineView, offlineView);
     hear(scene, kOpensurprised, [](S& s) { surprised(s); });

@@ -238,6 +238,13 @@ void extraRecords(Builder& b) {
     add(b, "friends_action_leave_message_req", {U64("fid"), Str8("message", 256)});
     alias(b, "friends_action_leave_message_resp", "result_resp");
 
+    // The avatar frame in use, a 0-based index.
+    add(b, "person_headid_t", {U8("headid")});
+    alias(b, "person_get_headid_req", "nan_req");
+    alias(b, "person_get_headid_resp", "person_headid_t");
+    alias(b, "person_set_headid_req", "person_headid_t");
+    alias(b, "person_set_headid_resp", "person_headid_t");
+
     add(b, "primary_get_son_count_req", {U8("type"), U32("value")});
     add(b, "primary_get_son_count_resp", {U8("type"), U32("count")});
 

@@ -158,6 +158,8 @@ TEST_F(EveryCommand, EveryCommandOfTheCatalogueSucceedsWithARecordTheClientDecod
         {"person", "water_record", {{"start_pos", 0}, {"count", 10}}},
         {"person", "person_withdraw_record_new", {{"type", 0}}},
         {"person", "person_withdraw_info_new_info", {}},
+        {"person", "get_headid", {{"nan", 1}}},
+        {"person", "set_headid", {{"headid", 0}}},
         {"task", "sdt_getinfo", {{"nan", 1}}},
         {"task", "sdt_getrateaward", {{"day", 0}, {"taskID", 0}}},
         {"task", "sdt_getredpacket", {{"nan", 1}}},

@@ -27,6 +27,8 @@ void installDrawHandlers(GameServer& server);
 void installNewcomerHandlers(GameServer& server);
 // person.*, friends.action_leave_message, work.*.
 void installPersonHandlers(GameServer& server);
+// person.get_headid and person.set_headid: the player's avatar frame.
+void installHeadFrameHandlers(GameServer& server);
 
 // Every family above, in order.
 void installAll(GameServer& server);
