@@ -10,6 +10,7 @@ packages=(
   libssl-dev libcurl4-openssl-dev libasio-dev libzip-dev libpng-dev libcpp-httplib-dev
   libsqlite3-dev libsqlitecpp-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libcairo2-dev libpango1.0-dev libjpeg-dev
   fonts-wqy-microhei xvfb xauth openssl
   protobuf-compiler libprotobuf-dev
 )
