@@ -36,6 +36,8 @@ void HintAdsView::onCreate(const EventArgs& /*args*/) {
     text->setAnchorPoint(label->getAnchorPoint());
     text->setPosition(label->getPosition());
     text->setName("RichText_content");
+    // The layout's own words until the opener gives its text.
+    text->setData(RichTextFormat::escape(label->getString()));
     label->getParent()->addChild(text, label->getLocalZOrder());
     text_ = text.get();
 }
