@@ -183,11 +183,15 @@ void Stage::offerWithdrawalTiers() {
     eng::Json cash = eng::Json::array();
     int id = 1;
     for (int fen : {30, 100, 500, 2000, 5000, 10000}) {
-        reds.push_back({{"cfg_id", id}, {"cash_val", fen}, {"red_coin", fen * 100},
-                        {"day_num", fen == 30 ? 1 : 0}, {"now_day_num", 0},
-                        {"max_num", fen == 100 ? 10 : 0}, {"cash_num", fen == 100 ? 3 : 0}});
-        cash.push_back({{"cfg_id", id}, {"cash_val", fen}, {"red_coin", fen * 100},
-                        {"order_lev", id * 2}});
+        reds.push_back({{"cfg_id", id},
+                        {"cash_val", fen},
+                        {"red_coin", fen * 100},
+                        {"day_num", fen == 30 ? 1 : 0},
+                        {"now_day_num", 0},
+                        {"max_num", fen == 100 ? 10 : 0},
+                        {"cash_num", fen == 100 ? 3 : 0}});
+        cash.push_back(
+            {{"cfg_id", id}, {"cash_val", fen}, {"red_coin", fen * 100}, {"order_lev", id * 2}});
         ++id;
     }
     const eng::Json info = {{"red_coin", base.getRedEnvelopes()},

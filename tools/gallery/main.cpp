@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--offscreen", offscreen, "Draw in memory instead of a window");
     cli.add_option("--only", only, "Only these view paths (app.lobby.popui.TaskView ...)");
     CLI11_PARSE(cli, argc, argv);
-    eng::logging::setLevel(std::getenv("FW_GALLERY_LOG") ? eng::LogLevel::Debug : eng::LogLevel::Warn);
+    eng::logging::setLevel(std::getenv("FW_GALLERY_LOG") ? eng::LogLevel::Debug
+                                                         : eng::LogLevel::Warn);
 
     std::filesystem::create_directories(out);
     gallery::Stage stage({width, height, !offscreen});
