@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/login/LoginEvents.h"
 #include "app/network/NetClient.h"
 #include "app/network/NetLinks.h"
 #include "app/network/RecordCodec.h"
@@ -208,7 +209,7 @@ bool NetClient::handleSystemReply(eng::ReceivedMessage& message, NetReply& reply
         stopWith(10053, false);
         if (record.value("real_name", std::int64_t{0}) == 1) {
             links_->setUid(record.value("uid", std::uint64_t{0}));
-            links_->notify("openRealNameCheck", {});
+            links_->notify(kOpenRealNameCheck);
         } else {
             links_->exitBox(sysmsg::kAntiAddictionText);
         }
