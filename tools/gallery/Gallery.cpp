@@ -7,6 +7,7 @@
 #include "app/gameCenter/GameLandItem.h"
 #include "app/lobby/GuideTipsView.h"
 #include "app/lobby/LobbyScene.h"
+#include "app/lobby/LobbyTools.h"
 #include "app/lobby/popui/CongratulationsView.h"
 #include "app/login/LoginScene.h"
 #include "app/public/Enumerations.h"
@@ -159,6 +160,8 @@ fw::ViewBase* Gallery::open(const std::string& path) {
 }
 
 void Gallery::close() {
+    // A view may dim the lobby (the guide does): the next one finds it lit again.
+    if (fw::NewLobbyScene* lobby = stage_.lobby()) fw::lobby::setLight(*lobby, fw::lobby::kLit);
     if (ground_) ground_->removeFromParent();
     const bool owned =
         view_ && view_.get() != stage_.lobby() && !dynamic_cast<fw::LoginScene*>(view_.get());
