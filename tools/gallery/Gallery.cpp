@@ -70,7 +70,12 @@ const std::map<std::string, Args>& arguments() {
          }},
         {"app.lobby.popui.qinlaozhi", [] { return fw::EventArgs::of(100, false); }},
         {"app.lobby.popui.MyWithdrawalsRecordLayer", [] { return fw::EventArgs::of(1); }},
-        {"app.public.LoadingView", [] { return fw::EventArgs::of(fw::LoadingView::Options{}); }},
+        {"app.public.LoadingView",
+         [] {
+             fw::LoadingView::Options o;
+             o.delaySeconds = 0;  // shown at once, not after a second
+             return fw::EventArgs::of(o);
+         }},
         {"app.public.HintBoxNoLongerPrompt",
          [] {
              fw::HintBoxNoLongerPrompt::Options o;
