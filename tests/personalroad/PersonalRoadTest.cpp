@@ -5,9 +5,6 @@
 // with the help list. A picture of every step is kept in the build folder.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <functional>
 #include <string>
 
 #include "G.h"
@@ -21,7 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Slider.h"
-#include "gallery/Mouse.h"
+#include "gallery/Road.h"
 #include "gallery/ScreenChecks.h"
 #include "gallery/Stage.h"
 #include "mvc/AppBase.h"
@@ -31,49 +28,26 @@
 
 namespace {
 
-constexpr int kPatience = 1800;
-
 class PersonalRoad : public ::testing::Test {
   protected:
-    PersonalRoad() : stage({375, 667, true}), mouse(stage) {
-        std::filesystem::create_directories(shots);
-    }
+    PersonalRoad() : stage({375, 667, true}), road(stage, FW_PERSONAL_ROAD_DIR) {}
 
-    static fw::ViewBase* find(eng::Node& node, const std::string& name) {
-        auto* v = dynamic_cast<fw::ViewBase*>(&node);
-        if (v && v->getViewName() == name && v->isVisible()) return v;
-        for (const eng::NodePtr& c : node.getChildren()) {
-            if (auto* found = find(*c, name)) return found;
-        }
-        return nullptr;
+    static eng::Node* part(const std::string& owner, const std::string& path) {
+        return gallery::Road::part(gallery::Road::view(owner), path);
     }
-    fw::ViewBase* view(const std::string& name) const {
-        eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-        return scene ? find(*scene, name) : nullptr;
-    }
-    eng::Node* part(const std::string& owner, const std::string& path) const {
-        fw::ViewBase* v = view(owner);
-        eng::Node* root = v ? v->getResourceNode() : nullptr;
-        return root ? root->getChildByPath(path) : nullptr;
-    }
-    // A tap on a part of a view, which must reach it first.
+    static bool open(const std::string& name) { return gallery::Road::view(name) != nullptr; }
+    // A tap on a part of a view, which must take it.
     void tap(const std::string& owner, const std::string& path) {
         eng::Node* target = part(owner, path);
         ASSERT_NE(target, nullptr) << "no " << owner << " " << path;
-        EXPECT_EQ(gallery::tapTarget(gallery::Mouse::middleOf(*target)), target)
-            << "a tap on " << path << " reaches something else";
-        mouse.tap(*target);
+        const std::string missed = gallery::Road::missedBy(*target);
+        EXPECT_TRUE(missed.empty()) << "a tap on " << path << " reaches " << missed;
+        road.tap(*target);
     }
-    ::testing::AssertionResult reaches(const std::string& what, const std::function<bool()>& done) {
-        if (stage.runUntil(done, kPatience)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "never reached: " << what;
-    }
-    // A screen open and settled, its picture kept; the next tap is in a later second.
+    // The screen settled and its picture kept; the next tap falls in a later second.
     void shoot(const std::string& name) {
         stage.settle(30);
-        char prefix[8];
-        std::snprintf(prefix, sizeof prefix, "%02d-", ++shot);
-        EXPECT_TRUE(stage.saveScreenshot(shots + prefix + name + ".png")) << name;
+        EXPECT_TRUE(road.shoot(name)) << name;
         stage.runFor(1.05f);
     }
     fw::PersonalCenterDataMgr& centre() const {
@@ -82,16 +56,15 @@ class PersonalRoad : public ::testing::Test {
     void openCentre() {
         eng::Node* user = stage.lobby()->getResourceNode()->getChildByPath("Node_top.Node_user");
         ASSERT_NE(user, nullptr);
-        mouse.tap(*user);
-        ASSERT_TRUE(reaches("the personal centre", [&] { return view("PersonalCenterLayer"); }));
+        road.tap(*user);
+        ASSERT_TRUE(road.reaches([&] { return open("PersonalCenterLayer"); }))
+            << "never reached: the personal centre";
     }
 
     gallery::Stage stage;
-    gallery::Mouse mouse;
+    gallery::Road road;
     eng::FakeBridge bridge;
     eng::BridgeScope bridgeScope{bridge};
-    const std::string shots = std::string(FW_PERSONAL_ROAD_DIR) + "/";
-    int shot = 0;
 };
 
 TEST_F(PersonalRoad, FromTheUserButtonThroughSettingsFramesAndHelpAndAfterARestart) {
@@ -109,84 +82,100 @@ TEST_F(PersonalRoad, FromTheUserButtonThroughSettingsFramesAndHelpAndAfterAResta
 
     // Settings: the music slider dragged to the left third and let go.
     tap("PersonalCenterLayer", "Image_bg.Panel_set");
-    ASSERT_TRUE(reaches("the settings", [&] { return view("SettingLayer"); }));
+    ASSERT_TRUE(road.reaches([&] { return open("SettingLayer"); }))
+        << "never reached: the settings";
     shoot("settings");
     auto* slider = dynamic_cast<eng::Slider*>(
         part("SettingLayer", "Image_bg.Panel_music.Image_musicTrack.Slider_music"));
     ASSERT_NE(slider, nullptr);
     const eng::Rect track = gallery::worldBox(*slider);
-    mouse.drag(gallery::Mouse::middleOf(*slider) + eng::Vec2{track.size.width / 2, 0},
-               {track.getMinX() + track.size.width * 0.3f, track.getMidY()});
+    road.mouse().drag(gallery::Mouse::middleOf(*slider) + eng::Vec2{track.size.width / 2, 0},
+                      {track.getMinX() + track.size.width * 0.3f, track.getMidY()});
     EXPECT_NEAR(slider->getPercent(), 30, 2);
     const int music = slider->getPercent();
     EXPECT_EQ(fw::G::LocalData().getMusicVolume(), music);
     EXPECT_FALSE(fw::G::LocalData().isChanged()) << "written when the thumb was let go";
     shoot("settings-music-down");
     tap("SettingLayer", "Image_bg.Button_close");
-    ASSERT_TRUE(reaches("the personal centre again", [&] { return !view("SettingLayer"); }));
+    ASSERT_TRUE(road.reaches([&] { return !open("SettingLayer"); }))
+        << "never reached: the personal centre again";
 
     // Frames: the third one chosen and confirmed.
     tap("PersonalCenterLayer", "Image_bg.Image_info.Node_head");
-    ASSERT_TRUE(reaches("the frame picker", [&] { return view("HeadLayer"); }));
+    ASSERT_TRUE(road.reaches([&] { return open("HeadLayer"); }))
+        << "never reached: the frame picker";
     auto* list = dynamic_cast<eng::ListView*>(part("HeadLayer", "Image_bg.ListView_head"));
     ASSERT_NE(list, nullptr);
     eng::Node* third = list->getItems().front()->getChildByName("Button_item3");
     ASSERT_NE(third, nullptr);
-    mouse.tap(*third);
+    road.tap(*third);
     shoot("frames-third-chosen");
     tap("HeadLayer", "Image_bg.Button_determine");
-    ASSERT_TRUE(reaches("the frame kept", [&] { return !view("HeadLayer"); }));
+    ASSERT_TRUE(road.reaches([&] { return !open("HeadLayer"); }))
+        << "never reached: the frame kept";
     EXPECT_EQ(centre().getHeadIdx(), 2);
     shoot("personal-centre-new-frame");
 
     // Contact page: the chat button opens the customer-service page outside.
     tap("PersonalCenterLayer", "Image_bg.Panel_contact");
-    ASSERT_TRUE(reaches("the contact page", [&] { return view("HelpDetailsLayer"); }));
+    ASSERT_TRUE(road.reaches([&] { return open("HelpDetailsLayer"); }))
+        << "never reached: the contact page";
     shoot("contact");
     tap("HelpDetailsLayer", "Image_bg.Panel_contact.Button_copy");
     EXPECT_EQ(bridge.opened.size(), 1u);
     tap("HelpDetailsLayer", "Image_bg.Button_close");
-    ASSERT_TRUE(reaches("the personal centre again", [&] { return !view("HelpDetailsLayer"); }));
+    ASSERT_TRUE(road.reaches([&] { return !open("HelpDetailsLayer"); }))
+        << "never reached: the personal centre again";
     stage.runFor(1.05f);
     tap("PersonalCenterLayer", "Image_bg.Button_close");
-    ASSERT_TRUE(reaches("the lobby", [&] { return !view("PersonalCenterLayer"); }));
+    ASSERT_TRUE(road.reaches([&] { return !open("PersonalCenterLayer"); }))
+        << "never reached: the lobby";
 
     // A restart on the same device: the settings file and the server keep what was chosen.
     ASSERT_TRUE(stage.openLoginScene());
     ASSERT_TRUE(stage.enterLobby()) << stage.error();
-    ASSERT_TRUE(reaches("the kept frame", [&] { return centre().getHeadIdx() == 2; }));
+    ASSERT_TRUE(road.reaches([&] { return centre().getHeadIdx() == 2; }))
+        << "never reached: the kept frame";
     EXPECT_EQ(fw::G::LocalData().getMusicVolume(), music);
     openCentre();
     shoot("after-restart");
     tap("PersonalCenterLayer", "Image_bg.Panel_set");
-    ASSERT_TRUE(reaches("the settings", [&] { return view("SettingLayer"); }));
+    ASSERT_TRUE(road.reaches([&] { return open("SettingLayer"); }))
+        << "never reached: the settings";
     slider = dynamic_cast<eng::Slider*>(
         part("SettingLayer", "Image_bg.Panel_music.Image_musicTrack.Slider_music"));
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(slider->getPercent(), music);
     shoot("settings-after-restart");
     tap("SettingLayer", "Image_bg.Button_close");
-    ASSERT_TRUE(reaches("the personal centre", [&] { return !view("SettingLayer"); }));
+    ASSERT_TRUE(road.reaches([&] { return !open("SettingLayer"); }))
+        << "never reached: the personal centre";
     tap("PersonalCenterLayer", "Image_bg.Button_close");
-    ASSERT_TRUE(reaches("the lobby", [&] { return !view("PersonalCenterLayer"); }));
+    ASSERT_TRUE(road.reaches([&] { return !open("PersonalCenterLayer"); }))
+        << "never reached: the lobby";
 
     // Help: the withdrawal screen's help button, a question, back.
-    mouse.tap(*stage.lobby()->nodeRed);
-    ASSERT_TRUE(reaches("the withdrawal screen", [&] { return view("MyWithdrawLayer"); }));
+    road.tap(*stage.lobby()->nodeRed);
+    ASSERT_TRUE(road.reaches([&] { return open("MyWithdrawLayer"); }))
+        << "never reached: the withdrawal screen";
     stage.runFor(1.05f);
     tap("MyWithdrawLayer", "Panel_content.Button_help");
-    ASSERT_TRUE(reaches("the help list", [&] { return view("HelpAndFeedbackLayer"); }));
+    ASSERT_TRUE(road.reaches([&] { return open("HelpAndFeedbackLayer"); }))
+        << "never reached: the help list";
     shoot("help-list");
     auto* questions =
         dynamic_cast<eng::ListView*>(part("HelpAndFeedbackLayer", "Image_bg.ListView_question"));
     ASSERT_NE(questions, nullptr);
-    mouse.tap(*questions->getItems().front());
-    ASSERT_TRUE(reaches("an answer", [&] { return view("HelpDetailsLayer"); }));
+    road.tap(*questions->getItems().front());
+    ASSERT_TRUE(road.reaches([&] { return open("HelpDetailsLayer"); }))
+        << "never reached: an answer";
     shoot("help-answer");
     tap("HelpDetailsLayer", "Image_bg.Button_close");
-    ASSERT_TRUE(reaches("the help list again", [&] { return !view("HelpDetailsLayer"); }));
+    ASSERT_TRUE(road.reaches([&] { return !open("HelpDetailsLayer"); }))
+        << "never reached: the help list again";
     tap("HelpAndFeedbackLayer", "Image_bg.Button_close");
-    ASSERT_TRUE(reaches("the withdrawal screen", [&] { return !view("HelpAndFeedbackLayer"); }));
+    ASSERT_TRUE(road.reaches([&] { return !open("HelpAndFeedbackLayer"); }))
+        << "never reached: the withdrawal screen";
 }
 
 }  // namespace
