@@ -117,9 +117,12 @@ TEST_F(HotUpdate, AFirstRunTakesTheWholeArchive) {
     EXPECT_EQ(fetched("update.zip"), 1u);
     EXPECT_EQ(readFile(up() + "res/ui/b.json"), "{}");
     EXPECT_TRUE(exists(up() + "FistLogin.json"));
-    // The archive brought its list: no single file was fetched.
+    // The archive brought its list: no single file was fetched, and the server's list was
+    // read once only, for the archive's bounds.
     EXPECT_EQ(fetched("res/a.txt"), 0u);
-    EXPECT_EQ(fetched("LATEST.json"), 0u);
+    EXPECT_EQ(fetched("LATEST.json"), 1u);
+    // The archive is gone once installed.
+    EXPECT_FALSE(exists(up() + "update.zip"));
 }
 
 TEST_F(HotUpdate, IosInStoreReviewTakesNoArchive) {

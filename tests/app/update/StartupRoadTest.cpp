@@ -2,6 +2,7 @@
 #include "app/lobby/popui/popPrivacyLayer.h"
 #include "app/manager/LocalSettings.h"
 #include "app/models/MainGame.h"
+#include "config/StartupDocument.h"
 #include "mvc/AppBase.h"
 
 namespace {
@@ -148,6 +149,43 @@ TEST_F(StartupRoad, AWronglySignedDocumentIsRefusedAndTheNextAttemptFollows) {
     fw::LaunchUpdater::run();
     env.runFor(1);
     EXPECT_EQ(updater().attempts(), 2);
+    EXPECT_TRUE(launched());
+}
+
+TEST_F(StartupRoad, AnOlderValidlySignedDocumentCannotRollTheSettingsBack) {
+    eng::Json newer = site.document();
+    newer["serial"] = 7;
+    newer["DelayEnterTime"] = 3;
+    eng::Json older = site.document();
+    older["serial"] = 6;
+    older["DelayEnterTime"] = 9;
+    eng::Json served = newer;
+    fake.route(kDocA, [&](const eng::http::Request&) {
+        return FakeHttp::Reply{200, signedDocument(served)};
+    });
+    fake.route(kDocB, [&](const eng::http::Request&) {
+        return FakeHttp::Reply{200, signedDocument(served)};
+    });
+    fw::LaunchUpdater::run();
+    env.runFor(1);
+    ASSERT_TRUE(launched());
+    EXPECT_EQ(fw::StartupDocument::keptSerial(), 7);
+
+    // The next start is served the document before it: every attempt refuses it.
+    served = older;
+    fw::G::dropFrame();
+    fw::LaunchUpdater::run();
+    env.runFor(20);
+    EXPECT_FALSE(launched());
+    EXPECT_EQ(updater().screens().boxCount(), 1u);
+    EXPECT_EQ(fw::G::NetConfig().DelayEnterTime, 3);
+    EXPECT_EQ(fw::StartupDocument::keptSerial(), 7);
+
+    // The same serial again is no rollback (the splash advert holds it 3 s).
+    served = newer;
+    fw::G::dropFrame();
+    fw::LaunchUpdater::run();
+    env.runFor(5);
     EXPECT_TRUE(launched());
 }
 
