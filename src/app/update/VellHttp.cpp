@@ -49,7 +49,8 @@ void downFile(const std::string& url, const std::string& path, std::uint64_t max
         [path, progress = std::move(progress)](std::int64_t total, std::int64_t received) {
             if (progress && total > 0) progress(total, received, path);
         },
-        [path, done = std::move(done)](const eng::http::Response& res) {
+        [url, path, done = std::move(done)](const eng::http::Response& res) {
+            if (!res.error.empty()) log_error("download failed:", url, res.error);
             if (done) done(res.ok() ? 200 : (res.status == 200 ? 0 : res.status), path);
         });
 }

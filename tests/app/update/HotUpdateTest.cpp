@@ -188,6 +188,8 @@ class HostileUpdate : public HotUpdate {
         EXPECT_EQ(exists(up() + "FistLogin.json"), !firstRun);
         EXPECT_FALSE(exists(env.writable() + "escaped.txt"));
         EXPECT_FALSE(exists(up() + "escaped.txt"));
+        // A refused archive does not stay in the update folder.
+        EXPECT_FALSE(exists(up() + "update.zip"));
     }
     // Serves this archive, correctly signed, as the first run's archive.
     void serveArchive(const std::function<void(eng::archive::ZipWriter&)>& fill) {
