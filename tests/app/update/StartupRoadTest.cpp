@@ -159,33 +159,27 @@ TEST_F(StartupRoad, AnOlderValidlySignedDocumentCannotRollTheSettingsBack) {
     eng::Json older = site.document();
     older["serial"] = 6;
     older["DelayEnterTime"] = 9;
-    eng::Json served = newer;
-    fake.route(kDocA, [&](const eng::http::Request&) {
-        return FakeHttp::Reply{200, signedDocument(served)};
-    });
-    fake.route(kDocB, [&](const eng::http::Request&) {
-        return FakeHttp::Reply{200, signedDocument(served)};
-    });
-    fw::LaunchUpdater::run();
-    env.runFor(1);
+    serveDocument();
+    // A start of the road served `doc`, run for `seconds`.
+    auto start = [&](const eng::Json& doc, float seconds) {
+        site.setDocument(doc);
+        fw::G::dropFrame();
+        fw::LaunchUpdater::run();
+        env.runFor(seconds);
+    };
+    start(newer, 1);
     ASSERT_TRUE(launched());
     EXPECT_EQ(fw::StartupDocument::keptSerial(), 7);
 
     // The next start is served the document before it: every attempt refuses it.
-    served = older;
-    fw::G::dropFrame();
-    fw::LaunchUpdater::run();
-    env.runFor(20);
+    start(older, 20);
     EXPECT_FALSE(launched());
     EXPECT_EQ(updater().screens().boxCount(), 1u);
     EXPECT_EQ(fw::G::NetConfig().DelayEnterTime, 3);
     EXPECT_EQ(fw::StartupDocument::keptSerial(), 7);
 
     // The same serial again is no rollback (the splash advert holds it 3 s).
-    served = newer;
-    fw::G::dropFrame();
-    fw::LaunchUpdater::run();
-    env.runFor(5);
+    start(newer, 5);
     EXPECT_TRUE(launched());
 }
 

@@ -1,13 +1,11 @@
 #include "standin/update/HostileUpdateServer.h"
 
-#include <httplib.h>
-
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <mutex>
-#include <thread>
+#include <optional>
 
+#include "standin/update/LoopbackHttp.h"
 #include "standin/update/UpdateServer.h"
 
 namespace standin {
@@ -25,42 +23,34 @@ struct Answer {
 }  // namespace
 
 struct HostileUpdateServer::Impl {
-    explicit Impl(UpdateSite& s) : site(s) {
-        server.set_keep_alive_max_count(1);
-        server.Get(R"(/download/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-            const std::string path = sitePath(req.path).value_or("");
-            std::optional<Answer> answer = take(path);
-            if (!answer) {
-                UpdateSite::Reply r = site.handle(path);
-                if (r.delaySeconds > 0) {
-                    std::this_thread::sleep_for(std::chrono::duration<double>(r.delaySeconds));
-                }
-                res.status = r.status;
-                res.set_content(r.body, r.contentType.c_str());
-                return;
-            }
-            if (!answer->zeros) {
-                count(path, answer->body.size());
-                res.set_content(answer->body, "application/octet-stream");
-                return;
-            }
-            res.set_content_provider(
-                static_cast<std::size_t>(answer->zeros), "application/octet-stream",
-                [this, path](std::size_t, std::size_t left, httplib::DataSink& sink) {
-                    static const std::string zeros(kPiece, '\0');
-                    const std::size_t n = std::min(left, kPiece);
-                    if (!sink.write(zeros.data(), n)) return false;
-                    count(path, n);
-                    return true;
-                });
-        });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running() && port > 0) std::this_thread::yield();
-    }
-    ~Impl() {
-        server.stop();
-        if (thread.joinable()) thread.join();
+    explicit Impl(UpdateSite& s)
+        : site(s), http([this](httplib::Server& server) {
+              server.Get(R"(/download/.*)",
+                         [this](const httplib::Request& req, httplib::Response& res) {
+                             answer(sitePath(req.path).value_or(""), res);
+                         });
+          }) {}
+
+    void answer(const std::string& path, httplib::Response& res) {
+        std::optional<Answer> hostile = take(path);
+        if (!hostile) {
+            answerFromSite(site, path, res);
+            return;
+        }
+        if (!hostile->zeros) {
+            count(path, hostile->body.size());
+            res.set_content(hostile->body, "application/octet-stream");
+            return;
+        }
+        res.set_content_provider(
+            static_cast<std::size_t>(hostile->zeros), "application/octet-stream",
+            [this, path](std::size_t, std::size_t left, httplib::DataSink& sink) {
+                static const std::string zeros(kPiece, '\0');
+                const std::size_t n = std::min(left, kPiece);
+                if (!sink.write(zeros.data(), n)) return false;
+                count(path, n);
+                return true;
+            });
     }
 
     std::optional<Answer> take(const std::string& path) {
@@ -76,13 +66,12 @@ struct HostileUpdateServer::Impl {
     }
 
     UpdateSite& site;
-    httplib::Server server;
-    int port = -1;
-    std::thread thread;
     mutable std::mutex mutex;
     std::map<std::string, Answer> answers;
     std::map<std::string, std::uint64_t> sent;
     std::map<std::string, int> hits;
+    // Last: it answers from the members above while it lives.
+    LoopbackHttp http;
 };
 
 HostileUpdateServer::HostileUpdateServer(UpdateSite& site) : impl_(std::make_unique<Impl>(site)) {}
@@ -111,7 +100,7 @@ int HostileUpdateServer::hits(const std::string& path) const {
 }
 
 std::string HostileUpdateServer::downloadUrl(const std::string& folder) const {
-    return "http://127.0.0.1:" + std::to_string(impl_->port) + "/download/" + folder + "/";
+    return impl_->http.origin() + "/download/" + folder + "/";
 }
 
 std::string HostileUpdateServer::documentUrl(const std::string& folder) const {
