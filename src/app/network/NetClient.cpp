@@ -216,6 +216,8 @@ void NetClient::startAttempt(const std::string& host, int port, ConnectCallback 
 void NetClient::onConnected(int code) {
     if (contTimedOut_) code = eng::socketcode::kTimedOut;
     contTimedOut_ = false;
+    // A close asked for during the attempt ended with it.
+    closeAsked_ = false;
     contTime_.reset();
     std::optional<Attempt> attempt = std::exchange(onconnect_, std::nullopt);
     ConnectCallback cb = attempt ? std::move(attempt->callback) : ConnectCallback{};

@@ -202,20 +202,28 @@ TEST_F(NetClientTest, TheLobbyRetriesEveryTwoSecondsAndLogsOutAtTheFifthFailure)
 
 TEST_F(NetClientTest, AConnectionLostInTheLobbyIsTakenUpAgainAtOnce) {
     links->lobby = true;
-    login();
+    net->Login(loginRecord());
+    frames(5.1f);  // the first attempt times out: the client closes it itself
+    fake->deliver();
+    frames(2.1f);
+    ASSERT_EQ(fake->connects.size(), 2u);
+    fake->connected(0);
+    fake->reply(lastSent().msgId, lastSent().tag, loginReply());
+    ASSERT_EQ(net->getNetState(), NetState::Logined);
+
     eng::logging::Capture log;
     fake->closed(eng::socketcode::kConnReset);  // nothing waited, nothing cached
     EXPECT_TRUE(log.contains("socket: the connection was lost"));
-    ASSERT_EQ(fake->connects.size(), 2u);  // at once, not at the next request
+    ASSERT_EQ(fake->connects.size(), 3u);  // at once, not at the next request
     // The attempts then follow the lobby's rule: again after 2 s, the fifth failure logs out.
-    for (int attempt = 2; attempt <= 5; ++attempt) {
+    for (int attempt = 1; attempt <= 4; ++attempt) {
         fake->connected(10061);
         frames(2.1f);
     }
     fake->connected(10061);
     ASSERT_EQ(links->boxes.size(), 1u);
     EXPECT_EQ(links->boxes[0].stopCode, 10061);
-    EXPECT_EQ(fake->connects.size(), 6u);
+    EXPECT_EQ(fake->connects.size(), 7u);
 }
 
 TEST_F(NetClientTest, ClosesTheClientAskedForOrAStopCodeStartNoReconnection) {
@@ -248,10 +256,9 @@ TEST_F(NetClientTest, OnIosTheNetworkCheckIsTheRootViewControllers) {
     eng::BridgeScope scope(bridge);
     for (const auto& [answer, up] : std::vector<std::pair<Json, bool>>{
              {Json("true"), true}, {Json(true), true}, {Json("false"), false}, {Json(), false}}) {
-        bridge.onIos("checkNetworkConnected",
-                     [answer = answer](const Json&, const eng::NativeBridge::Listener&) {
-                         return answer;
-                     });
+        bridge.onIos(
+            "checkNetworkConnected",
+            [answer = answer](const Json&, const eng::NativeBridge::Listener&) { return answer; });
         EXPECT_EQ(net->checkIsInternet(), up) << answer.dump();
     }
     EXPECT_EQ(bridge.count("checkNetworkConnected"), 4u);

@@ -125,6 +125,23 @@ TEST_F(HotUpdate, AFirstRunTakesTheWholeArchive) {
     EXPECT_FALSE(exists(up() + "update.zip"));
 }
 
+TEST_F(HotUpdate, TheArchiveIsHeldToTheSizeTheSignedListGivesIt) {
+    builtInList(0, 1);
+    site.setFiles(1, 1, {{"res/a.txt", "alpha"}});
+    eng::Json list = eng::Json::parse(site.versionListText());
+    list["archives"]["update.zip"]["size"] = 64;  // far less than the archive served
+    fake.route(kDownloadUrl + "LATEST.json",
+               FakeHttp::Reply{200, eng::crypto::sealText(list.dump(), site.key())});
+    runRoad(1);
+    EXPECT_FALSE(launched());
+    EXPECT_EQ(boxes(), 1u);
+    EXPECT_EQ(fetched("update.zip"), 5u);
+    EXPECT_EQ(fake.requests().back().url, kDownloadUrl + "update.zip");
+    EXPECT_EQ(fake.requests().back().maxBytes, 64u);
+    EXPECT_FALSE(exists(up() + "res/a.txt"));
+    EXPECT_FALSE(exists(up() + "update.zip"));
+}
+
 TEST_F(HotUpdate, IosInStoreReviewTakesNoArchive) {
     eng::platform::TargetScope ios(eng::platform::kIPad);
     builtInList(0, 1);
