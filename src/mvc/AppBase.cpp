@@ -17,6 +17,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/LayerColor.h"
 #include "engine/ui/Texture.h"
+#include "mvc/AppEvents.h"
 #include "mvc/LogView.h"
 #include "mvc/Toast.h"
 #include "mvc/ToastText.h"
@@ -44,21 +45,17 @@ void AppBase::installSearchPaths() {
 
 // ---- event bus
 
-void AppBase::notify(const std::string& event, const EventArgs& args) {
-    signals.emit(event, args);
+bool AppBase::notifyByName(const std::string& event, const Payload& payload) {
+    return signals.emit(event, payload);
 }
 
-bool AppBase::notifyState(const std::string& event, const EventArgs& args) {
-    return signals.emit(event, args);
-}
-
-bool AppBase::haveListener(const std::string& event) const {
+bool AppBase::haveListener(const EventKey& event) const {
     return signals.have(event);
 }
 
 void AppBase::notifyAI(const std::vector<Entry>& entries) {
     for (const auto& e : entries) {
-        if (signals.emit(e.event, e.args)) return;
+        if (signals.emit(e.event, e.payload)) return;
     }
 }
 
@@ -115,7 +112,7 @@ void AppBase::showFadeOnTop(const Json& textOrCode, std::optional<float> holdSec
                             const std::string& background, ToastDone done) {
     std::optional<std::string> text = toastText(textOrCode);
     if (!text) return;
-    notify("closeNetCover");
+    notify(kCloseNetCover);
     Toast::show(*text, holdSeconds.value_or(Toast::kDefaultHoldSeconds), background,
                 std::move(done));
 }
@@ -156,7 +153,7 @@ void AppBase::applicationDidEnterBackground() {
         }
     }
     if (G::NetConfig().AppStoreReview) return;
-    notify("enterBackGround", true);
+    notify(kEnterBackGround, true);
     backgroundStamp_ = eng::clock().wall();
     PlatformTips::popIosNotify();
     G::SoundMng().applicationDidEnterBackground();
@@ -169,14 +166,14 @@ void AppBase::applicationWillEnterForeground() {
     double away = std::max(0.0, eng::clock().wall() - backgroundStamp_);
     backgroundStamp_ = 0.0;
     G::SoundMng().applicationWillEnterForeground();
-    notify("onApplicationBackgroundStayTime", away);
+    notify(kOnApplicationBackgroundStayTime, away);
     if (auto* lobby = G::MainGame().lobbyFrame.get()) lobby->timeTicket(away);
     if (away >= G::NetConfig().SplashTime.value_or(kDefaultSplashSeconds)) {
         tools::closeAds();
         tools::startSplash();
     }
     eng::Director::getInstance()->setFrameSize(eng::Director::getInstance()->getFrameSize());
-    notify("enterBackGround", false);
+    notify(kEnterBackGround, false);
 }
 
 void AppBase::applicationScreenSizeChanged() {

@@ -12,11 +12,16 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/LayerColor.h"
 #include "mvc/AppBase.h"
+#include "mvc/AppEvents.h"
 #include "support/TestEnv.h"
 
 namespace {
 
-using fw::EventArgs;
+// Events of these tests only.
+const fw::Event<std::string> kFirst{"test.appbase.first"};
+const fw::Event<std::string> kSecond{"test.appbase.second"};
+const fw::Event<std::string> kThird{"test.appbase.third"};
+const fw::Event<> kOne{"test.appbase.one"};
 
 class AppBaseTest : public ::testing::Test {
   protected:
@@ -42,24 +47,28 @@ class AppBaseTest : public ::testing::Test {
 
 TEST_F(AppBaseTest, NotifyAIStopsAfterTheFirstEntrySomebodyHeard) {
     std::vector<std::string> heard;
-    auto a = app().on("second", [&](const EventArgs&) { heard.push_back("second"); });
-    auto probe = [&](const std::string& e) { return fw::AppBase::Entry{e, EventArgs::of(e)}; };
-    app().notifyAI({probe("first"), probe("second"), probe("third")});
+    auto hear = [&](const std::string& value) { heard.push_back(value); };
+    auto a = app().on(kSecond, hear);
+    const auto entries = [] {
+        return std::vector<fw::AppBase::Entry>{kFirst.entry("first"), kSecond.entry("second"),
+                                               kThird.entry("third")};
+    };
+    app().notifyAI(entries());
     EXPECT_EQ(heard, std::vector<std::string>{"second"});
 
     // With nobody listening, every entry is emitted: a late listener on the last hears it.
     a.remove();
-    auto c = app().on("third", [&](const EventArgs&) { heard.push_back("third"); });
-    app().notifyAI({probe("first"), probe("second"), probe("third")});
+    auto c = app().on(kThird, hear);
+    app().notifyAI(entries());
     EXPECT_EQ(heard, (std::vector<std::string>{"second", "third"}));
 }
 
 TEST_F(AppBaseTest, NotifyStateSaysWhetherAnybodyHeard) {
-    EXPECT_FALSE(app().notifyState("nobody"));
-    app().once("one", [](const EventArgs&) {});
-    EXPECT_TRUE(app().haveListener("one"));
-    EXPECT_TRUE(app().notifyState("one"));
-    EXPECT_FALSE(app().haveListener("one"));
+    EXPECT_FALSE(app().notifyState(kFirst, "nobody"));
+    app().once(kOne, [] {});
+    EXPECT_TRUE(app().haveListener(kOne));
+    EXPECT_TRUE(app().notifyState(kOne));
+    EXPECT_FALSE(app().haveListener(kOne));
 }
 
 TEST_F(AppBaseTest, TheLogKeepsTheLatest200LinesAndIgnoresEmptyOnes) {
@@ -151,7 +160,7 @@ TEST_F(AppBaseTest, InStoreReviewTheHooksRunAndTheReturnDoesNothingElse) {
     fw::G::NetConfig().AppStoreReview = true;
     int saves = 0, stays = 0;
     fw::G::MainGame().onback.push_back([&] { ++saves; });
-    auto s = app().on("onApplicationBackgroundStayTime", [&](const EventArgs&) { ++stays; });
+    auto s = app().on(fw::kOnApplicationBackgroundStayTime, [&] { ++stays; });
     stayAway(30);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(stays, 0);
@@ -159,8 +168,8 @@ TEST_F(AppBaseTest, InStoreReviewTheHooksRunAndTheReturnDoesNothingElse) {
 
 TEST_F(AppBaseTest, TheSplashReturnsAfterTheSplashIntervalButNotOnTheFirstReturn) {
     std::vector<double> stays;
-    auto s = app().on("onApplicationBackgroundStayTime",
-                      [&](const EventArgs& a) { stays.push_back(a.json(0).get<double>()); });
+    auto s =
+        app().on(fw::kOnApplicationBackgroundStayTime, [&](double away) { stays.push_back(away); });
     stayAway(10);  // the first return of the run only arms the splash
     EXPECT_EQ(fw::tools::splashShownCount(), 0);
     stayAway(9.9);
@@ -174,8 +183,8 @@ TEST_F(AppBaseTest, TheSplashReturnsAfterTheSplashIntervalButNotOnTheFirstReturn
 TEST_F(AppBaseTest, TheStayAwayIsNeverNegativeAndReachesTheLobbyTick) {
     fw::G::MainGame().lobbyFrame = std::make_unique<fw::LobbyFrame>();
     std::vector<double> stays;
-    auto s = app().on("onApplicationBackgroundStayTime",
-                      [&](const EventArgs& a) { stays.push_back(a.json(0).get<double>()); });
+    auto s =
+        app().on(fw::kOnApplicationBackgroundStayTime, [&](double away) { stays.push_back(away); });
     app().applicationDidEnterBackground();
     env.clock().setWall(env.clock().wall() - 3600);  // the user set the clock back
     app().applicationWillEnterForeground();
@@ -185,7 +194,7 @@ TEST_F(AppBaseTest, TheStayAwayIsNeverNegativeAndReachesTheLobbyTick) {
 
 TEST_F(AppBaseTest, AForegroundWithoutABackgroundDoesNothing) {
     int stays = 0;
-    auto s = app().on("onApplicationBackgroundStayTime", [&](const EventArgs&) { ++stays; });
+    auto s = app().on(fw::kOnApplicationBackgroundStayTime, [&] { ++stays; });
     app().applicationWillEnterForeground();
     EXPECT_EQ(stays, 0);
 }

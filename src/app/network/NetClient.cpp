@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "app/network/NetEvents.h"
 #include "app/network/NetLinks.h"
 #include "app/network/RecordCodec.h"
 #include "app/network/SystemMessages.h"
@@ -595,7 +596,7 @@ void NetClient::onReceived(eng::ReceivedMessage& message) {
             eng::reportError("socket push " + hex(message.cmd), e.what());
             return;
         }
-        links_->notify("pshmsg", EventArgs::of(std::any(push)));
+        links_->notify(kPshmsg, push);
         return;
     }
     std::optional<Waiting> waiting;

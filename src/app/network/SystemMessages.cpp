@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/login/LoginEvents.h"
 #include "app/network/NetClient.h"
 #include "app/network/NetLinks.h"
 #include "app/network/RecordCodec.h"
@@ -219,7 +220,7 @@ bool NetClient::handleSystemReply(eng::ReceivedMessage& message, NetReply& reply
                 realNameHold_ = true;
             }
             links_->setUid(record.value("uid", std::uint64_t{0}));
-            links_->notify("openRealNameCheck", {});
+            links_->notify(kOpenRealNameCheck);
         } else {
             links_->exitBox(sysmsg::kAntiAddictionText);
         }

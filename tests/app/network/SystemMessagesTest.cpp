@@ -321,11 +321,11 @@ TEST_F(SystemMessagesTest, PushesAreAnnouncedOnTheBus) {
     loggedIn();
     fake->reply(cmd::get("auth", "update")->msg, 0, {{"uid", 5}, {"redpack", 9}});
     ASSERT_EQ(links->events, std::vector<std::string>{"pshmsg"});
-    const std::any& arg = links->lastArgs.raw(0);
-    const NetReply* push = std::any_cast<NetReply>(&arg);
-    ASSERT_NE(push, nullptr);
-    EXPECT_EQ(push->tag, 0u);
-    EXPECT_EQ((*push->data)["redpack"], 9);
+    const auto* values = links->lastPayload.get<std::tuple<NetReply>>();
+    ASSERT_NE(values, nullptr);
+    const NetReply& push = std::get<0>(*values);
+    EXPECT_EQ(push.tag, 0u);
+    EXPECT_EQ((*push.data)["redpack"], 9);
     // An id the catalogue lacks is dropped.
     fake->receive(cmd::msgId(6, 1), 0, eng::DataBuffer());
     EXPECT_EQ(links->events.size(), 1u);

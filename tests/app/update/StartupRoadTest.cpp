@@ -7,6 +7,9 @@
 
 namespace {
 
+// An event of this test only.
+const fw::Event<> kMarker{"test.startup.marker"};
+
 using roadtest::FakeHttp;
 using roadtest::kDocA;
 using roadtest::kDocB;
@@ -290,7 +293,7 @@ TEST_F(LaunchGame, RebuildsTheFrameAndKeepsTheProcess) {
     env.runFor(1);
     ASSERT_TRUE(launched());
     fw::AppBase* firstApp = &fw::G::app();
-    auto sub = fw::G::app().on("marker", [](const fw::EventArgs&) {});
+    auto sub = fw::G::app().on(kMarker, [] {});
     fw::G::MainGame().isLobby = true;
     fw::LocalSettings* local = &fw::G::LocalData();
     fw::G::NetConfig().iosChannelID = 9;
@@ -300,7 +303,7 @@ TEST_F(LaunchGame, RebuildsTheFrameAndKeepsTheProcess) {
     fw::LaunchUpdater::run();
     env.runFor(1);
     ASSERT_TRUE(launched());
-    EXPECT_FALSE(fw::G::app().haveListener("marker"));
+    EXPECT_FALSE(fw::G::app().haveListener(kMarker));
     EXPECT_FALSE(fw::G::MainGame().isLobby);
     EXPECT_EQ(&fw::G::LocalData(), local);
     EXPECT_EQ(fw::G::NetConfig().DelayEnterTime, 0.5);

@@ -1,4 +1,5 @@
 #include "DataFixture.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/manager/DayChange.h"
 #include "app/manager/ManorDataMgr.h"
 #include "app/manager/TaskDataMgr.h"
@@ -98,8 +99,8 @@ TEST_F(DayChangeTest, AChangeClearsTheDaysCountsAsksForTheRecordAndTellsTheScree
     sent.clear();
 
     std::size_t requestsWhenHeard = 0;
-    subs.emplace_back(fw::G::app().on(
-        "needZeroRefresh", [&](const fw::EventArgs&) { requestsWhenHeard = sent.size(); }));
+    subs.emplace_back(
+        fw::G::app().on(fw::kNeedZeroRefresh, [&] { requestsWhenHeard = sent.size(); }));
     EXPECT_TRUE(tick(1));
 
     EXPECT_EQ(base->todayWatchVideoAcc + base->todayWatchVideoMac, 0);
