@@ -48,6 +48,14 @@ std::shared_ptr<SkeletonAnimation> SkeletonAnimation::create(const std::string& 
                           ? anim["duration"].get<float>()
                           : latestTime(anim);
             s->durations_[name] = std::max(0.f, d);
+            if (!anim.is_object()) continue;
+            if (auto f = anim.find("frames"); f != anim.end() && f->is_array()) {
+                auto& list = s->frames_[name];
+                for (const auto& frame : *f)
+                    if (frame.is_string() && !frame.get<std::string>().empty())
+                        list.push_back(frame.get<std::string>());
+                if (list.empty()) s->frames_.erase(name);
+            }
         }
     }
     if (auto it = doc->find("skeleton"); it != doc->end() && it->is_object()) {
@@ -197,9 +205,29 @@ void SkeletonAnimation::stepTrack(Track& track, float dt) {
     }
 }
 
+std::string SkeletonAnimation::currentFrame() const {
+    for (const auto& [index, track] : tracks_) {
+        const TrackEntry* e = track.current.get();
+        if (!e) continue;
+        auto it = frames_.find(e->animation);
+        if (it == frames_.end()) continue;
+        const auto n = static_cast<long>(it->second.size());
+        long i = 0;
+        if (e->duration > 0) {
+            i = static_cast<long>(e->trackTime / e->duration * static_cast<float>(n));
+            i = e->loop ? i % n : std::min(i, n - 1);
+        }
+        return it->second[static_cast<std::size_t>(std::max(0L, i))];
+    }
+    return frames_.empty() ? std::string() : frames_.begin()->second.front();
+}
+
 void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     ImageDraw d;
-    d.texture = file_;
+    // Without pictures, a name that is no file: the host draws a placeholder labelled with it,
+    // and never tries to read the skeleton's JSON as an image.
+    d.texture = currentFrame();
+    if (d.texture.empty()) d.texture = file_.substr(0, file_.rfind('.'));
     d.offset = {-size_.width / 2, 0.f};
     d.size = size_;
     d.color = Color4B(getDisplayedColor(), getDisplayedOpacity());
@@ -211,6 +239,7 @@ NodePtr SkeletonAnimation::clone() const {
     copyPropertiesTo(*s);
     s->file_ = file_;
     s->durations_ = durations_;
+    s->frames_ = frames_;
     s->mixes_ = mixes_;
     s->size_ = size_;
     s->defaultMix_ = defaultMix_;

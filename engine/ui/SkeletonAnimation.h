@@ -2,8 +2,12 @@
 // skeleton's JSON file ("animations": {name: {...}}, each lasting its "duration" or the
 // latest "time" found inside it), plays them on tracks, looped or once, with queued
 // follow-ups, mixing times and a time scale, and calls the start, complete and end
-// listeners as a real player would. It draws a placeholder of the skeleton's size
-// ("skeleton": {"width", "height"}), standing on its origin.
+// listeners as a real player would. An animation may list its pictures ("frames": [image
+// files]); they are shown in turn, evenly over its duration, at the skeleton's size
+// ("skeleton": {"width", "height"}), standing on its origin: the lowest track that plays
+// decides the picture, and the first frame of the first animation stands still when
+// nothing plays. A skeleton without pictures, or made as a placeholder, draws a labelled
+// placeholder of its size.
 #pragma once
 
 #include <deque>
@@ -43,6 +47,8 @@ class SkeletonAnimation : public Node {
     std::vector<std::string> getAnimationNames() const;
     // Seconds of one play; 0 for an unknown name.
     float getAnimationDuration(const std::string& name) const;
+    // The picture drawn now: an image file, or empty when the skeleton has none.
+    std::string currentFrame() const;
 
     // Plays the animation on the track now; null (and nothing changes) for an unknown name.
     TrackEntry* setAnimation(int track, const std::string& name, bool loop);
@@ -84,6 +90,7 @@ class SkeletonAnimation : public Node {
 
     std::string file_;
     std::map<std::string, float> durations_;
+    std::map<std::string, std::vector<std::string>> frames_;
     std::map<std::pair<std::string, std::string>, float> mixes_;
     std::map<int, Track> tracks_;
     Size size_{100.f, 100.f};

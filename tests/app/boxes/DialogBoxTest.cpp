@@ -110,7 +110,7 @@ TEST_F(DialogBoxTest, WithoutTheColourProgramTheButtonsAreEngineButtonsWithTheir
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(ok->getNormalFile(), "denglu/dlgbox/btn_okay.png");
     EXPECT_EQ(ok->getPressedFile(), "denglu/dlgbox/btn_okay-.png");
-    EXPECT_EQ(cancel->getPressedFile(), "");  // no such image: the normal look alone
+    EXPECT_EQ(cancel->getPressedFile(), "denglu/dlgbox/btn_cancel-.png");
     tapNode(*ok);
     tapNode(*cancel);
     EXPECT_EQ(got, (std::vector<Result>{true, false}));

@@ -75,7 +75,7 @@ class RewardFlightTest : public ::testing::Test {
         std::vector<std::string> out;
         for (const auto& c : in.getChildren()) {
             if (auto* s = dynamic_cast<eng::Sprite*>(c.get()); s && s->getTexture()) {
-                out.push_back(s->getTexture()->getPath());
+                out.push_back(s->getTexture()->getName());
             }
         }
         return out;

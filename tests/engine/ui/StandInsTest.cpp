@@ -10,7 +10,16 @@
 
 namespace {
 
-class StandIns : public uitest::UiTest {};
+class StandIns : public uitest::UiTest {
+  protected:
+    // The picture a skeleton draws once `seconds` have passed.
+    std::string drawnAfter(eng::SkeletonAnimation& s, float seconds) {
+        if (seconds > 0) env.runFor(seconds);
+        uitest::RecordingRenderer r;
+        s.draw(r, {});
+        return r.images.empty() ? "" : r.images.back().draw.texture;
+    }
+};
 
 TEST_F(StandIns, ASkeletonPlaysItsAnimationsWithTheirLengths) {
     write("spine/hero.json", R"({"skeleton": {"width": 80, "height": 120},
@@ -31,6 +40,37 @@ TEST_F(StandIns, ASkeletonPlaysItsAnimationsWithTheirLengths) {
     EXPECT_EQ(log, (std::vector<std::string>{"start idle", "complete idle", "complete idle",
                                              "end idle", "start wave", "complete wave"}));
     EXPECT_EQ(eng::SkeletonAnimation::create("spine/none.json"), nullptr);
+}
+
+TEST_F(StandIns, ASkeletonShowsTheFramesOfWhatItPlaysInTurn) {
+    write("npc/cat.json", R"({"skeleton": {"width": 60, "height": 90}, "animations": {
+      "walk": {"duration": 1.0, "frames": ["npc/cat/w0.png", "npc/cat/w1.png",
+                                           "npc/cat/w2.png", "npc/cat/w3.png"]},
+      "bow": {"duration": 0.5, "frames": ["npc/cat/b0.png", "npc/cat/b1.png"]}}})");
+    auto cat = eng::SkeletonAnimation::create("npc/cat.json");
+    ASSERT_NE(cat, nullptr);
+    scene->addChild(cat);
+    // At rest: the first frame of the first animation by name.
+    EXPECT_EQ(drawnAfter(*cat, 0), "npc/cat/b0.png");
+    cat->setAnimation(0, "walk", true);
+    EXPECT_EQ(drawnAfter(*cat, 0.f), "npc/cat/w0.png");
+    EXPECT_EQ(drawnAfter(*cat, 0.3f), "npc/cat/w1.png");
+    EXPECT_EQ(drawnAfter(*cat, 0.8f), "npc/cat/w0.png");  // looped round
+    cat->setAnimation(0, "bow", false);
+    EXPECT_EQ(drawnAfter(*cat, 2.f), "npc/cat/b1.png");  // held on its last frame
+    uitest::RecordingRenderer r;
+    cat->draw(r, {});
+    EXPECT_EQ(r.images.back().draw.size, eng::Size(60, 90));
+}
+
+TEST_F(StandIns, ASkeletonWithoutPicturesNeverAsksForItsJsonAsAnImage) {
+    write("npc/dog.json", R"({"animations": {"idle": {"duration": 1.0}}})");
+    for (auto dog : {eng::SkeletonAnimation::create("npc/dog.json"),
+                     eng::SkeletonAnimation::createPlaceholder("npc/dog.json")}) {
+        ASSERT_NE(dog, nullptr);
+        dog->setAnimation(0, "idle", true);
+        EXPECT_EQ(drawnAfter(*dog, 0), "npc/dog");
+    }
 }
 
 TEST_F(StandIns, ParticlesLiveTheirLifeAndTheEmitterRemovesItselfWhenAsked) {
