@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -125,12 +126,21 @@ StandinProcess::StandinProcess()
     }
 }
 
+namespace {
+
+std::string programOr(const char* variable, const char* built) {
+    const char* chosen = std::getenv(variable);
+    return chosen && *chosen ? chosen : built;
+}
+
+}  // namespace
+
 std::string clientProgram() {
-    return FW_BENCH_CLIENT;
+    return programOr("FW_BENCH_CLIENT", FW_BENCH_CLIENT);
 }
 
 std::string standinProgram() {
-    return FW_BENCH_STANDIN;
+    return programOr("FW_BENCH_STANDIN", FW_BENCH_STANDIN);
 }
 
 void prepareAutoLogin(const std::string& dataDir) {

@@ -80,7 +80,8 @@ class StandinProcess {
     bool ready_ = false;
 };
 
-// Paths of the project's programs in this build.
+// Paths of the project's programs in this build, or those named in FW_BENCH_CLIENT and
+// FW_BENCH_STANDIN (to measure another build side by side).
 std::string clientProgram();
 std::string standinProgram();
 // A data directory ready for the desktop's automatic login: the agreement ticked and a
