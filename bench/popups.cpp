@@ -1,7 +1,8 @@
 // What popups leave behind: the lobby (the client headless in this process, logged in
 // against the stand-in) opens and closes its popups in turn, and the resident memory and
-// the heap in use are read after the first popup of each kind (which loads its layout and
-// images), then after 10 and after 10,000 more cycles: the growth of each, in kilobytes.
+// the heap in use are read in the lobby, after the first popup of each kind (which loads
+// its layout and images: "first"), then after 10 and after 10,000 more cycles: the growth
+// of each, in kilobytes.
 // A cycle runs the popup's opening, half a second on screen, its closing and its removal.
 //
 // The heap in use is the allocator's count of bytes handed out. The program runs itself
@@ -55,6 +56,7 @@ bool cycle(fwbench::LobbyClient& client, std::size_t n) {
 
 void BM_PopupCycles(benchmark::State& state) {
     fwbench::LobbyClient client;
+    const Memory lobby = Memory::now();
     for (std::size_t i = 0; i < kKinds; ++i) cycle(client, i);
     std::size_t opened = 0, n = 0;
     Memory base, after10, after10000;
@@ -67,6 +69,8 @@ void BM_PopupCycles(benchmark::State& state) {
     }
     state.counters["rss_kB"] = after10000.rssKb;
     state.counters["heap_kB"] = after10000.heapKb;
+    state.counters["rss_first"] = base.rssKb - lobby.rssKb;
+    state.counters["heap_first"] = base.heapKb - lobby.heapKb;
     state.counters["rss_10"] = after10.rssKb - base.rssKb;
     state.counters["rss_10000"] = after10000.rssKb - base.rssKb;
     state.counters["heap_10"] = after10.heapKb - base.heapKb;
