@@ -1,6 +1,7 @@
 // The cost of one frame of the headless engine, and of the event bus against a direct call.
 #include <benchmark/benchmark.h>
 
+#include "app/manager/DataEvents.h"
 #include "engine/base/Clock.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
@@ -52,10 +53,10 @@ void BM_EmitToTenListeners(benchmark::State& state) {
     int sum = 0;
     std::vector<fw::Subscription> subs;
     for (int i = 0; i < 10; ++i) {
-        subs.push_back(reg.on("refreshGoldCoin", [&sum](const fw::EventArgs&) { ++sum; }));
+        subs.push_back(reg.on(fw::kRefreshGoldCoin, [&sum] { ++sum; }));
     }
     for (auto _ : state) {
-        reg.emit("refreshGoldCoin");
+        reg.emit(fw::kRefreshGoldCoin);
         benchmark::DoNotOptimize(sum);
     }
 }

@@ -16,8 +16,8 @@ function(fw_test name)
   cmake_parse_arguments(ARG "" "LABEL" "LIBS" ${ARGN})
   file(GLOB _files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${_files})
-  target_link_libraries(${name} PRIVATE fw_testsupport ${ARG_LIBS} GTest::gmock GTest::gtest_main
-                                        fw_options)
+  target_link_libraries(${name} PRIVATE fw_testsupport fw_buscheck ${ARG_LIBS} GTest::gmock
+                                        GTest::gtest_main fw_options)
   target_precompile_headers(${name} REUSE_FROM fw_testsupport)
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)

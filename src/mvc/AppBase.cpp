@@ -15,7 +15,9 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/LayerColor.h"
 #include "engine/ui/Texture.h"
+#include "mvc/AppEvents.h"
 #include "mvc/LogView.h"
 #include "mvc/Toast.h"
 #include "mvc/ToastText.h"
@@ -43,21 +45,17 @@ void AppBase::installSearchPaths() {
 
 // ---- event bus
 
-void AppBase::notify(const std::string& event, const EventArgs& args) {
-    signals.emit(event, args);
+bool AppBase::notifyByName(const std::string& event, const Payload& payload) {
+    return signals.emit(event, payload);
 }
 
-bool AppBase::notifyState(const std::string& event, const EventArgs& args) {
-    return signals.emit(event, args);
-}
-
-bool AppBase::haveListener(const std::string& event) const {
+bool AppBase::haveListener(const EventKey& event) const {
     return signals.have(event);
 }
 
 void AppBase::notifyAI(const std::vector<Entry>& entries) {
     for (const auto& e : entries) {
-        if (signals.emit(e.event, e.args)) return;
+        if (signals.emit(e.event, e.payload)) return;
     }
 }
 
@@ -86,6 +84,14 @@ void AppBase::showWithScene(const ViewPtr& view, const std::string& transition, 
     eng::Director* director = eng::Director::getInstance();
     auto scene = eng::Scene::create(view->getViewName());
     scene->addChild(view);
+    // A black band the size of the screen just above its top edge: nothing drawn past the
+    // edge shows there.
+    const eng::Size screen = director->getVisibleSize();
+    const eng::Vec2 origin = director->getVisibleOrigin();
+    auto cover = eng::LayerColor::create({0, 0, 0, 255}, screen.width, screen.height);
+    cover->setName(kTopCoverName);
+    cover->setPosition(origin.x, origin.y + screen.height);
+    scene->addChild(cover, kTopCoverDepth);
     scene->setRootView(view);
     runningScene_ = scene;
     director->replaceScene(scene, transition.empty() ? 0.f : seconds);
@@ -106,7 +112,7 @@ void AppBase::showFadeOnTop(const Json& textOrCode, std::optional<float> holdSec
                             const std::string& background, ToastDone done) {
     std::optional<std::string> text = toastText(textOrCode);
     if (!text) return;
-    notify("closeNetCover");
+    notify(kCloseNetCover);
     Toast::show(*text, holdSeconds.value_or(Toast::kDefaultHoldSeconds), background,
                 std::move(done));
 }
@@ -127,12 +133,12 @@ void AppBase::showLogContent() {
 
 // ---- WeChat
 
-// The advert channel's row; the channel query answers no number, so row 1 serves.
+// The row of the install channel (row 1 for a channel without one).
 std::string AppBase::getWxAppId() const {
-    return G::process().wechat->row(std::nullopt).appId;
+    return G::process().wechat->row(tools::getCSJChannel()).appId;
 }
 std::string AppBase::getWxAppSecret() const {
-    return G::process().wechat->row(std::nullopt).appSecret;
+    return G::process().wechat->row(tools::getCSJChannel()).appSecret;
 }
 
 // ---- host life cycle
@@ -147,7 +153,7 @@ void AppBase::applicationDidEnterBackground() {
         }
     }
     if (G::NetConfig().AppStoreReview) return;
-    notify("enterBackGround", true);
+    notify(kEnterBackGround, true);
     backgroundStamp_ = eng::clock().wall();
     PlatformTips::popIosNotify();
     G::SoundMng().applicationDidEnterBackground();
@@ -160,14 +166,14 @@ void AppBase::applicationWillEnterForeground() {
     double away = std::max(0.0, eng::clock().wall() - backgroundStamp_);
     backgroundStamp_ = 0.0;
     G::SoundMng().applicationWillEnterForeground();
-    notify("onApplicationBackgroundStayTime", away);
+    notify(kOnApplicationBackgroundStayTime, away);
     if (auto* lobby = G::MainGame().lobbyFrame.get()) lobby->timeTicket(away);
     if (away >= G::NetConfig().SplashTime.value_or(kDefaultSplashSeconds)) {
         tools::closeAds();
         tools::startSplash();
     }
     eng::Director::getInstance()->setFrameSize(eng::Director::getInstance()->getFrameSize());
-    notify("enterBackGround", false);
+    notify(kEnterBackGround, false);
 }
 
 void AppBase::applicationScreenSizeChanged() {

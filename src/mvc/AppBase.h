@@ -11,6 +11,7 @@
 
 #include "engine/host/Host.h"
 #include "engine/scene/Scene.h"
+#include "mvc/EventArgs.h"
 #include "mvc/HasSignals.h"
 #include "mvc/ViewRegistry.h"
 
@@ -35,21 +36,22 @@ class AppBase : public HasSignals, public eng::Application {
     // the built-in resources last.
     void installSearchPaths();
 
-    // ---- event bus
-    void notify(const std::string& event, const EventArgs& args = {});
-    template <class... T>
-    requires(sizeof...(T) > 0 &&
-             !(sizeof...(T) == 1 && (std::is_same_v<std::decay_t<T>, EventArgs> &&
-                                     ...))) void notify(const std::string& event, T&&... args) {
-        signals.emit(event, EventArgs::of(std::forward<T>(args)...));
+    // ---- event bus (how to declare, raise and hear an event: mvc/Event.h)
+    template <class... Ps>
+    void notify(const Event<Ps...>& event, const std::type_identity_t<Ps>&... values) {
+        signals.emit(event, values...);
     }
-    bool notifyState(const std::string& event, const EventArgs& args = {});
-    bool haveListener(const std::string& event) const;
+    template <class... Ps>
+    bool notifyState(const Event<Ps...>& event, const std::type_identity_t<Ps>&... values) {
+        return signals.emit(event, values...);
+    }
+    // Raises an event known only by its name; the payload is checked against the name's
+    // declaration. True when at least one listener heard it.
+    bool notifyByName(const std::string& event, const Payload& payload = {});
+    bool haveListener(const EventKey& event) const;
     // Emits the entries in order and stops after the first one somebody heard.
-    struct Entry {
-        std::string event;
-        EventArgs args;
-    };
+    // The entries are made with `kEvent.entry(values...)`.
+    using Entry = EventEntry;
     void notifyAI(const std::vector<Entry>& entries);
 
     // ---- scenes and views
@@ -58,6 +60,10 @@ class AppBase : public HasSignals, public eng::Application {
     ViewPtr enterScene(const std::string& path, const std::string& transition = {},
                        float seconds = 0.f);
     ViewPtr run(const std::string& path) { return enterScene(path); }
+    // Puts the view into a new scene, with a black band over the area just above the
+    // screen, and runs it.
+    static constexpr int kTopCoverDepth = 999;
+    static constexpr const char* kTopCoverName = "topCover";
     void showWithScene(const ViewPtr& view, const std::string& transition = {},
                        float seconds = 0.f);
     eng::Scene* getRunningScene() const;

@@ -58,7 +58,19 @@ bool Reg::have(const std::string& event) const {
     return once != sets_->once.end() && !once->second.empty();
 }
 
-bool Reg::emit(const std::string& event, const EventArgs& args) {
+Subscription Reg::on(std::initializer_list<const EventKey*> events, std::function<void()> fn) {
+    Json names = Json::array();
+    for (const EventKey* e : events) names.push_back(e->name());
+    if (!fn) return on(names, ListenerPtr());
+    return on(names, [fn = std::move(fn)](const Payload&) { fn(); });
+}
+
+bool Reg::emit(const std::string& event, const Payload& payload) {
+    if (!EventCatalog::check(event, payload)) return false;
+    return dispatch(event, payload);
+}
+
+bool Reg::dispatch(const std::string& event, const Payload& args) {
     // Keep the sets alive even if the owner of the registry goes away during the emit.
     std::shared_ptr<Sets> sets = sets_;
     bool heard = false;

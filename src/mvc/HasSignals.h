@@ -4,6 +4,9 @@
 // so listeners removed during an emit are still called by it and listeners added during
 // it are not. A listener's failure is not caught here: it ends the emit and reaches the
 // code that emitted.
+//
+// The typed members take a declared event (mvc/Event.h) and are what the system uses; the
+// members by name are the mechanism under them, and what code holding only a name uses.
 #pragma once
 
 #include <functional>
@@ -12,11 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "mvc/EventArgs.h"
+#include "engine/base/Json.h"
+#include "mvc/Event.h"
 
 namespace fw {
 
-using Listener = std::function<void(const EventArgs&)>;
+using eng::Json;
+using Listener = std::function<void(const Payload&)>;
 // A listener with identity: two subscriptions of one ListenerPtr are one entry.
 using ListenerPtr = std::shared_ptr<Listener>;
 
@@ -86,8 +91,26 @@ class Reg {
         return once(event, makeListener(std::move(fn)));
     }
     bool have(const std::string& event) const;
-    // Calls the listeners; true when at least one was called.
-    bool emit(const std::string& event, const EventArgs& args = {});
+    // Calls the listeners; true when at least one was called. A payload that does not fit
+    // the declaration of the name is reported and not delivered (false).
+    bool emit(const std::string& event, const Payload& payload = {});
+
+    // ---- declared events
+    template <class... Ps, class F>
+    Subscription on(const Event<Ps...>& event, F fn) {
+        return on(Json(event.name()), event.listener(std::move(fn)));
+    }
+    template <class... Ps, class F>
+    Subscription once(const Event<Ps...>& event, F fn) {
+        return once(Json(event.name()), event.listener(std::move(fn)));
+    }
+    // One listener, without the payloads, for several events.
+    Subscription on(std::initializer_list<const EventKey*> events, std::function<void()> fn);
+    template <class... Ps>
+    bool emit(const Event<Ps...>& event, const std::type_identity_t<Ps>&... values) {
+        return dispatch(event.name(), event.pack(values...));
+    }
+    bool have(const EventKey& event) const { return have(event.name()); }
     void remove(const Json& eventOrList, const ListenerPtr& fn);
     void clear(const std::string& event);
 
@@ -99,18 +122,26 @@ class Reg {
     };
     static void removeFrom(Sets& sets, const std::vector<std::string>& events,
                            const ListenerPtr& fn);
+    bool dispatch(const std::string& event, const Payload& payload);
 
     std::shared_ptr<Sets> sets_;
 };
 
-// Gives an object its own registry with `on` and `once`.
+// Gives an object its own registry with `on` and `once` of declared events.
 class HasSignals {
   public:
     Reg signals;
-    Subscription on(const Json& event, Listener fn) { return signals.on(event, std::move(fn)); }
-    Subscription on(const Json& event, const ListenerPtr& fn) { return signals.on(event, fn); }
-    Subscription once(const Json& event, Listener fn) { return signals.once(event, std::move(fn)); }
-    Subscription once(const Json& event, const ListenerPtr& fn) { return signals.once(event, fn); }
+    template <class... Ps, class F>
+    Subscription on(const Event<Ps...>& event, F fn) {
+        return signals.on(event, std::move(fn));
+    }
+    Subscription on(std::initializer_list<const EventKey*> events, std::function<void()> fn) {
+        return signals.on(events, std::move(fn));
+    }
+    template <class... Ps, class F>
+    Subscription once(const Event<Ps...>& event, F fn) {
+        return signals.once(event, std::move(fn));
+    }
 };
 
 }  // namespace fw

@@ -8,12 +8,20 @@
 #include "app/platform/PlatformTips.h"
 #include "config/NetConfig.h"
 #include "config/WeChatTable.h"
+#include "engine/platform/NativeBridge.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/LayerColor.h"
 #include "mvc/AppBase.h"
+#include "mvc/AppEvents.h"
 #include "support/TestEnv.h"
 
 namespace {
 
-using fw::EventArgs;
+// Events of these tests only.
+const fw::Event<std::string> kFirst{"test.appbase.first"};
+const fw::Event<std::string> kSecond{"test.appbase.second"};
+const fw::Event<std::string> kThird{"test.appbase.third"};
+const fw::Event<> kOne{"test.appbase.one"};
 
 class AppBaseTest : public ::testing::Test {
   protected:
@@ -39,24 +47,28 @@ class AppBaseTest : public ::testing::Test {
 
 TEST_F(AppBaseTest, NotifyAIStopsAfterTheFirstEntrySomebodyHeard) {
     std::vector<std::string> heard;
-    auto a = app().on("second", [&](const EventArgs&) { heard.push_back("second"); });
-    auto probe = [&](const std::string& e) { return fw::AppBase::Entry{e, EventArgs::of(e)}; };
-    app().notifyAI({probe("first"), probe("second"), probe("third")});
+    auto hear = [&](const std::string& value) { heard.push_back(value); };
+    auto a = app().on(kSecond, hear);
+    const auto entries = [] {
+        return std::vector<fw::AppBase::Entry>{kFirst.entry("first"), kSecond.entry("second"),
+                                               kThird.entry("third")};
+    };
+    app().notifyAI(entries());
     EXPECT_EQ(heard, std::vector<std::string>{"second"});
 
     // With nobody listening, every entry is emitted: a late listener on the last hears it.
     a.remove();
-    auto c = app().on("third", [&](const EventArgs&) { heard.push_back("third"); });
-    app().notifyAI({probe("first"), probe("second"), probe("third")});
+    auto c = app().on(kThird, hear);
+    app().notifyAI(entries());
     EXPECT_EQ(heard, (std::vector<std::string>{"second", "third"}));
 }
 
 TEST_F(AppBaseTest, NotifyStateSaysWhetherAnybodyHeard) {
-    EXPECT_FALSE(app().notifyState("nobody"));
-    app().once("one", [](const EventArgs&) {});
-    EXPECT_TRUE(app().haveListener("one"));
-    EXPECT_TRUE(app().notifyState("one"));
-    EXPECT_FALSE(app().haveListener("one"));
+    EXPECT_FALSE(app().notifyState(kFirst, "nobody"));
+    app().once(kOne, [] {});
+    EXPECT_TRUE(app().haveListener(kOne));
+    EXPECT_TRUE(app().notifyState(kOne));
+    EXPECT_FALSE(app().haveListener(kOne));
 }
 
 TEST_F(AppBaseTest, TheLogKeepsTheLatest200LinesAndIgnoresEmptyOnes) {
@@ -89,6 +101,47 @@ TEST_F(AppBaseTest, TheLoginSceneIsRunningWithTheViewAsItsRoot) {
     EXPECT_EQ(app().getRunningScene(), scene);
 }
 
+TEST_F(AppBaseTest, TheSceneHasABlackBandJustAboveTheScreen) {
+    eng::Scene* scene = env.director().getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    auto* cover = dynamic_cast<eng::LayerColor*>(scene->getChildByName(fw::AppBase::kTopCoverName));
+    ASSERT_NE(cover, nullptr);
+    const eng::Size screen = env.director().getVisibleSize();
+    const eng::Vec2 origin = env.director().getVisibleOrigin();
+    EXPECT_EQ(cover->getLocalZOrder(), fw::AppBase::kTopCoverDepth);
+    EXPECT_EQ(cover->getContentSize().width, screen.width);
+    EXPECT_EQ(cover->getContentSize().height, screen.height);
+    EXPECT_EQ(cover->getPosition().y, origin.y + screen.height);  // its lower edge on the top
+    EXPECT_EQ(cover->getColor().r + cover->getColor().g + cover->getColor().b, 0);
+    EXPECT_EQ(cover->getOpacity(), 255);
+}
+
+TEST_F(AppBaseTest, WeChatIdentifiersFollowTheInstallChannel) {
+    eng::platform::TargetScope android(eng::platform::kAndroid);
+    eng::FakeBridge bridge;
+    eng::BridgeScope scope(bridge);
+    eng::Json rows = eng::Json::array();
+    for (int i = 1; i <= fw::WeChatTable::kChannels; ++i) {
+        rows.push_back({{"appSecret", std::string(31, '0') + std::to_string(i % 10)}});
+    }
+    ASSERT_EQ(fw::G::process().wechat->applySettingsFile({{"wechatApps", rows}}), std::nullopt);
+    const fw::WeChatTable& table = *fw::G::process().wechat;
+    // The activity's channel text: its third field is the channel less one.
+    struct Case {
+        const char* text;
+        int row;
+    } cases[] = {{"csj|a|0", 1}, {"csj|a|1", 2}, {"csj|a|9", 10}, {"csj|a|10", 1}, {"csj", 1}};
+    for (const auto& c : cases) {
+        bridge.onAndroid("getCSJChannel",
+                         [&](const std::vector<eng::Json>&,
+                             const eng::NativeBridge::TextCallback&) { return eng::Json(c.text); });
+        EXPECT_EQ(app().getWxAppId(), table.row(c.row).appId) << c.text;
+        EXPECT_EQ(app().getWxAppSecret(), table.row(c.row).appSecret) << c.text;
+    }
+    EXPECT_NE(table.row(10).appId, table.row(1).appId);
+    EXPECT_NE(table.row(2).appSecret, table.row(1).appSecret);
+}
+
 TEST(ViewNames, TheNameIsTheLastSegmentOfThePath) {
     EXPECT_EQ(fw::ViewRegistry::nameFromPath("app.login.LoginScene"), "LoginScene");
     EXPECT_EQ(fw::ViewRegistry::nameFromPath("app.lobby.popui.kejizhi"), "kejizhi");
@@ -107,7 +160,7 @@ TEST_F(AppBaseTest, InStoreReviewTheHooksRunAndTheReturnDoesNothingElse) {
     fw::G::NetConfig().AppStoreReview = true;
     int saves = 0, stays = 0;
     fw::G::MainGame().onback.push_back([&] { ++saves; });
-    auto s = app().on("onApplicationBackgroundStayTime", [&](const EventArgs&) { ++stays; });
+    auto s = app().on(fw::kOnApplicationBackgroundStayTime, [&] { ++stays; });
     stayAway(30);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(stays, 0);
@@ -115,8 +168,8 @@ TEST_F(AppBaseTest, InStoreReviewTheHooksRunAndTheReturnDoesNothingElse) {
 
 TEST_F(AppBaseTest, TheSplashReturnsAfterTheSplashIntervalButNotOnTheFirstReturn) {
     std::vector<double> stays;
-    auto s = app().on("onApplicationBackgroundStayTime",
-                      [&](const EventArgs& a) { stays.push_back(a.json(0).get<double>()); });
+    auto s =
+        app().on(fw::kOnApplicationBackgroundStayTime, [&](double away) { stays.push_back(away); });
     stayAway(10);  // the first return of the run only arms the splash
     EXPECT_EQ(fw::tools::splashShownCount(), 0);
     stayAway(9.9);
@@ -130,8 +183,8 @@ TEST_F(AppBaseTest, TheSplashReturnsAfterTheSplashIntervalButNotOnTheFirstReturn
 TEST_F(AppBaseTest, TheStayAwayIsNeverNegativeAndReachesTheLobbyTick) {
     fw::G::MainGame().lobbyFrame = std::make_unique<fw::LobbyFrame>();
     std::vector<double> stays;
-    auto s = app().on("onApplicationBackgroundStayTime",
-                      [&](const EventArgs& a) { stays.push_back(a.json(0).get<double>()); });
+    auto s =
+        app().on(fw::kOnApplicationBackgroundStayTime, [&](double away) { stays.push_back(away); });
     app().applicationDidEnterBackground();
     env.clock().setWall(env.clock().wall() - 3600);  // the user set the clock back
     app().applicationWillEnterForeground();
@@ -141,7 +194,7 @@ TEST_F(AppBaseTest, TheStayAwayIsNeverNegativeAndReachesTheLobbyTick) {
 
 TEST_F(AppBaseTest, AForegroundWithoutABackgroundDoesNothing) {
     int stays = 0;
-    auto s = app().on("onApplicationBackgroundStayTime", [&](const EventArgs&) { ++stays; });
+    auto s = app().on(fw::kOnApplicationBackgroundStayTime, [&] { ++stays; });
     app().applicationWillEnterForeground();
     EXPECT_EQ(stays, 0);
 }

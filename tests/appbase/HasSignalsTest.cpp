@@ -6,15 +6,15 @@
 
 namespace {
 
-using fw::EventArgs;
 using fw::Json;
 using fw::makeListener;
+using fw::Payload;
 using fw::Reg;
 
 TEST(Signals, EmitWithoutListenersCallsNothing) {
     Reg reg;
     EXPECT_FALSE(reg.emit("never"));
-    auto sub = reg.on("e", [](const EventArgs&) {});
+    auto sub = reg.on("e", [](const Payload&) {});
     sub.remove();
     EXPECT_FALSE(reg.emit("e"));
 }
@@ -22,7 +22,7 @@ TEST(Signals, EmitWithoutListenersCallsNothing) {
 TEST(Signals, OneListenerSubscribedTwiceIsOneEntryAndEitherHandleRemovesIt) {
     Reg reg;
     int calls = 0;
-    auto fn = makeListener([&](const EventArgs&) { ++calls; });
+    auto fn = makeListener([&](const Payload&) { ++calls; });
     auto first = reg.on("e", fn);
     auto second = reg.on("e", fn);
     reg.emit("e");
@@ -34,7 +34,7 @@ TEST(Signals, OneListenerSubscribedTwiceIsOneEntryAndEitherHandleRemovesIt) {
 
 TEST(Signals, RemovingAnOnSubscriptionAlsoRemovesTheSameListenerFromOnce) {
     Reg reg;
-    auto fn = makeListener([](const EventArgs&) {});
+    auto fn = makeListener([](const Payload&) {});
     auto sub = reg.on("e", fn);
     reg.once("e", fn);
     sub.remove();
@@ -44,7 +44,7 @@ TEST(Signals, RemovingAnOnSubscriptionAlsoRemovesTheSameListenerFromOnce) {
 TEST(Signals, AListOfNamesSubscribesOnlyItsStrings) {
     Reg reg;
     int calls = 0;
-    auto sub = reg.on(Json::array({"a", 5}), [&](const EventArgs&) { ++calls; });
+    auto sub = reg.on(Json::array({"a", 5}), [&](const Payload&) { ++calls; });
     EXPECT_EQ(sub.events(), std::vector<std::string>{"a"});
     EXPECT_TRUE(reg.emit("a"));
     EXPECT_FALSE(reg.emit("5"));
@@ -54,10 +54,10 @@ TEST(Signals, AListOfNamesSubscribesOnlyItsStrings) {
 
 TEST(Signals, RefusalsChangeNothing) {
     Reg reg;
-    auto fn = makeListener([](const EventArgs&) {});
+    auto fn = makeListener([](const Payload&) {});
     reg.once("e", fn);
     EXPECT_THROW(reg.once("e", fn), std::invalid_argument);
-    EXPECT_THROW(reg.once(5, makeListener([](const EventArgs&) {})), std::invalid_argument);
+    EXPECT_THROW(reg.once(5, makeListener([](const Payload&) {})), std::invalid_argument);
     EXPECT_THROW(reg.on("e", fw::ListenerPtr()), std::invalid_argument);
     EXPECT_THROW(reg.on("e", fw::Listener()), std::invalid_argument);
     EXPECT_TRUE(reg.emit("e"));
@@ -66,8 +66,8 @@ TEST(Signals, RefusalsChangeNothing) {
 
 TEST(Signals, HaveIsTrueWithOnlyOnceListeners) {
     Reg reg;
-    auto on = reg.on("e", [](const EventArgs&) {});
-    reg.once("e", [](const EventArgs&) {});
+    auto on = reg.on("e", [](const Payload&) {});
+    reg.once("e", [](const Payload&) {});
     on.remove();
     EXPECT_TRUE(reg.have("e"));
 }
@@ -76,12 +76,12 @@ TEST(Signals, EmitWalksSnapshots) {
     Reg reg;
     std::vector<std::string> calls;
     fw::Subscription second;
-    auto first = reg.on("e", [&](const EventArgs&) {
+    auto first = reg.on("e", [&](const Payload&) {
         calls.push_back("first");
-        second.remove();                                                  // still called now
-        reg.on("e", [&](const EventArgs&) { calls.push_back("late"); });  // not called now
+        second.remove();                                                // still called now
+        reg.on("e", [&](const Payload&) { calls.push_back("late"); });  // not called now
     });
-    second = reg.on("e", [&](const EventArgs&) { calls.push_back("second"); });
+    second = reg.on("e", [&](const Payload&) { calls.push_back("second"); });
     reg.emit("e");
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_TRUE(std::find(calls.begin(), calls.end(), "late") == calls.end());
@@ -90,7 +90,7 @@ TEST(Signals, EmitWalksSnapshots) {
 TEST(Signals, AListenerInBothSetsRunsTwiceAndStaysOnlyInTheOnSet) {
     Reg reg;
     int calls = 0;
-    auto fn = makeListener([&](const EventArgs&) { ++calls; });
+    auto fn = makeListener([&](const Payload&) { ++calls; });
     reg.on("e", fn);
     reg.once("e", fn);
     reg.emit("e");
@@ -102,37 +102,41 @@ TEST(Signals, AListenerInBothSetsRunsTwiceAndStaysOnlyInTheOnSet) {
 TEST(Signals, AFailingListenerStopsTheEmitAndAFailingOnceListenerStays) {
     Reg reg;
     int later = 0;
-    reg.once("e", [](const EventArgs&) { throw std::runtime_error("boom"); });
+    reg.once("e", [](const Payload&) { throw std::runtime_error("boom"); });
     EXPECT_THROW(reg.emit("e"), std::runtime_error);
     EXPECT_TRUE(reg.have("e"));
-    reg.on("f", [](const EventArgs&) { throw std::runtime_error("boom"); });
-    reg.once("f", [&](const EventArgs&) { ++later; });
+    reg.on("f", [](const Payload&) { throw std::runtime_error("boom"); });
+    reg.once("f", [&](const Payload&) { ++later; });
     EXPECT_THROW(reg.emit("f"), std::runtime_error);
     EXPECT_EQ(later, 0);
 }
 
 TEST(Signals, ArgumentsReachListenersUnchanged) {
     Reg reg;
-    Json seen;
-    const std::function<void()>* cb = nullptr;
-    std::function<void()> done = [] {};
-    reg.on("e", [&](const EventArgs& a) {
-        seen = Json::array({a.json(0), a.json(1), a.json(2)});
-        cb = a.get<std::function<void()>>(3);
+    using Values = std::tuple<int, std::string, Json, std::function<void()>>;
+    Values seen;
+    bool called = false;
+    reg.on("e", [&](const Payload& p) {
+        if (const auto* v = p.get<Values>()) seen = *v;
     });
-    reg.emit("e", EventArgs::of(17, "x", Json{{"k", 1.5}}, done));
-    EXPECT_EQ(seen, Json::parse(R"([17, "x", {"k": 1.5}])"));
-    EXPECT_NE(cb, nullptr);
+    reg.emit("e",
+             Payload::of(17, "x", Json{{"k", 1.5}}, std::function<void()>([&] { called = true; })));
+    EXPECT_EQ(std::get<0>(seen), 17);
+    EXPECT_EQ(std::get<1>(seen), "x");
+    EXPECT_EQ(std::get<2>(seen), Json::parse(R"({"k": 1.5})"));
+    ASSERT_TRUE(std::get<3>(seen));
+    std::get<3>(seen)();
+    EXPECT_TRUE(called);
 }
 
 TEST(Signals, ScopedSubscriptionsLeaveWhenDestroyedAndOutliveTheirRegistry) {
     auto reg = std::make_unique<Reg>();
     {
-        fw::ScopedSubscription s = reg->on("e", [](const EventArgs&) {});
+        fw::ScopedSubscription s = reg->on("e", [](const Payload&) {});
         EXPECT_TRUE(reg->have("e"));
     }
     EXPECT_FALSE(reg->have("e"));
-    fw::ScopedSubscription kept = reg->on("e", [](const EventArgs&) {});
+    fw::ScopedSubscription kept = reg->on("e", [](const Payload&) {});
     reg.reset();  // the handle must not touch the dead registry
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/TableView.h"
 #include "mvc/AppBase.h"
+#include "mvc/AppEvents.h"
 #include "mvc/Toast.h"
 #include "support/TestEnv.h"
 #include "support/TestImages.h"
@@ -115,7 +116,7 @@ TEST_F(ToastTest, TwoToastsRunTheirWholeTimeTheLaterAboveTheEarlier) {
 
 TEST_F(ToastTest, ABlankToastShowsNothingAndEmitsNothing) {
     int covers = 0;
-    auto s = fw::G::app().on("closeNetCover", [&](const EventArgs&) { ++covers; });
+    auto s = fw::G::app().on(fw::kCloseNetCover, [&] { ++covers; });
     fw::G::app().showFadeOnTop("   ");
     fw::G::app().showFadeOnTop(nullptr);
     EXPECT_EQ(toast(), nullptr);

@@ -17,6 +17,10 @@
 
 namespace {
 
+// Events of these tests only.
+const fw::Event<> kA{"test.views.a"};
+const fw::Event<> kB{"test.views.b"};
+
 using fw::EventArgs;
 using fw::ViewBase;
 using Recorder = eng::audio::BackendScope<eng::RecordingAudioBackend>;
@@ -214,14 +218,14 @@ TEST_F(ViewBaseTest, LeavingTheScreenReleasesEverySubscriptionAndClosesItsAdvert
     auto view = open<PanelView>();
     int heard = 0;
     auto& app = fw::G::app();
-    view->connections.push_back(app.on("a", [&](const EventArgs&) { ++heard; }));
+    view->connections.push_back(app.on(kA, [&] { ++heard; }));
     view->connections.push_back({});  // a gap
-    view->connections.push_back(app.on("b", [&](const EventArgs&) { ++heard; }));
+    view->connections.push_back(app.on(kB, [&] { ++heard; }));
     view->isShowBanner = true;
     fw::tools::adMarks().bannerAdsTime = 12.0;
     view->removeFromParent();
-    app.notify("a");
-    app.notify("b");
+    app.notify(kA);
+    app.notify(kB);
     EXPECT_EQ(heard, 0);
     EXPECT_TRUE(view->connections.empty());
     EXPECT_FALSE(view->isShowBanner);

@@ -26,12 +26,6 @@ enum CbType : int { RedEnvelope = 1, Cash = 2, Manor = 3, ShareBonus = 4, CashCo
 inline constexpr const char* kMarkerFile = "GetCrash.json";
 inline constexpr const char* kMarkerFolder = "up/";
 
-// Events around a withdrawal.
-inline constexpr const char* kUpdateWithdrawData = "updateWithdrawData";
-inline constexpr const char* kUpdateErrorState = "updateErrorState";
-inline constexpr const char* kCashRedWithdrawal = "CashRedWithdrawal";
-inline constexpr const char* kOpenPopNotice = "openPopNotice";
-
 // Texts of the callers.
 inline constexpr const char* kBusy = "网络繁忙";
 inline constexpr const char* kBusyAgain = "网络繁忙,请再试一次";

@@ -4,9 +4,11 @@
 #include <cstdio>
 
 #include "Log.h"
-#include "app/gameCenter/FarmOffers.h"
+#include "app/gameCenter/FarmEvents.h"
 #include "app/gameCenter/FarmViewTools.h"
 #include "app/gameCenter/GameConfig.h"
+#include "app/lobby/LobbyEvents.h"
+#include "app/lobby/popui/OfferEvents.h"
 #include "app/manager/AnimalDataMgr.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/GDataMgr.h"
@@ -24,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Timeline.h"
 #include "mvc/AppBase.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
@@ -165,12 +168,11 @@ void Animal::showAllupSpeed() {
     };
     const int needUp =
         farm::mgr<AnimalDataMgr>().getNeedSpeedNum() * GameConfig::speedNeedAnimalFood.num;
-    farm::emit("openAllupSpeed",
-               EventArgs::of(Json{{"index", kPenRole}, {"needUp", needUp}}, done));
+    bus::notify(kOpenAllupSpeed, Json{{"index", kPenRole}, {"needUp", needUp}}, done);
 }
 
 void Animal::allSpeed() {
-    farm::emit("aniAllSpeed");
+    bus::notify(kAniAllSpeed);
 }
 
 bool Animal::clickHarvest() {
@@ -196,8 +198,8 @@ bool Animal::clickHarvest() {
         if (self) {
             self->ready_ = false;
             self->row_ = nullptr;
-            farm::emit("opensurprised");
-            farm::emit("harvestAni");
+            bus::notify(kOpensurprised);
+            bus::notify(kHarvestAni);
             farm::showBubble(self->statusNode("FileNode_weiyang"), false);
             farm::showBubble(self->statusNode("FileNode_shouhuo"), false);
         }
@@ -360,16 +362,14 @@ void AnimalLandLayout::onCreate(const EventArgs&) {
     refreshImageLock();
     std::weak_ptr<eng::Node> weak = weak_from_this();
     auto self = [weak] { return std::static_pointer_cast<AnimalLandLayout>(weak.lock()); };
-    connections.push_back(G::app().on("plant", [self](const EventArgs& a) {
+    connections.push_back(G::app().on(kPlant, [self](int id) {
         auto s = self();
-        if (!s || G::BaseDataMgr().curPlantType != kAnimals || !a.json(0).is_number()) return;
-        const int id = a.json(0).get<int>();
-        s->plant(id);
+        if (s && G::BaseDataMgr().curPlantType == kAnimals) s->plant(id);
     }));
-    connections.push_back(G::app().on("harvestAni", [self](const EventArgs&) {
+    connections.push_back(G::app().on(kHarvestAni, [self] {
         if (auto s = self()) s->harvest();
     }));
-    connections.push_back(G::app().on("playAnimalNodeEffect", [self](const EventArgs&) {
+    connections.push_back(G::app().on(kPlayAnimalNodeEffect, [self] {
         if (auto s = self()) s->playNodeEffect();
     }));
 }
@@ -448,7 +448,7 @@ void AnimalLandLayout::click() {
     }
     farm::mgr<GDataMgr>().saveData();
     G::BaseDataMgr().curPlantType = kAnimals;
-    farm::emit("openPlantView", EventArgs::of(kAnimals));
+    bus::notify(kOpenPlantView, kAnimals, std::nullopt);
 }
 
 void AnimalLandLayout::clickLock() {
@@ -481,8 +481,7 @@ void AnimalLandLayout::showAllupSpeed() {
     };
     const int needUp =
         farm::mgr<AnimalDataMgr>().getNeedSpeedNum() * GameConfig::speedNeedAnimalFood.num;
-    farm::emit("openAllupSpeed",
-               EventArgs::of(Json{{"index", kPenRole}, {"needUp", needUp}}, done));
+    bus::notify(kOpenAllupSpeed, Json{{"index", kPenRole}, {"needUp", needUp}}, done);
 }
 
 void AnimalLandLayout::allSpeed() {

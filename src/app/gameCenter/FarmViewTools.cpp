@@ -25,10 +25,6 @@ constexpr float kTipScale = 0.3f;
 
 }  // namespace
 
-bool emit(const std::string& event, const EventArgs& args) {
-    return G::hasApp() && G::app().signals.emit(event, args);
-}
-
 void toast(const std::string& text) {
     auto& show = mgr<GDataMgr>().links().farm.toast;
     if (show) show(text);

@@ -1,4 +1,4 @@
-// What the farm's views share: their managers, the bus, the looping bubbles, the growth
+// What the farm's views share: their managers, the looping bubbles, the growth
 // sparkle, the countdown text and the rising "+N" tip of a harvest.
 #pragma once
 
@@ -7,7 +7,6 @@
 #include "G.h"
 #include "app/models/MainGame.h"
 #include "engine/base/Geometry.h"
-#include "mvc/EventArgs.h"
 
 namespace eng {
 class Node;
@@ -20,8 +19,6 @@ M& mgr() {
     return G::MainGame().get<M>();
 }
 
-// Emits on the app's bus; true when someone heard it.
-bool emit(const std::string& event, const EventArgs& args = {});
 void toast(const std::string& text);
 void playSound(const std::string& file);
 // The new-player guide runs.

@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "Log.h"
-#include "app/gameCenter/FarmOffers.h"
+#include "app/gameCenter/FarmEvents.h"
 #include "app/gameCenter/FarmViewTools.h"
 #include "app/gameCenter/GameConfig.h"
+#include "app/lobby/LobbyEvents.h"
+#include "app/lobby/popui/OfferEvents.h"
 #include "app/manager/FishDataMgr.h"
 #include "app/manager/GDataMgr.h"
 #include "app/manager/PlantDataMgr.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/Timeline.h"
 #include "engine/ui/Widget.h"
 #include "mvc/AppBase.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
@@ -100,7 +103,7 @@ void FishLandLayout::onCreate(const EventArgs&) {
     refreshImageLock();
     plant();
     std::weak_ptr<eng::Node> weak = weak_from_this();
-    connections.push_back(G::app().on("playFishNodeEffect", [weak](const EventArgs&) {
+    connections.push_back(G::app().on(kPlayFishNodeEffect, [weak] {
         if (auto self = std::static_pointer_cast<FishLandLayout>(weak.lock()))
             self->playNodeEffect();
     }));
@@ -116,7 +119,7 @@ void FishLandLayout::plant(int plantId) {
     // The countdown the farm save brought back is kept; a pond without one (no record was
     // read) starts growing now.
     if (!pond.getData()) pond.setData();
-    farm::emit("playFishAni", EventArgs::of(pond.getLock()));
+    bus::notify(kPlayFishAni, pond.getLock());
 }
 
 void FishLandLayout::refreshImageLock() {
@@ -187,9 +190,8 @@ void FishLandLayout::showAllupSpeed() {
         auto self = std::static_pointer_cast<FishLandLayout>(weak.lock());
         if (self && (isOk || isPaid)) self->allSpeed();
     };
-    farm::emit("openAllupSpeed", EventArgs::of(Json{{"index", kPondRole},
-                                                    {"needUp", GameConfig::speedNeedFishFood.num}},
-                                               done));
+    bus::notify(kOpenAllupSpeed,
+                Json{{"index", kPondRole}, {"needUp", GameConfig::speedNeedFishFood.num}}, done);
 }
 
 void FishLandLayout::allSpeed() {
@@ -221,7 +223,7 @@ void FishLandLayout::clickHarvest() {
         // harvest is never harvested twice.
         const int n = farm::randomCount(lo, hi);
         if (self) {
-            farm::emit("opensurprised");
+            bus::notify(kOpensurprised);
             farm::showBubble(self->node("FileNode_diaoyu"), false);
         }
         farm::mgr<FishDataMgr>().harvestData();

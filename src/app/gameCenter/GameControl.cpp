@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "app/gameCenter/FarmEvents.h"
 #include "app/gameCenter/FarmViewTools.h"
 #include "app/gameCenter/GameView.h"
 #include "app/manager/AnimalDataMgr.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/FishDataMgr.h"
 #include "app/manager/LandDataMgr.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
@@ -39,7 +41,7 @@ void GameControl::timeCD() {
 void GameControl::updateAnimalCD(double seconds) {
     FishDataMgr& pond = farm::mgr<FishDataMgr>();
     if (pond.getData() && !pond.getLock()) {
-        if (pond.subCD(seconds)) farm::emit("playFishNodeEffect");
+        if (pond.subCD(seconds)) bus::notify(kPlayFishNodeEffect);
         view_.updateFishCD();
     }
     AnimalDataMgr& pen = farm::mgr<AnimalDataMgr>();
@@ -48,7 +50,7 @@ void GameControl::updateAnimalCD(double seconds) {
         for (const PenPlace& place : pen.getAniData()) {
             if (place.holdsAnimal() && pen.subPlantCD(place.idx, seconds)) grown = true;
         }
-        if (grown) farm::emit("playAnimalNodeEffect");
+        if (grown) bus::notify(kPlayAnimalNodeEffect);
         view_.updateAniCD();
     }
     auto& table = farm::mgr<LandDataMgr>().getLandData();
@@ -58,7 +60,7 @@ void GameControl::updateAnimalCD(double seconds) {
             if (plot.isEmpty || plot.lock || plot.cd <= 0) continue;
             // No floor: a tick longer than the time left leaves the plot below zero, ripe.
             plot.cd -= seconds;
-            if (plot.cd == 0) farm::emit("playNodeEffect", EventArgs::of(kind, plot.idx));
+            if (plot.cd == 0) bus::notify(kPlayNodeEffect, kind, plot.idx);
         }
     }
     view_.updateLandCD();

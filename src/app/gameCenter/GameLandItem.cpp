@@ -2,10 +2,12 @@
 
 #include <cmath>
 
-#include "app/gameCenter/FarmOffers.h"
+#include "app/gameCenter/FarmEvents.h"
 #include "app/gameCenter/FarmViewTools.h"
 #include "app/gameCenter/GameConfig.h"
 #include "app/gameCenter/Plants.h"
+#include "app/lobby/LobbyEvents.h"
+#include "app/lobby/popui/OfferEvents.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/GDataMgr.h"
 #include "app/manager/LandDataMgr.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "mvc/AppBase.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
@@ -60,14 +63,12 @@ void GameLandItem::onCreate(const EventArgs& args) {
     if (eng::Node* tip = node(*this, "Sprite_shouHuoTip")) tipHome_ = tip->getPosition();
 
     std::weak_ptr<eng::Node> weak = weak_from_this();
-    connections.push_back(G::app().on("plant", [weak](const EventArgs& a) {
-        auto self = std::static_pointer_cast<GameLandItem>(weak.lock());
-        const Json id = a.json(0);
-        if (self && id.is_number()) self->plant(id.get<int>());
+    connections.push_back(G::app().on(kPlant, [weak](int id) {
+        if (auto self = std::static_pointer_cast<GameLandItem>(weak.lock())) self->plant(id);
     }));
-    connections.push_back(G::app().on("playNodeEffect", [weak](const EventArgs& a) {
+    connections.push_back(G::app().on(kPlayNodeEffect, [weak](int kind, int idx) {
         auto self = std::static_pointer_cast<GameLandItem>(weak.lock());
-        if (self && a.json(0) == self->kind_ && a.json(1) == self->idx_) self->playNodeEffect();
+        if (self && kind == self->kind_ && idx == self->idx_) self->playNodeEffect();
     }));
 }
 
@@ -139,8 +140,7 @@ void GameLandItem::clickLand() {
             farm::mgr<GDataMgr>().saveData();
             if (auto self = std::static_pointer_cast<GameLandItem>(weak.lock())) self->refresh();
         };
-        farm::emit("openOneNodeView",
-                   EventArgs::of(Json{{"index", 2}, {"landId", kind_}}, unlocked));
+        bus::notify(kOpenOneNodeView, Json{{"index", 2}, {"landId", kind_}}, unlocked);
         return;
     }
     farm::playSound(kClickSound);
@@ -155,7 +155,7 @@ void GameLandItem::clickLand() {
 
 bool GameLandItem::clickHarvest() {
     if (isNoClickHarvest || !row_) return false;
-    if (farm::guideRuns()) farm::emit("refreshGuide");
+    if (farm::guideRuns()) bus::notify(kRefreshGuide);
     isNoClickHarvest = true;
     GDataMgr::HarvestRequest request;
     request.id = row_->sid;
@@ -185,7 +185,7 @@ void GameLandItem::onHarvested(bool ok, int foodId, int numMin, int numMax) {
         isNoClickHarvest = false;
         return;
     }
-    if (!farm::guideRuns()) farm::emit("opensurprised");
+    if (!farm::guideRuns()) bus::notify(kOpensurprised);
     const int n = farm::randomCount(numMin, numMax);
     farm::mgr<WareDataMgr>().addFoodCount(foodId, n);
     farm::playHarvestTip(node(*this, "Sprite_shouHuoTip"), tipHome_, foodId, n);
@@ -193,7 +193,7 @@ void GameLandItem::onHarvested(bool ok, int foodId, int numMin, int numMax) {
     farm::showBubble(node(*this, "FileNode_lw"), false);
     farm::showBubble(node(*this, "FileNode_sh"), false);
     farm::mgr<LandDataMgr>().harvestLandData(kind_, idx_);
-    farm::emit("updateLandCD");
+    bus::notify(kUpdateLandCD);
     isNoClickHarvest = false;
     refresh();
     if (handlers_.harvest) handlers_.harvest();
@@ -236,7 +236,7 @@ void GameLandItem::plant(int plantId) {
     gift_ = land.getLandIsLw(kind_, idx_);
     _isPlant = false;
     if (handlers_.plant) handlers_.plant();
-    farm::emit("updateLandCD");
+    bus::notify(kUpdateLandCD);
     farm::mgr<TaskDataMgr>().setLongTask(plantId);
 }
 

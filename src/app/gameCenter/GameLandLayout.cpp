@@ -2,16 +2,19 @@
 
 #include <string>
 
-#include "app/gameCenter/FarmOffers.h"
+#include "app/gameCenter/FarmEvents.h"
 #include "app/gameCenter/FarmViewTools.h"
 #include "app/gameCenter/GameConfig.h"
 #include "app/gameCenter/GameLandItem.h"
+#include "app/lobby/LobbyEvents.h"
+#include "app/lobby/popui/OfferEvents.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/GuideDataMgr.h"
 #include "app/manager/LandDataMgr.h"
 #include "app/public/Enumerations.h"
 #include "engine/ui/SkeletonAnimation.h"
 #include "engine/ui/Widget.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
@@ -27,9 +30,9 @@ constexpr float kScarecrowBelow = 80.f;
 // The field's speed-up offer; a watched video speeds up every plot.
 void offerFieldSpeedUp() {
     SpeedOfferDone done = [](bool isOk, bool) {
-        if (isOk) farm::emit("allSpeed");
+        if (isOk) bus::notify(kAllSpeed);
     };
-    farm::emit("openAllupSpeed", EventArgs::of(Json{{"index", EC_UiType::addSpeed2}}, done));
+    bus::notify(kOpenAllupSpeed, Json{{"index", EC_UiType::addSpeed2}}, done);
 }
 
 }  // namespace
@@ -125,7 +128,7 @@ void GameLandLayout::clickLand(int idx, bool isEmpty) {
         BaseDataMgr& base = G::BaseDataMgr();
         base.curPlantType = kind_;
         base.curPlantIdx = idx;
-        farm::emit("openPlantView", EventArgs::of(kind_));
+        bus::notify(kOpenPlantView, kind_, std::nullopt);
     } else {
         offerFieldSpeedUp();
     }

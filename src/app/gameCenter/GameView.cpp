@@ -1,15 +1,18 @@
 #include "app/gameCenter/GameView.h"
 
 #include "app/gameCenter/AnimalLandLayout.h"
-#include "app/gameCenter/FarmOffers.h"
+#include "app/gameCenter/FarmEvents.h"
 #include "app/gameCenter/FarmViewTools.h"
 #include "app/gameCenter/FishLandLayout.h"
 #include "app/gameCenter/GameConfig.h"
 #include "app/gameCenter/GameControl.h"
 #include "app/gameCenter/GameLandItem.h"
 #include "app/gameCenter/GameLandLayout.h"
+#include "app/lobby/LobbyEvents.h"
+#include "app/lobby/popui/OfferEvents.h"
 #include "app/manager/AnimalDataMgr.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/FishDataMgr.h"
 #include "app/manager/GDataMgr.h"
 #include "app/manager/LandDataMgr.h"
@@ -18,6 +21,7 @@
 #include "app/public/Enumerations.h"
 #include "engine/scene/Actions.h"
 #include "mvc/AppBase.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
@@ -29,11 +33,6 @@ RegisterView<GameView> registered(GameView::kPath);
 
 constexpr int kCrops = EC_plantType::plants;
 constexpr int kAnimals = EC_plantType::animal;
-
-std::optional<int> intOf(const Json& j) {
-    if (!j.is_number()) return std::nullopt;
-    return static_cast<int>(j.get<double>());
-}
 
 void setTarget(int kind, std::optional<int> idx = std::nullopt) {
     BaseDataMgr& base = G::BaseDataMgr();
@@ -48,12 +47,6 @@ std::optional<int> kindFor(int plantType, std::optional<int> ingredient) {
     }
     if (!ingredient) return std::nullopt;
     return farm::mgr<PlantDataMgr>().getIdBySid(plantType, *ingredient);
-}
-
-EventArgs plantViewArgs(int kind, std::optional<int> plantId) {
-    EventArgs args = EventArgs::of(kind);
-    if (plantId) args.push(*plantId);
-    return args;
 }
 
 }  // namespace
@@ -87,19 +80,14 @@ void GameView::onCreate(const EventArgs&) {
 
     std::weak_ptr<eng::Node> weak = weak_from_this();
     auto self = [weak] { return std::static_pointer_cast<GameView>(weak.lock()); };
-    connections.push_back(G::app().on("goPlant", [self, this](const EventArgs& a) {
-        auto keep = self();
-        if (!keep) return;
-        const bool isGet = a.json(2).is_boolean() && a.json(2).get<bool>();
-        const auto kind = intOf(a.json(0));
-        if (kind) goPlant(*kind, intOf(a.json(1)), isGet, intOf(a.json(3)).value_or(1));
+    connections.push_back(G::app().on(kGoPlant, [self](int kind, int id, bool isGet, int num) {
+        if (auto keep = self()) keep->goPlant(kind, id, isGet, num);
     }));
-    connections.push_back(G::app().on("refreshOrderLevel", [self](const EventArgs&) {
+    connections.push_back(G::app().on(kRefreshOrderLevel, [self] {
         if (auto keep = self()) keep->refreshLock();
     }));
-    connections.push_back(G::app().on("plantsSpeed", [self](const EventArgs& a) {
-        if (auto keep = self())
-            keep->plantsSpeed(a.json(0).is_null() ? kCrops : intOf(a.json(0)).value_or(0));
+    connections.push_back(G::app().on(kPlantsSpeed, [self](int kind) {
+        if (auto keep = self()) keep->plantsSpeed(kind);
     }));
 }
 
@@ -163,12 +151,12 @@ void GameView::goPlant(int kind, std::optional<int> id, bool isGet, int num) {
                 }
                 const auto plantId = kindFor(kCrops, id);
                 setTarget(kCrops, free.idxs.front());
-                farm::emit("openPlantView", plantViewArgs(kCrops, plantId));
+                bus::notify(kOpenPlantView, kCrops, plantId);
             });
         } else if (farm::mgr<AnimalDataMgr>().getIsPlant().first) {
             const auto plantId = kindFor(kAnimals, id);
             setTarget(kAnimals);
-            farm::emit("openPlantView", plantViewArgs(kAnimals, plantId));
+            bus::notify(kOpenPlantView, kAnimals, plantId);
         } else {
             farm::toast("养殖区已满无法养殖！！！！！");
         }
@@ -184,14 +172,14 @@ void GameView::goPlant(int kind, std::optional<int> id, bool isGet, int num) {
                 sowOnFreePlots(*id, num);
             } else {
                 setTarget(kCrops, check.idxs.front());
-                farm::emit("openPlantView", plantViewArgs(kCrops, *id));
+                bus::notify(kOpenPlantView, kCrops, *id);
             }
         } else if (farm::mgr<LandDataMgr>().getPlantCDByType(kCrops)) {
             SpeedOfferDone done = [](bool isOk, bool) {
-                if (isOk) farm::emit("allSpeed");
+                if (isOk) bus::notify(kAllSpeed);
             };
-            farm::emit("openAllupSpeed",
-                       EventArgs::of(Json{{"index", EC_UiType::addSpeed2}, {"state", true}}, done));
+            bus::notify(kOpenAllupSpeed, Json{{"index", EC_UiType::addSpeed2}, {"state", true}},
+                        done);
         } else {
             harvestAllThenRetry(kCrops, *id, num);
         }
@@ -201,10 +189,10 @@ void GameView::goPlant(int kind, std::optional<int> id, bool isGet, int num) {
     if (free) {
         setTarget(kAnimals);
         if (!open) {
-            farm::emit("openPlantView", plantViewArgs(kAnimals, *id));
+            bus::notify(kOpenPlantView, kAnimals, *id);
             return;
         }
-        for (int i = 0; i < std::min(num, count); ++i) farm::emit("plant", EventArgs::of(*id));
+        for (int i = 0; i < std::min(num, count); ++i) bus::notify(kPlant, *id);
         return;
     }
     if (!pen_) return;
@@ -220,7 +208,7 @@ void GameView::sowOnFreePlots(int id, int num) {
         if (num <= 0) break;
         --num;
         setTarget(kCrops, idx);
-        farm::emit("plant", EventArgs::of(id));
+        bus::notify(kPlant, id);
     }
 }
 
@@ -243,7 +231,7 @@ void GameView::harvestAllThenRetry(int kind, int id, int num) {
     }
     delayed(0.5f, [this, kind, id, num] {
         retrying_ = true;
-        farm::emit("goPlant", EventArgs::of(kind, id, true, num));
+        bus::notify(kGoPlant, kind, id, true, num);
         retrying_ = false;
     });
 }

@@ -4,6 +4,7 @@
 #include "app/language/UiText.h"
 #include "app/lobby/LobbyFrame.h"
 #include "app/lobby/LobbyTools.h"
+#include "app/lobby/popui/PopupEvents.h"
 #include "app/manager/GuideDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/tools/MessageBox.h"
@@ -268,7 +269,7 @@ void GuideView::clearTarget() {
 void GuideView::onContinue(std::optional<float> disTime, bool isEnd) {
     if (!isGuide || !isGuide()) return;
     if (!guideInfo_) return;
-    if (guideInfo_->widget == "FruitsBookLayer") G::app().notify("FruitsBookLayer_close");
+    if (guideInfo_->widget == "FruitsBookLayer") G::app().notify(kFruitsBookLayerClose);
     std::weak_ptr<eng::Node> weak = weak_from_this();
     lobby::delayCall(*this, disTime.value_or(0.f), [weak] {
         if (auto self = weak.lock()) static_cast<GuideView&>(*self).clearTarget();

@@ -4,17 +4,23 @@
 #include <vector>
 
 #include "G.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/LobbyFrame.h"
 #include "app/lobby/LobbyScene.h"
 #include "app/lobby/LobbyTools.h"
+#include "app/lobby/popui/OfferEvents.h"
+#include "app/manager/AdsEvents.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/LocalSettings.h"
 #include "app/manager/TaskDataMgr.h"
+#include "app/manager/TaskEvents.h"
 #include "app/models/MainGame.h"
 #include "app/network/WebGlobals.h"
 #include "app/public/Enumerations.h"
 #include "app/tools/MessageBox.h"
 #include "app/tools/RewardFlight.h"
+#include "app/tools/ToolEvents.h"
 #include "app/widgets/SoundMng.h"
 #include "config/NetConfig.h"
 #include "engine/base/Random.h"
@@ -50,22 +56,34 @@ void onRed(NewLobbyScene& scene, const EventArgs& flag) {
 }
 
 void onGoldCoin() {
-    G::app().notify("openOneNodeView", Json{{"index", 1}});
+    G::app().notify(kOpenOneNodeView, Json{{"index", 1}}, {});
 }
 
 void onsurprised(NewLobbyScene& scene) {
     scene.openPopup(kSurprise);
 }
 
+// Opens a popup that answers its opener; when it cannot be made the opener hears `declined`.
+template <class Declined>
+void openAnswering(NewLobbyScene& scene, const char* path, const EventArgs& args,
+                   Declined declined) {
+    if (!scene.openPopup(path, args)) declined();
+}
+
 // ---- the rules
 
-void offlineView(NewLobbyScene& scene, const EventArgs& args) {
+void offlineView(NewLobbyScene& scene, const std::function<void()>& closed) {
     BaseDataMgr& base = G::BaseDataMgr();
     const double away = base.getLeaveTime();
-    if (away < G::NetConfig().offlineAwardTime) return;
+    if (away < G::NetConfig().offlineAwardTime) {
+        if (closed) closed();
+        return;
+    }
     EventArgs popupArgs = EventArgs::of(away);
-    if (!args.empty()) popupArgs.push(args.raw(0));
-    scene.openPopup(kOffline, popupArgs);
+    if (closed) popupArgs.push(closed);
+    openAnswering(scene, kOffline, popupArgs, [&closed] {
+        if (closed) closed();
+    });
     base.setLeaveTime(0);
 }
 
@@ -95,14 +113,8 @@ void onceADay() {
     local.save();
 }
 
-void popNotice(const EventArgs& args) {
-    const Json textArg = args.json(0);
-    const std::string text = textArg.is_string() ? textArg.get<std::string>() : textArg.dump();
-    bool advert = args.json(1).is_boolean() && args.json(1).get<bool>();
-    if (text == kWithdrawDone) advert = true;
-    MessageBox::advState = advert;
-    std::function<void()> done;
-    if (const auto* cb = args.get<std::function<void()>>(2)) done = *cb;
+void popNotice(const std::string& text, bool advert, const std::function<void()>& done) {
+    MessageBox::advState = advert || text == kWithdrawDone;
     MessageBox::show(
         [done](std::optional<bool> choice) {
             if (!choice || !*choice) return true;
@@ -123,54 +135,42 @@ void deleteCongratulations() {
     }
 }
 
-FlyAwardList flyListOf(const EventArgs& args) {
-    if (const auto* list = args.get<FlyAwardList>(0)) return *list;
-    FlyAwardList out;
-    const Json j = args.json(0);
-    if (j.is_array()) {
-        for (const auto& item : j) out.push_back(FlyAwardItem::fromJson(item));
+// The congratulation popup with its arguments, shown; the opener hears it declined (not
+// claimed, not watched) when it cannot be made.
+ViewPtr congratulate(NewLobbyScene& scene, const EventArgs& popupArgs, const PopupCallback& end) {
+    ViewPtr view = scene.openPopup(kCongratulations, popupArgs);
+    if (!view) {
+        if (end) end(EventArgs::of(false, false));
+        return nullptr;
     }
-    return out;
-}
-
-std::function<void()> doneOf(const EventArgs& args, std::size_t i) {
-    if (const auto* cb = args.get<std::function<void()>>(i)) return *cb;
-    return {};
-}
-
-// The congratulation popup, shown and, when asked, marked as watched.
-void congratulate(NewLobbyScene& scene, const EventArgs& args, bool watched) {
-    ViewPtr view = scene.openPopup(kCongratulations, args);
-    if (!view) return;
     view->showView();
-    if (watched && view->hasEventFunc("setInfo"))
-        view->callEventFunc("setInfo", EventArgs::of(true));
+    return view;
 }
 
-void freeRedPackAward(NewLobbyScene& scene, const EventArgs& args) {
-    const Json award = Json::array({Json{{"category", kCategoryRed}, {"value", args.json(0)}}});
-    PopupCallback end;
-    if (const auto* cb = args.get<PopupCallback>(3)) end = *cb;
+void openCongratulations(NewLobbyScene& scene, const Json& awards, const PopupCallback& end,
+                         const Json& extension, int var, const Json& adData) {
+    ViewPtr view = congratulate(scene, EventArgs::of(awards, end, extension, var, adData), end);
+    if (view && view->hasEventFunc("setInfo")) view->callEventFunc("setInfo", EventArgs::of(true));
+}
+
+void freeRedPackAward(NewLobbyScene& scene, const Json& value, const ExtensionEntryPtr& entry,
+                      const Json& /*startPos*/, const AwardEnd& end, int var) {
+    const Json award = Json::array({Json{{"category", kCategoryRed}, {"value", value}}});
     PopupCallback handOn = [end](const EventArgs& results) {
-        if (end) end(EventArgs::of(results.json(0)));
+        if (end) end(results.json(0));
     };
-    EventArgs popup = EventArgs::of(award, handOn, args.json(1), args.json(4));
-    ViewPtr view = scene.openPopup(kCongratulations, popup);
-    if (view) view->showView();
+    congratulate(scene, EventArgs::of(award, handOn, entry, var), handOn);
 }
 
-void smashEggsAward(NewLobbyScene& scene, const EventArgs& args) {
-    const Json info = args.json(0);
+void smashEggsAward(NewLobbyScene& scene, const Json& info, const Json& /*winLog*/,
+                    const Json& adData) {
     const double count = eng::json::getNumber(info, "count");
     const double count1 = eng::json::getNumber(info, "count1");
     Json award = Json::array();
     if (count > 0) award.push_back({{"category", kCategoryBaoChi}, {"value", count}});
     if (count1 > 0) award.push_back({{"category", kCategoryRed}, {"value", count1}});
     PopupCallback nothing = [](const EventArgs&) {};
-    EventArgs popup = EventArgs::of(award, nothing, nullptr, 1);
-    if (args.size() > 2) popup.push(args.raw(2));
-    ViewPtr view = scene.openPopup(kCongratulations, popup);
-    if (view) view->showView();
+    congratulate(scene, EventArgs::of(award, nothing, nullptr, 1, adData), nothing);
 }
 
 void speedUp(NewLobbyScene& scene, const char* farmCall) {
@@ -184,97 +184,110 @@ void farmCall(NewLobbyScene& scene, const char* name) {
         game->callEventFunc(name);
 }
 
-void playFishAni(NewLobbyScene& scene, const EventArgs& args) {
+void playFishAni(NewLobbyScene& scene, bool locked) {
     eng::Node* pond = scene.FileNode_bg ? scene.FileNode_bg->getChildByName("FileNode_1") : nullptr;
-    const Json locked = args.json(0);
-    const bool isLocked = locked.is_boolean() ? locked.get<bool>() : !locked.is_null();
-    lobby::playNamed(pond, isLocked ? "animation0" : "animation1", true);
+    lobby::playNamed(pond, locked ? "animation0" : "animation1", true);
 }
 
-void openPlantView(NewLobbyScene& scene, const EventArgs& args) {
-    if (scene.links().isGuide && scene.links().isGuide()) G::app().notify("refreshGuide");
+void openPlantView(NewLobbyScene& scene, int kind, const std::optional<int>& plantId) {
+    if (scene.links().isGuide && scene.links().isGuide()) G::app().notify(kRefreshGuide);
+    EventArgs args = EventArgs::of(kind);
+    if (plantId) args.push(*plantId);
     scene.openPopup(kGoldShop, args);
 }
 
-void popupUI(NewLobbyScene& scene, const EventArgs& args) {
-    ViewPtr view;
-    if (const auto* v = args.get<ViewPtr>(0)) view = *v;
-    scene.popPopup(view);
+// ---- the bus
+
+// Subscribes a handler of the scene to an event; it runs while the scene exists.
+template <class... Ps, class F>
+void hear(NewLobbyScene& scene, const Event<Ps...>& event, F handle) {
+    std::weak_ptr<eng::Node> weak = scene.weak_from_this();
+    scene.connections.push_back(G::app().on(event, [weak, handle](const Ps&... values) {
+        if (auto self = weak.lock()) handle(static_cast<NewLobbyScene&>(*self), values...);
+    }));
 }
 
-// ---- the bus table
+// The requests for popups and farm calls.
+void hearRequests(NewLobbyScene& scene) {
+    using S = NewLobbyScene;
+    hear(scene, kOpenPopNotice,
+         [](S&, const std::string& text, bool advert, const std::function<void()>& done) {
+             popNotice(text, advert, done);
+         });
+    hear(scene, kOpenOtherNotice,
+         [](S& s, const Json& lines) { s.openPopup(kPopNotice, EventArgs::of(lines)); });
+    hear(scene, kOpenGiftView, [](S& s, const GiftDone& done) {
+        openAnswering(s, kGift, EventArgs::of(done), [&done] {
+            if (done) done(false);
+        });
+    });
+    hear(scene, kOpenChangEGiftView, [](S& s, const FairyGiftDone& done) {
+        openAnswering(s, kFairyGift, EventArgs::of(done), [&done] {
+            if (done) done(false, 0, 0);
+        });
+    });
+    hear(scene, kOpenAllupSpeed, [](S& s, const Json& request, const SpeedOfferDone& done) {
+        openAnswering(s, kUpSpeed, EventArgs::of(request, done), [&done] {
+            if (done) done(false, false);
+        });
+    });
+    hear(scene, kOpenOneNodeView, [](S& s, const Json& request, const OneNodeDone& done) {
+        openAnswering(s, kOneNode, EventArgs::of(request, done), [&done] {
+            if (done) done(false, Json(), Json());
+        });
+    });
+    hear(scene, kOpenPlantView, openPlantView);
+    hear(scene, kOpenCangKu, [](S& s) { s.openPopup(kWarehouse); });
+    hear(scene, kOpenRed, [](S& s) { onRed(s, EventArgs::of(true)); });
+    hear(scene, kOpenDailyBonus, [](S& s) { s.openPopup(kDailyBonus); });
+    hear(scene, kPopupUI, [](S& s, const ViewPtr& view) { s.popPopup(view); });
+    hear(scene, kOfflineView, offlineView);
+    hear(scene, kOpensurprised, [](S& s) { surprised(s); });
+    hear(scene, kPopuAdvRedPack, [](S& s, const Json& value, const std::function<void()>& closed) {
+        openAnswering(s, kRedView, EventArgs::of(value, closed), [&closed] {
+            if (closed) closed();
+        });
+    });
+    hear(scene, kFreeRedPackAward, freeRedPackAward);
+    hear(scene, kOpenCongratulationsView, openCongratulations);
+    hear(scene, kOpenSmashEggsAward, smashEggsAward);
+    hear(scene, kDeletepopCongratulations, [](S&) { deleteCongratulations(); });
+    hear(scene, kOpenOnLimitedTimeLayer,
+         [](S&, const FlyAwardList& list, const std::function<void()>& done) {
+             tools::onLimitedTimeLayer(list, done);
+         });
+    hear(scene, kFlightAction,
+         [](S& s, const FlyAwardList& list, const std::function<void()>& done) {
+             tools::onLimitedTimeLayer(list, done, s.nodePopup);
+         });
+    hear(scene, kOpenGonggao, [](S&) { onceADay(); });
+    hear(scene, kRefreshGuide, [](S& s) { s.refreshGuide(); });
+    hear(scene, kUpdateLandCD, [](S& s) { farmCall(s, "updateLandCD"); });
+    hear(scene, kAllSpeed, [](S& s) { speedUp(s, "allSpeed"); });
+    hear(scene, kAniAllSpeed, [](S& s) { speedUp(s, "aniAllSpeed"); });
+    hear(scene, kCook, [](S& s, int id) { s.playHouseAni(id); });
+    hear(scene, kPlayFishAni, playFishAni);
+    hear(scene, kWatchGuangGao, [](S& s, const NetReply& reply, const AdRequest& request) {
+        s.WatchGuangGaoFunc(reply, request);
+    });
+}
 
-using BusHandler = void (*)(NewLobbyScene& scene, const EventArgs& args);
-
-struct BusEntry {
-    const char* event;
-    BusHandler handle;
-};
-
-const BusEntry kBus[] = {
-    {"userLoginData", [](NewLobbyScene& s, const EventArgs&) { s.updateUI(); }},
-    {"refreshRedEnvelopes", [](NewLobbyScene& s, const EventArgs&) { s.refreshRed(); }},
-    {"refreshCashRed", [](NewLobbyScene& s, const EventArgs&) { s.refreshRed(); }},
-    {"refreshGoldCoin", [](NewLobbyScene& s, const EventArgs&) { s.refreshMoneyCoins(); }},
-    {"refreshLevel", [](NewLobbyScene& s, const EventArgs&) { s.refreshLevel(); }},
-    {"refreshPiggyBank", [](NewLobbyScene& s, const EventArgs&) { s.refreshPiggyBank(); }},
-    {"longTaskRefresh", [](NewLobbyScene& s, const EventArgs&) { s.refreshCqrw(); }},
-    {"refreshRedEffect", [](NewLobbyScene& s, const EventArgs&) { s.refreshRedEffect(); }},
-    {"refreshMoneyCoinsEffect",
-     [](NewLobbyScene& s, const EventArgs&) { s.refreshMoneyCoinsEffect(); }},
-    {"refreshPiggyBankEffect",
-     [](NewLobbyScene& s, const EventArgs&) { s.refreshPiggyBankEffect(); }},
-    {"refreshLobbyRedTip",
-     [](NewLobbyScene& s, const EventArgs& a) {
-         const Json kind = a.json(0);
-         const Json show = a.json(1);
-         if (!kind.is_number()) return;
-         const bool shown = show.is_boolean()  ? show.get<bool>()
-                            : show.is_number() ? show.get<double>() != 0
-                                               : false;
-         s.refreshLobbyRedTip(kind.get<int>(), shown);
-     }},
-    {"openPopNotice", [](NewLobbyScene&, const EventArgs& a) { popNotice(a); }},
-    {"openOtherNotice", [](NewLobbyScene& s, const EventArgs& a) { s.openPopup(kPopNotice, a); }},
-    {"openGiftView", [](NewLobbyScene& s, const EventArgs& a) { s.openPopup(kGift, a); }},
-    {"openChangEGiftView",
-     [](NewLobbyScene& s, const EventArgs& a) { s.openPopup(kFairyGift, a); }},
-    {"openAllupSpeed", [](NewLobbyScene& s, const EventArgs& a) { s.openPopup(kUpSpeed, a); }},
-    {"openOneNodeView", [](NewLobbyScene& s, const EventArgs& a) { s.openPopup(kOneNode, a); }},
-    {"openPlantView", openPlantView},
-    {"OpenCangKu", [](NewLobbyScene& s, const EventArgs&) { s.openPopup(kWarehouse); }},
-    {"openRed", [](NewLobbyScene& s, const EventArgs&) { onRed(s, EventArgs::of(true)); }},
-    {"openDailyBonus", [](NewLobbyScene& s, const EventArgs&) { s.openPopup(kDailyBonus); }},
-    {"popupUI", popupUI},
-    {"OfflineView", offlineView},
-    {"opensurprised", [](NewLobbyScene& s, const EventArgs&) { surprised(s); }},
-    {"PopuAdvRedPack", [](NewLobbyScene& s, const EventArgs& a) { s.openPopup(kRedView, a); }},
-    {"freeRedPackAward", freeRedPackAward},
-    {"openCongratulationsView",
-     [](NewLobbyScene& s, const EventArgs& a) { congratulate(s, a, true); }},
-    {"openSmashEggsAward", smashEggsAward},
-    {"deletepopCongratulations", [](NewLobbyScene&, const EventArgs&) { deleteCongratulations(); }},
-    {"open_onLimitedTimeLayer",
-     [](NewLobbyScene&, const EventArgs& a) {
-         tools::onLimitedTimeLayer(flyListOf(a), doneOf(a, 1));
-     }},
-    {"FlightAction",
-     [](NewLobbyScene& s, const EventArgs& a) {
-         tools::onLimitedTimeLayer(flyListOf(a), doneOf(a, 1), s.nodePopup);
-     }},
-    {"open_gonggao", [](NewLobbyScene&, const EventArgs&) { onceADay(); }},
-    {"refreshGuide", [](NewLobbyScene& s, const EventArgs&) { s.refreshGuide(); }},
-    {"updateLandCD", [](NewLobbyScene& s, const EventArgs&) { farmCall(s, "updateLandCD"); }},
-    {"allSpeed", [](NewLobbyScene& s, const EventArgs&) { speedUp(s, "allSpeed"); }},
-    {"aniAllSpeed", [](NewLobbyScene& s, const EventArgs&) { speedUp(s, "aniAllSpeed"); }},
-    {"cook",
-     [](NewLobbyScene& s, const EventArgs& a) {
-         const Json id = a.json(0);
-         s.playHouseAni(id.is_number() ? id.get<int>() : 0);
-     }},
-    {"playFishAni", playFishAni},
-    {"WatchGuangGao", [](NewLobbyScene& s, const EventArgs& a) { s.WatchGuangGaoFunc(a); }},
-};
+// The changes the top bar and the task button show.
+void hearChanges(NewLobbyScene& scene) {
+    using S = NewLobbyScene;
+    hear(scene, kUserLoginData, [](S& s, const Json&) { s.updateUI(); });
+    hear(scene, kRefreshRedEnvelopes, [](S& s) { s.refreshRed(); });
+    hear(scene, kRefreshCashRed, [](S& s) { s.refreshRed(); });
+    hear(scene, kRefreshGoldCoin, [](S& s) { s.refreshMoneyCoins(); });
+    hear(scene, kRefreshLevel, [](S& s, bool) { s.refreshLevel(); });
+    hear(scene, kRefreshPiggyBank, [](S& s) { s.refreshPiggyBank(); });
+    hear(scene, kLongTaskRefresh, [](S& s, const LongTasksRef&) { s.refreshCqrw(); });
+    hear(scene, kRefreshRedEffect, [](S& s) { s.refreshRedEffect(); });
+    hear(scene, kRefreshMoneyCoinsEffect, [](S& s) { s.refreshMoneyCoinsEffect(); });
+    hear(scene, kRefreshPiggyBankEffect, [](S& s) { s.refreshPiggyBankEffect(); });
+    hear(scene, kRefreshLobbyRedTip,
+         [](S& s, int kind, bool shown) { s.refreshLobbyRedTip(kind, shown); });
+}
 
 }  // namespace
 
@@ -298,19 +311,12 @@ std::shared_ptr<const ViewBase::HandlerTable> table() {
 }
 
 void createEventListener(NewLobbyScene& scene) {
-    std::weak_ptr<eng::Node> weak = scene.weak_from_this();
-    for (const auto& entry : kBus) {
-        BusHandler handle = entry.handle;
-        scene.connections.push_back(G::app().on(entry.event, [weak, handle](const EventArgs& a) {
-            auto self = weak.lock();
-            if (self) handle(static_cast<NewLobbyScene&>(*self), a);
-        }));
-    }
+    hearRequests(scene);
+    hearChanges(scene);
 }
 
-Json requestOf(const EventArgs& args, std::size_t index) {
-    if (const auto* p = args.get<std::shared_ptr<Json>>(index)) return *p ? **p : Json();
-    return args.json(index);
+Json requestOf(const AdRequest& request) {
+    return request ? *request : Json();
 }
 
 }  // namespace fw::LobbyEvent

@@ -1,5 +1,7 @@
 // The lobby's handlers: the entry handlers its layout binds by callback name, and every bus
-// event the lobby listens to, each run with the lobby scene as its object. Three rules
+// event the lobby listens to (app/lobby/LobbyEvents.h and the events it shows), each run
+// with the lobby scene as its object. A request whose popup cannot be made is answered
+// "declined" to its opener. Three rules
 // decide whether a popup opens at all: the offline-earnings trigger (once per login), the
 // surprise red envelope (a chance, one at a time) and the once-a-day check.
 #pragma once
@@ -8,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "app/lobby/LobbyEvents.h"
+#include "app/manager/AdsEvents.h"
 #include "mvc/ViewBase.h"
 
 namespace fw {
@@ -48,16 +52,13 @@ inline constexpr int kCategoryBaoChi = 200;
 inline constexpr const char* kWithdrawDone = "提现成功";
 inline constexpr const char* kSpeedSound = "sound/speed.mp3";
 
-// The callback of the lobby's congratulation popups: called with the popup's results.
-using PopupCallback = std::function<void(const EventArgs& results)>;
-
 // The handlers bound by the layout, as the scene's EVENT_FILE.
 std::shared_ptr<const ViewBase::HandlerTable> table();
 // Subscribes every bus handler, with the scene as their object; once per lobby scene.
 void createEventListener(NewLobbyScene& scene);
 
-// The request of a watched-video event argument, as JSON (null when absent).
-eng::Json requestOf(const EventArgs& args, std::size_t index);
+// The request of a watched-video report, as JSON (null when absent).
+eng::Json requestOf(const AdRequest& request);
 
 }  // namespace LobbyEvent
 }  // namespace fw

@@ -5,6 +5,7 @@
 
 #include "G.h"
 #include "app/language/UiText.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/manager/DayChange.h"
 #include "app/manager/ManorDataMgr.h"
 #include "app/manager/TaskDataMgr.h"
@@ -15,6 +16,7 @@
 #include "engine/base/ErrorTrap.h"
 #include "engine/scene/Director.h"
 #include "mvc/AppBase.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
@@ -62,7 +64,7 @@ void LobbyFrame::wholeSeconds() {
     const double n = std::floor(normalCD_);
     if (G::frame().mainGame) G::MainGame().get<TaskDataMgr>().taskWatchTimer();
     normalCD_ -= n;
-    if (G::hasApp()) G::app().notify("passTime", static_cast<long long>(n));
+    bus::notify(kPassTime, static_cast<long long>(n));
     if (G::frame().mainGame) eng::guarded("day change", [] { DayChange::ofGame().check(); });
 }
 

@@ -8,6 +8,7 @@
 #include "app/language/UiText.h"
 #include "app/lobby/GuideView.h"
 #include "app/lobby/LobbyEvent.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/LobbyFrame.h"
 #include "app/lobby/LobbyTools.h"
 #include "app/lobby/npc/ChangE.h"
@@ -138,7 +139,7 @@ void NewLobbyScene::buildBackground() {
     if (auto* panel = dynamic_cast<eng::Widget*>(findIn(house, "Panel_1"))) {
         panel->setTouchEnabled(true);
         panel->addTouchEventListener([](eng::Node*, eng::Widget::TouchEventType type) {
-            if (type == eng::Widget::TouchEventType::ENDED) G::app().notify("OpenCangKu");
+            if (type == eng::Widget::TouchEventType::ENDED) G::app().notify(kOpenCangKu);
         });
     }
     if (auto* pond = FileNode_bg->getChildByName("FileNode_1")) {
@@ -151,7 +152,7 @@ void NewLobbyScene::buildBackground() {
         if (auto* touch = dynamic_cast<eng::Widget*>(bubble->getChildByName("touch"))) {
             touch->setTouchEnabled(true);
             touch->addTouchEventListener([](eng::Node*, eng::Widget::TouchEventType type) {
-                if (type == eng::Widget::TouchEventType::ENDED) G::app().notify("openGiftView");
+                if (type == eng::Widget::TouchEventType::ENDED) G::app().notify(kOpenGiftView, {});
             });
         }
     }
@@ -297,7 +298,7 @@ void NewLobbyScene::initGuide() {
         if (farmed && links().clearGuide) links().clearGuide();
     }
     if (!(links().isGuide && links().isGuide())) {
-        G::app().notify("open_gonggao");
+        G::app().notify(kOpenGonggao);
         return;
     }
     startGuide();
@@ -329,7 +330,7 @@ void NewLobbyScene::startGuide() {
 void NewLobbyScene::onEnterTransitionFinish() {
     if (links().isGuide && links().isGuide()) return;
     if (G::NetConfig().AppStoreReview) return;
-    G::app().notify("OfflineView");
+    G::app().notify(kOfflineView, {});
 }
 
 // ---- popups
@@ -495,17 +496,14 @@ void NewLobbyScene::playHouseAni(int id) {
     lobby::playNamed(house, "animation" + std::to_string(id), true);
 }
 
-void NewLobbyScene::WatchGuangGaoFunc(const EventArgs& args) {
-    const Json req = LobbyEvent::requestOf(args, 1);
+void NewLobbyScene::WatchGuangGaoFunc(const NetReply& reply, const AdRequest& request) {
+    const Json req = LobbyEvent::requestOf(request);
     if (!req.is_object() || eng::json::getNumber(req, "uiType", 0) != EC_UiType::getGfit) return;
-    const NetReply* r = args.get<NetReply>(0);
-    if (!r || !r->data || r->data->is_null()) {
-        if (r) {
-            if (auto code = r->errCode()) {
-                G::app().showFadeOnTop(cmd::err(*code));
-            } else {
-                G::app().showFadeOnTop(cmd::socket(r->code));
-            }
+    if (!reply.data || reply.data->is_null()) {
+        if (auto code = reply.errCode()) {
+            G::app().showFadeOnTop(cmd::err(*code));
+        } else {
+            G::app().showFadeOnTop(cmd::socket(reply.code));
         }
         return;
     }

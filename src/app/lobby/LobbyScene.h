@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/lobby/LobbyLinks.h"
+#include "app/manager/AdsEvents.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -59,7 +60,7 @@ class NewLobbyScene : public ViewBase {
     void refreshLobbyRedTip(int kind, bool show);
     void playHouseAni(int id);
     // The dog's gift bubble after a watched video of its role: arguments (reply, request).
-    void WatchGuangGaoFunc(const EventArgs& args);
+    void WatchGuangGaoFunc(const NetReply& reply, const AdRequest& request);
     // The running guide continues; nothing without one.
     void refreshGuide();
 

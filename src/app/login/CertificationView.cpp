@@ -2,6 +2,7 @@
 
 #include "G.h"
 #include "Log.h"
+#include "app/login/LoginEvents.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/network/NetClient.h"
@@ -156,8 +157,7 @@ void CertificationView::onCreate(const EventArgs& args) {
     for (auto* box : {nameBox_.get(), idBox_.get()}) {
         box->setHandler([this](const std::string&, eng::EditBox&) { onEditboxEvent(); });
     }
-    connections.push_back(
-        G::app().on("CashDrawView_close", [this](const EventArgs&) { closeFunc(); }));
+    connections.push_back(G::app().on(kCashDrawViewClose, [this] { closeFunc(); }));
 }
 
 void CertificationView::setClickCloseCallFunc(std::function<void()> callback) {

@@ -5,6 +5,7 @@
 #include "G.h"
 #include "Log.h"
 #include "app/data/Device.h"
+#include "app/login/LoginEvents.h"
 #include "app/login/LoginScene.h"
 #include "app/login/PostLoginBatch.h"
 #include "app/manager/AdsManager.h"
@@ -25,6 +26,7 @@
 #include "engine/base/Random.h"
 #include "engine/platform/Platform.h"
 #include "mvc/AppBase.h"
+#include "mvc/Bus.h"
 #include "mvc/ViewBase.h"
 
 namespace fw::LoginFrame {
@@ -51,17 +53,12 @@ Flags& flags() {
 // What the sign-in call is given; nothing reads it back.
 constexpr const char* kSignInPlaceholder = "fernwhistle";
 
-template <class... T>
-void emit(const std::string& event, T&&... args) {
-    if (G::hasApp()) G::app().notify(event, std::forward<T>(args)...);
-}
-
 void toast(const std::string& text) {
     if (G::hasApp()) G::app().showFadeOnTop(text);
 }
 
 void stopped() {
-    emit("setConnectStateFunc", false);
+    bus::notify(kSetConnectStateFunc, false);
 }
 
 BaseDataMgr* baseData() {
@@ -131,7 +128,7 @@ void loginWithDevice(LoginInput in) {
                 } else {
                     tools::closeLoading();
                 }
-                emit("onLogin", request, reply);
+                bus::notify(kOnLogin, request, reply);
                 return true;  // the login scene tells the player
             });
         });
@@ -179,7 +176,7 @@ void queryDevice() {
     } else {
         askDevice();
     }
-    emit("setConnectStateFunc", true);
+    bus::notify(kSetConnectStateFunc, true);
 }
 
 // The port lookup of the start-up setting `guidUrl`, until one has succeeded in this run.
@@ -279,8 +276,8 @@ void doWxLogin() {
     if (G::NetConfig().AppStoreReview) {
         Json visitor = visitorRecord();
         tools::weChatData() = visitor;
-        emit("setConnectStateFunc", true);
-        emit("loginFinish", visitor);
+        bus::notify(kSetConnectStateFunc, true);
+        bus::notify(kLoginFinish, visitor);
         return;
     }
     Json& account = tools::weChatData();

@@ -6,6 +6,7 @@
 #include "Log.h"
 #include "app/lobby/popui/popPrivacyLayer.h"
 #include "app/login/CertificationView.h"
+#include "app/login/LoginEvents.h"
 #include "app/login/LoginFrame.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/LocalSettings.h"
@@ -196,23 +197,22 @@ void LoginScene::onEnterTransitionFinish() {
 
 void LoginScene::createEventListener() {
     auto& app = G::app();
-    connections.push_back(app.on("setConnectStateFunc", [this](const EventArgs& a) {
+    connections.push_back(app.on(kSetConnectStateFunc, [this](bool connected) {
         dltper_ = kSlowStep;
         loginState_ = ES_WaitLogin;
-        connectStateFunc(a.json(0).is_boolean() && a.json(0).get<bool>());
+        connectStateFunc(connected);
     }));
-    connections.push_back(app.on("onLogin", [this](const EventArgs& a) {
-        if (const auto* reply = a.get<NetReply>(1)) onLoginReply(*reply);
-    }));
-    connections.push_back(app.on("loginFinish", [this](const EventArgs&) {
+    connections.push_back(
+        app.on(kOnLogin, [this](const Json&, const NetReply& reply) { onLoginReply(reply); }));
+    connections.push_back(app.on(kLoginFinish, [this] {
         loginState_ = ES_LoginFinish;
         finishStepPending_ = true;
     }));
-    connections.push_back(app.on("openRealNameCheck", [this](const EventArgs&) {
+    connections.push_back(app.on(kOpenRealNameCheck, [this] {
         openCertification();
         connectStateFunc(false);
     }));
-    connections.push_back(app.on("agreeEnterGame", [this](const EventArgs&) {
+    connections.push_back(app.on(kAgreeEnterGame, [this] {
         isReadText_ = true;
         if (check_) check_->setSelected(true);
         pressLogin();

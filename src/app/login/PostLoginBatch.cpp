@@ -4,6 +4,7 @@
 
 #include "G.h"
 #include "Log.h"
+#include "app/login/LoginEvents.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/GDataMgr.h"
 #include "app/manager/GreensDataMgr.h"
@@ -18,6 +19,7 @@
 #include "config/NetConfig.h"
 #include "engine/base/ErrorTrap.h"
 #include "mvc/AppBase.h"
+#include "mvc/Bus.h"
 
 namespace fw::PostLoginBatch {
 
@@ -39,7 +41,7 @@ struct Progress {
         if (counts) ++counted;
         if (counted == total && !finished) {
             finished = true;
-            if (G::hasApp()) G::app().notify("loginFinish", loginData);
+            bus::notify(kLoginFinish, loginData);
         }
     }
 };

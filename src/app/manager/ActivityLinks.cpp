@@ -9,16 +9,13 @@
 
 namespace fw::act {
 
-void emitFirstHeard(const std::vector<std::pair<std::string, EventArgs>>& entries) {
-    if (!G::hasApp()) return;
-    std::vector<AppBase::Entry> list;
-    for (const auto& [event, args] : entries) list.push_back({event, args});
-    G::app().notifyAI(list);
+void emitFirstHeard(const std::vector<EventEntry>& entries) {
+    if (G::hasApp()) G::app().notifyAI(entries);
 }
 
-Subscription listen(const std::string& event, Listener fn) {
+Subscription listenTo(const EventKey& event, const ListenerPtr& fn) {
     if (!G::hasApp()) return {};
-    return G::app().signals.on(event, std::move(fn));
+    return G::app().signals.on(Json(event.name()), fn);
 }
 
 void toastOutside(const std::string& text) {

@@ -11,7 +11,6 @@
 
 #include "app/manager/ServerLinks.h"
 #include "engine/base/Json.h"
-#include "mvc/EventArgs.h"
 #include "mvc/HasSignals.h"
 
 namespace fw {
@@ -31,11 +30,15 @@ struct ActivityLinks {
 namespace act {
 
 // Emits the events in order and stops after the first one somebody heard (nothing while no
-// application exists).
-void emitFirstHeard(const std::vector<std::pair<std::string, EventArgs>>& entries);
+// application exists); the entries are made with `kEvent.entry(values...)`.
+void emitFirstHeard(const std::vector<EventEntry>& entries);
 // Listens to an event of the application's bus (an empty subscription while no
 // application exists).
-Subscription listen(const std::string& event, Listener fn);
+Subscription listenTo(const EventKey& event, const ListenerPtr& fn);
+template <class... Ps, class F>
+Subscription listen(const Event<Ps...>& event, F fn) {
+    return listenTo(event, event.listener(std::move(fn)));
+}
 // Shows a text that came from outside (a server's message) as a toast, as typed: it cannot
 // form markup.
 void toastOutside(const std::string& text);

@@ -14,6 +14,7 @@
 #include "config/NetConfig.h"
 #include "engine/base/Clock.h"
 #include "engine/platform/Platform.h"
+#include "mvc/Bus.h"
 
 namespace fw::AdsManager {
 
@@ -138,15 +139,8 @@ void saveData(const AdRequest& request, int click) {
     if (!links().send) return;
     links().send("video", "finish", record, [request](const NetReply& reply) {
         if (links::hasData(reply) && G::hasFrame()) applyReport(*reply.data, request);
-        links::notify("WatchGuangGao", EventArgs::of(reply, request));
+        bus::notify(kWatchGuangGao, reply, request);
     });
-}
-
-std::optional<WatchedVideo> watchedVideo(const EventArgs& args) {
-    const NetReply* reply = args.get<NetReply>(0);
-    const AdRequest* request = args.get<AdRequest>(1);
-    if (!reply || !request) return std::nullopt;
-    return WatchedVideo{reply, *request};
 }
 
 }  // namespace fw::AdsManager

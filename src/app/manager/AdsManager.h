@@ -16,14 +16,12 @@
 #include <string_view>
 
 #include "app/manager/ActivityLinks.h"
+#include "app/manager/AdsEvents.h"
 #include "app/network/NetReply.h"
 #include "engine/base/Json.h"
-#include "mvc/EventArgs.h"
 
 namespace fw {
 
-// The request record of one advert play.
-using AdRequest = std::shared_ptr<eng::Json>;
 inline AdRequest makeAdRequest(eng::Json fields = eng::Json::object()) {
     return std::make_shared<eng::Json>(std::move(fields));
 }
@@ -133,13 +131,6 @@ inline void playAndroidAds(const AdRequest& /*request*/, std::function<void()> /
 // Sends `finish` of `video` once per request; the reply reaches every listener of
 // "WatchGuangGao" with the request.
 void saveData(const AdRequest& request, int click);
-
-// What a listener of "WatchGuangGao" receives.
-struct WatchedVideo {
-    const NetReply* reply = nullptr;
-    AdRequest request;
-};
-std::optional<WatchedVideo> watchedVideo(const EventArgs& args);
 
 // ---- identities of loads
 // A new load id (16 hex digits); raises the load counter by 10.

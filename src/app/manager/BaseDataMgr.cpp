@@ -5,6 +5,8 @@
 #include "G.h"
 #include "Log.h"
 #include "app/data/Device.h"
+#include "app/lobby/LobbyEvents.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/MarqueeData.h"
 #include "app/manager/PlantDataMgr.h"
 #include "app/manager/TaskDataMgr.h"
@@ -19,22 +21,13 @@
 #include "engine/base/Random.h"
 #include "engine/ui/SpriteFrame.h"
 #include "mvc/AppBase.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
 using eng::Json;
 
 namespace {
-
-template <class... T>
-void emit(const char* event, T&&... args) {
-    if (!G::hasApp()) return;
-    if constexpr (sizeof...(T) == 0) {
-        G::app().notify(event);
-    } else {
-        G::app().notify(event, std::forward<T>(args)...);
-    }
-}
 
 // A server value made a whole number: nearest, a half upwards; not a number counts as 0.
 double whole(const Json& v) {
@@ -250,11 +243,7 @@ void BaseDataMgr::updateBaseData(const Json& r, std::optional<bool> refresh) {
     take(r, "game_seconds", game_seconds);
     take(r, "day_pass_count", todayPassCount);
     take(r, "day_pass_score", todayPassScore);
-    if (refresh) {
-        emit("userLoginData", *refresh);
-    } else {
-        emit("userLoginData");
-    }
+    bus::notify(kUserLoginData, refresh ? Json(*refresh) : Json());
 }
 
 int BaseDataMgr::sendSevenDayInfo(ReplyFn done) {
@@ -306,17 +295,17 @@ bool BaseDataMgr::takeRefresh() {
 
 void BaseDataMgr::setRedEnvelopes(double value) {
     redEnvelopes = value;
-    if (takeRefresh()) emit("refreshRedEnvelopes");
+    if (takeRefresh()) bus::notify(kRefreshRedEnvelopes);
 }
 
 void BaseDataMgr::addRedEnvelopes(double value) {
     redEnvelopes += value;
-    if (takeRefresh()) emit("refreshRedEnvelopes");
+    if (takeRefresh()) bus::notify(kRefreshRedEnvelopes);
 }
 
 void BaseDataMgr::addCashRed(double value) {
     CashRed += value;
-    emit("refreshCashRed");
+    bus::notify(kRefreshCashRed);
 }
 
 void BaseDataMgr::addGoldCoin(double value) {
@@ -326,7 +315,7 @@ void BaseDataMgr::addGoldCoin(double value) {
     } else {
         log("coins not uploaded: the stored coins were not read in this login");
     }
-    if (takeRefresh()) emit("refreshGoldCoin");
+    if (takeRefresh()) bus::notify(kRefreshGoldCoin);
 }
 
 void BaseDataMgr::setGoldCoin(const NetReply& reply) {
@@ -346,7 +335,7 @@ void BaseDataMgr::setGoldCoin(const NetReply& reply) {
 void BaseDataMgr::setLevel(int value, bool atLogin) {
     const int old = level;
     level = value;
-    if (!atLogin) emit("refreshLevel", value > old);
+    if (!atLogin) bus::notify(kRefreshLevel, value > old);
 }
 
 void BaseDataMgr::setExp(const Json& value) {
@@ -411,12 +400,12 @@ void BaseDataMgr::clearTodayWatchVideo() {
 void BaseDataMgr::setCashRedData(const Json& r) {
     cashRedData = r;
     setRedEnvelopes(eng::json::getNumber(r, "red_coin"));
-    emit("refreshCashRed");
+    bus::notify(kRefreshCashRed);
 }
 
 void BaseDataMgr::setCashDrawData(const Json& r) {
     cashDrawData = r;
-    if (takeRefresh()) emit("refreshCashRed");
+    if (takeRefresh()) bus::notify(kRefreshCashRed);
 }
 
 double BaseDataMgr::getCashDraw(const Json& r) const {
@@ -520,8 +509,8 @@ void BaseDataMgr::rcvFresh(std::function<void(const Json&)> done) {
     links_.send("sign", "fresh_recv", req, [this, entry, done](const NetReply& reply) {
         if (hasData(reply)) {
             freshState = true;
-            emit("freeRedPackAward", reply.data->value("get_redpack", Json()), std::any(entry),
-                 Json(), std::any(done));
+            bus::notify(kFreeRedPackAward, reply.data->value("get_redpack", Json()), entry, Json(),
+                        done, kNoDisplayValue);
             return;
         }
         if (auto code = errorCode(reply)) links_.showServerError(*code);
@@ -542,7 +531,7 @@ void BaseDataMgr::addPRed(double amount) {
     const double sum = v->get<double>() + amount;
     cashRedData["red_coin"] = sum;
     setRedEnvelopes(sum);
-    emit("refreshCashRed");
+    bus::notify(kRefreshCashRed);
 }
 
 std::optional<std::pair<Json, Json>> BaseDataMgr::getDBPer(std::optional<int> row) const {

@@ -1,12 +1,14 @@
 #include "app/manager/DayChange.h"
 
 #include "G.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/LocalSettings.h"
 #include "app/manager/ManorDataMgr.h"
 #include "app/manager/TaskDataMgr.h"
 #include "app/models/MainGame.h"
 #include "mvc/AppBase.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
@@ -32,7 +34,7 @@ void DayChange::run() {
     base_.resetOtherDayData();
     base_.curDay = today;
     base_.signInTipCount.reset();
-    if (G::hasApp()) G::app().notify("needZeroRefresh");
+    bus::notify(kNeedZeroRefresh);
 }
 
 }  // namespace fw

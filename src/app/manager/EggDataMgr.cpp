@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "app/manager/ActivityEvents.h"
+#include "mvc/Bus.h"
+
 namespace fw {
 
 namespace {
@@ -80,8 +83,7 @@ void EggDataMgr::sendSmashEgg(int played) {
                             static_cast<int>(act::wholeNumber(act::field(*reply.data, "area", 1)));
                         setSmashEggCount();
                     }
-                    links::notify("updateEggData",
-                                  links::hasData(reply) ? EventArgs::of(*reply.data) : EventArgs{});
+                    bus::notify(kUpdateEggData, links::hasData(reply) ? *reply.data : Json());
                 }));
 }
 
@@ -91,7 +93,7 @@ void EggDataMgr::sendAddFreeEgg(const NetReply& reply) {
     } else {
         links::serverError(reply, links::showServerError);
     }
-    links::notify("updateFreeEggData", EventArgs::of(reply.code));
+    bus::notify(kUpdateFreeEggData, reply.code);
 }
 
 }  // namespace fw

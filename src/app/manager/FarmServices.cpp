@@ -6,6 +6,7 @@
 
 #include "G.h"
 #include "Log.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/LocalSettings.h"
 #include "app/manager/OrderDataMgr.h"
@@ -34,7 +35,7 @@ void openOrderHint(int level, double award, std::function<void()> closed) {
     }
     // The popup takes the level, the award and what runs once it is closed.
     ViewPtr view = G::app().createView(kOrderHintView, EventArgs::of(level, award, closed));
-    G::app().notify("popupUI", view);
+    G::app().notify(kPopupUI, view);
 }
 
 }  // namespace

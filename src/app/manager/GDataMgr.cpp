@@ -6,7 +6,8 @@
 
 #include "G.h"
 #include "Log.h"
-#include "app/gameCenter/FarmOffers.h"
+#include "app/lobby/LobbyEvents.h"
+#include "app/lobby/popui/OfferEvents.h"
 #include "app/manager/AnimalDataMgr.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/FishDataMgr.h"
@@ -18,6 +19,7 @@
 #include "app/public/Enumerations.h"
 #include "app/tools/RewardFlight.h"
 #include "mvc/AppBase.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
@@ -71,9 +73,7 @@ GDataMgr::Links GDataMgr::Links::defaults() {
     l.loggedIn = [] {
         return G::hasFrame() && G::frame().netClient && G::NetClient().getLogin() != nullptr;
     };
-    l.emit = [](const std::string& event, const EventArgs& args) {
-        return G::hasApp() && G::app().signals.emit(event, args);
-    };
+    l.emit = bus::raise;
     return l;
 }
 
@@ -195,8 +195,7 @@ void GDataMgr::sendHarvest(bool isLw, HarvestRequest request, bool isFish) {
         claim(request, level, coins, cash.is_number() ? cash.get<double>() : 0,
               redpack.is_number() ? redpack.get<double>() : 0);
     };
-    const bool heard =
-        links_.emit && links_.emit("openOneNodeView", EventArgs::of(Json{{"index", 3}}, onOffer));
+    const bool heard = emit(kOpenOneNodeView, Json{{"index", 3}}, onOffer);
     // Without a popup to offer the video the harvest ends as declined (the plot stays ripe
     // and can be tapped again).
     if (!heard && !*answered) onOffer(false, nullptr, nullptr);
@@ -231,7 +230,7 @@ void GDataMgr::claim(const HarvestRequest& request, int level, double coins, dou
                 item.startpos = request.worldPos;
                 list.push_back(std::move(item));
             }
-            if (links_.emit) links_.emit("FlightAction", EventArgs::of(std::any(list)));
+            emit(kFlightAction, list, {});
             saveData();
         });
 }

@@ -16,7 +16,7 @@
 #include "app/manager/FarmServices.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Json.h"
-#include "mvc/EventArgs.h"
+#include "mvc/Event.h"
 
 namespace fw {
 
@@ -41,8 +41,8 @@ class GDataMgr {
     struct Links {
         FarmLinks farm;                  // send, store-review mode
         std::function<bool()> loggedIn;  // the socket client holds a login record
-        // Emits a bus event; true when someone heard it.
-        std::function<bool(const std::string& event, const EventArgs& args)> emit;
+        // Raises a bus event by its name; true when someone heard it.
+        std::function<bool(const std::string& event, const Payload& payload)> emit;
 
         static Links defaults();
     };
@@ -76,6 +76,10 @@ class GDataMgr {
     Links& links() { return links_; }
 
   private:
+    template <class... Ps>
+    bool emit(const Event<Ps...>& event, const std::type_identity_t<Ps>&... values) {
+        return links_.emit && links_.emit(event.name(), event.pack(values...));
+    }
     enum class ReadState { Unread, Read, Failed };
 
     // Hands a record's parts to the managers, `now` being the server time at the read.

@@ -5,8 +5,10 @@
 
 #include "G.h"
 #include "Log.h"
+#include "app/manager/DataEvents.h"
 #include "engine/ui/SpriteFrame.h"
 #include "mvc/AppBase.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
@@ -97,7 +99,7 @@ void GreensDataMgr::unlockByLevel(int level) {
         unlockLevel_ = level;
         saveData();
     }
-    if (G::hasApp()) G::app().notify("unlockGreens");
+    bus::notify(kUnlockGreens);
 }
 
 void GreensDataMgr::mergeRows(const Json& rows) {

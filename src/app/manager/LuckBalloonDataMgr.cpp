@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "G.h"
+#include "app/lobby/LobbyEvents.h"
+#include "app/manager/ActivityEvents.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/public/Enumerations.h"
 #include "engine/base/Random.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
@@ -14,6 +17,8 @@ namespace {
 
 using eng::Json;
 
+// The reward popup's display value: the end callback runs before the icons fly.
+constexpr int kIconsAfterEnd = 3;
 constexpr const char* kTooFast = "点击速度过快,请一个一个来";
 constexpr const char* kNoneToday = "今日次数已达上限";
 
@@ -43,8 +48,7 @@ void LuckBalloonDataMgr::reset() {
 
 void LuckBalloonDataMgr::listener() {
     if (connections.get().valid()) return;
-    connections =
-        act::listen("needZeroRefresh", life_.bind([this](const EventArgs&) { onDayChange(); }));
+    connections = act::listen(kNeedZeroRefresh, life_.bind([this] { onDayChange(); }));
 }
 
 void LuckBalloonDataMgr::setFreeRedConfig(const Json& record) {
@@ -72,7 +76,7 @@ void LuckBalloonDataMgr::overRound() {
     if (n > 1) n = links_.random(kRoundBalloonsMin, kRoundBalloonsMax);
     const int wait = bFirst ? kFirstWait : links_.random(kRoundWaitMin, kRoundWaitMax);
     bFirst = false;
-    links::notify("balloonRound", EventArgs::of(wait, n));
+    bus::notify(kBalloonRound, wait, static_cast<int>(n));
 }
 
 std::pair<bool, std::string> LuckBalloonDataMgr::openBalloon() {
@@ -88,7 +92,7 @@ std::pair<bool, std::string> LuckBalloonDataMgr::openBalloon() {
         return {false, kNoneToday};
     }
     opening = true;
-    links::notify("openBegin");
+    bus::notify(kOpenBegin);
     const int pick =
         kinds[static_cast<std::size_t>(links_.random(1, static_cast<int>(kinds.size())) - 1)];
     if (pick == ItemType::free) {
@@ -110,23 +114,20 @@ void LuckBalloonDataMgr::openFree() {
                 return endOpening(ItemType::free,
                                   noneLeft ? RcvState::TimesOut : RcvState::RcvFaild);
             }
-            std::function<void()> landed =
-                life_.bind([this] { endOpening(ItemType::free, RcvState::RcvSuccess); });
-            links::notify("freeRedPackAward",
-                          EventArgs::of(act::field(*reply.data, "get_redpack", 0), std::any(entry),
-                                        Json(), std::any(landed), 3));
+            AwardEnd landed = life_.bind(
+                [this](const Json&) { endOpening(ItemType::free, RcvState::RcvSuccess); });
+            bus::notify(kFreeRedPackAward, act::field(*reply.data, "get_redpack", 0), entry, Json(),
+                        landed, kIconsAfterEnd);
         }));
     });
-    links::notify("PopuAdvRedPack",
-                  EventArgs::of(std::any(entry), Json(), Json(), std::any(claim), 1));
+    bus::notify(kPopuAdvRedPack, Json(), claim);
 }
 
 void LuckBalloonDataMgr::openVideo() {
-    const ExtensionEntryPtr entry = EC_ExtensionCfg().Adv.find("Balloon");
-    std::function<void(bool)> done = life_.bind([this](bool watched) {
-        endOpening(ItemType::adv, watched ? RcvState::RcvSuccess : RcvState::RcvFaild);
-    });
-    links::notify("PopuAdvRedPack", EventArgs::of(std::any(entry), 0, 0, std::any(done), 3, false));
+    // The red-envelope popup plays no video: closing it ends the opening as not watched.
+    std::function<void()> closed =
+        life_.bind([this] { endOpening(ItemType::adv, RcvState::RcvFaild); });
+    bus::notify(kPopuAdvRedPack, Json(0), closed);
 }
 
 void LuckBalloonDataMgr::endOpening(int kind, RcvState state) {
@@ -134,7 +135,7 @@ void LuckBalloonDataMgr::endOpening(int kind, RcvState state) {
     if (state == RcvState::TimesOut) setLeft(cfg, 0);
     if (state == RcvState::RcvSuccess) setLeft(cfg, left(cfg) - 1);
     opening = false;
-    links::notify("openOver");
+    bus::notify(kOpenOver);
 }
 
 void LuckBalloonDataMgr::onDayChange() {

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/lobby/LobbyEvents.h"
+#include "app/manager/ActivityEvents.h"
 #include "app/manager/AdsManager.h"
 #include "app/manager/AdsTools.h"
 #include "app/public/Enumerations.h"
 #include "app/tools/Formatting.h"
 #include "app/tools/SceneDelay.h"
 #include "engine/base/Clock.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
@@ -51,10 +54,11 @@ void LuckEggsDataMgr::reset() {
 
 void LuckEggsDataMgr::listener() {
     if (advListener.get().valid()) return;
-    advListener =
-        act::listen("WatchGuangGao", life_.bind([this](const EventArgs& a) { onVideo(a); }));
-    dayListener =
-        act::listen("needZeroRefresh", life_.bind([this](const EventArgs&) { onDayChange(); }));
+    advListener = act::listen(kWatchGuangGao,
+                              life_.bind([this](const NetReply& reply, const AdRequest& request) {
+                                  onVideo(reply, request);
+                              }));
+    dayListener = act::listen(kNeedZeroRefresh, life_.bind([this] { onDayChange(); }));
 }
 
 int LuckEggsDataMgr::getLastTimes() const {
@@ -95,7 +99,7 @@ void LuckEggsDataMgr::reqViewData() {
             last["value"] = 10000;
             last["tm"] = eng::clock().wall();
         }
-        links::notify("updateLuckEggsData");
+        bus::notify(kUpdateLuckEggsData);
     }));
 }
 
@@ -108,14 +112,14 @@ void LuckEggsDataMgr::reqRecordData() {
         } else {
             links::serverError(reply, links::showServerError);
         }
-        links::notify("updateLuckEggsRecord");
+        bus::notify(kUpdateLuckEggsRecord);
     }));
 }
 
 void LuckEggsDataMgr::reqOpenAward() {
     if (!act::member(viewInfo, "today_surplus")) return;
     if (!checkCanSmash()) {
-        links::notify("updateEggLastTimes");
+        bus::notify(kUpdateEggLastTimes);
         return;
     }
     bSmashing = true;
@@ -124,26 +128,24 @@ void LuckEggsDataMgr::reqOpenAward() {
     tools::showAds(request, life_.bind([this](const tools::AdAnswer& answer) {
         if (answer.ok) return;
         bSmashing = false;
-        links::notify("SmashFaild");
+        bus::notify(kSmashFaild);
     }));
 }
 
-void LuckEggsDataMgr::onVideo(const EventArgs& args) {
-    const auto watched = AdsManager::watchedVideo(args);
-    if (!watched || !watched->request || !isLabaRequest(*watched->request)) return;
+void LuckEggsDataMgr::onVideo(const NetReply& reply, const AdRequest& request) {
+    if (!request || !isLabaRequest(*request)) return;
     bSmashing = false;
-    const NetReply& reply = *watched->reply;
     if (!links::hasData(reply)) {
         links::serverError(reply, links::showServerError);
         if (reply.errCode() == kNoPlaysLeft) {
             setLastTimes(0);
-            links::notify("updateEggLastTimes");
+            bus::notify(kUpdateEggLastTimes);
         }
-        links::notify("SmashFaild");
+        bus::notify(kSmashFaild);
         return;
     }
     setLastTimes(std::max(0, getLastTimes() - 1));
-    links::notify("updateEggLastTimes");
+    bus::notify(kUpdateEggLastTimes);
 
     const Json& data = *reply.data;
     Json award = act::field(data, "award", Json::object());
@@ -158,8 +160,8 @@ void LuckEggsDataMgr::onVideo(const EventArgs& args) {
     const Outcome outcome = calculateAwardLevel(multi, count);
     const Json winLog = outcome.winLog ? Json(*outcome.winLog) : Json(nullptr);
     const Json symbols = calculateItemList(outcome.level);
-    act::emitFirstHeard({{"SmashSuccess", EventArgs::of(symbols, award, winLog, data)},
-                         {"openSmashEggsAward", EventArgs::of(award, winLog, data)}});
+    act::emitFirstHeard({kSmashSuccess.entry(symbols, award, winLog, data),
+                         kOpenSmashEggsAward.entry(award, winLog, data)});
 }
 
 void LuckEggsDataMgr::onDayChange() {
@@ -167,7 +169,7 @@ void LuckEggsDataMgr::onDayChange() {
         Json* surplus = viewInfo.contains("today_surplus") ? &viewInfo["today_surplus"] : nullptr;
         if (!surplus || !surplus->is_object()) return;
         (*surplus)["molecule"] = act::field(*surplus, "denominator", 0);
-        links::notify("updateEggLastTimes");
+        bus::notify(kUpdateEggLastTimes);
     }));
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/manager/ActivityLinks.h"
+#include "app/manager/AdsEvents.h"
 #include "engine/base/Json.h"
 #include "mvc/HasSignals.h"
 
@@ -92,7 +93,7 @@ class LuckEggsDataMgr {
     ScopedSubscription dayListener;
 
   private:
-    void onVideo(const EventArgs& args);
+    void onVideo(const NetReply& reply, const AdRequest& request);
     void onDayChange();
     void setLastTimes(double left);
 

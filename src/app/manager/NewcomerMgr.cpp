@@ -1,5 +1,8 @@
 #include "app/manager/NewcomerMgr.h"
 
+#include "app/manager/TaskEvents.h"
+#include "mvc/Bus.h"
+
 namespace fw {
 
 using eng::Json;
@@ -53,22 +56,28 @@ void NewcomerMgr::getNewcomerdata(const Json& request, std::function<void(const 
     send("task", "nut_getinfo", request, [this, done](const NetReply& reply) {
         if (serverError(reply) || !links::hasData(reply)) return;
         if (done) done(*reply.data);
-        links::emit("NewcomerInfo", *reply.data);
+        bus::notify(kNewcomerInfo, *reply.data);
     });
 }
 
 void NewcomerMgr::getkwithdraw(const Json& request) {
     send("task", "nut_getredpacket", request, [this](const NetReply& reply) {
-        if (serverError(reply)) return links::emit("Nowbtnwithdraw");
+        if (serverError(reply)) {
+            bus::notify(kNowbtnwithdraw);
+            return;
+        }
         // A withdrawal that got no answer has not succeeded: the screen hears nothing.
-        if (links::hasData(reply)) links::emit("Getwithdraw", *reply.data);
+        if (links::hasData(reply)) bus::notify(kGetwithdraw, *reply.data);
     });
 }
 
 void NewcomerMgr::getwithdraw(const Json& request) {
     send("person", "withdraw_record", request, [this](const NetReply& reply) {
-        if (serverError(reply)) return links::emit("withdrawdata");
-        if (reply.datas) links::emit("Getwithdrawdata", *reply.datas);
+        if (serverError(reply)) {
+            bus::notify(kWithdrawdata);
+            return;
+        }
+        if (reply.datas) bus::notify(kGetwithdrawdata, *reply.datas);
     });
 }
 

@@ -5,11 +5,14 @@
 
 #include "G.h"
 #include "Log.h"
+#include "app/lobby/LobbyEvents.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/WareDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/network/cmd.h"
 #include "app/public/Enumerations.h"
 #include "mvc/AppBase.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
@@ -18,10 +21,6 @@ using eng::Json;
 namespace {
 
 constexpr const char* kDrawFailed = "网络连接失败，请重试！";
-
-void notify(const char* event) {
-    if (G::hasApp()) G::app().notify(event);
-}
 
 const WareDataMgr* warehouse() {
     return farmGameReady() ? &G::MainGame().get<WareDataMgr>() : nullptr;
@@ -168,15 +167,15 @@ void OrderDataMgr::finished(const OrderRow& order, double award) {
 
     const int level = finishLevel_;
     auto closed = [this, level, award] {
-        notify("refreshOrderLevel");
-        notify("refreshOrderList");
+        bus::notify(kRefreshOrderLevel);
+        bus::notify(kRefreshOrderList);
         FlyAwardItem item;
         item.uiType = EC_wPoskey::red;
         item.count = award;
         if (level == 1) {
             // The first order's award flies, then the withdrawal screen opens in its guide.
-            std::function<void()> then = [] { notify("openRed"); };
-            if (G::hasApp()) G::app().notify("FlightAction", FlyAwardList{item}, then);
+            std::function<void()> then = [] { bus::notify(kOpenRed); };
+            bus::notify(kFlightAction, FlyAwardList{item}, then);
         } else if (links_.flyAwards) {
             links_.flyAwards(FlyAwardList{item});
         }

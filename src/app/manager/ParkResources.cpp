@@ -5,8 +5,10 @@
 
 #include "G.h"
 #include "Log.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/ServerClock.h"
 #include "mvc/AppBase.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
@@ -74,7 +76,7 @@ void ParkResources::setSomeThingLevel(int index, int level) {
     } else {
         log("park levels not uploaded: the stored levels were not read in this login");
     }
-    if (G::hasApp()) G::app().notify("SomeThingUpLevel", index);
+    bus::notify(kSomeThingUpLevel, index);
 }
 
 std::optional<double> ParkResources::bonusAt(int index, int level) const {

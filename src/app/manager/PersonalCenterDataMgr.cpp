@@ -5,6 +5,8 @@
 #include <ctime>
 
 #include "G.h"
+#include "app/cash/CashEvents.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/LocalSettings.h"
 #include "app/manager/ServerClock.h"
@@ -13,6 +15,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/ErrorTrap.h"
 #include "engine/scene/Director.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
@@ -80,13 +83,13 @@ void PersonalCenterDataMgr::reset() {
     personwithdrawinfo.reset();
 }
 
-void PersonalCenterDataMgr::sendPage(const char* cmdName, const char* event, std::vector<Row>& list,
-                                     std::optional<int> start, int count) {
+void PersonalCenterDataMgr::sendPage(const char* cmdName, const Event<>& event,
+                                     std::vector<Row>& list, std::optional<int> start, int count) {
     if (!links_.server.send) return;
     const int from = start.value_or(static_cast<int>(list.size()) + 1);
     std::vector<Row>* rows = &list;
     links_.server.send("person", cmdName, Json{{"start_pos", from - 1}, {"count", count}},
-                       life_.bind([rows, from, event](const NetReply& reply) {
+                       life_.bind([rows, from, &event](const NetReply& reply) {
                            if (from == 1) rows->clear();
                            const Json records = recordsOf(reply);
                            const auto end = static_cast<std::size_t>(
@@ -100,18 +103,18 @@ void PersonalCenterDataMgr::sendPage(const char* cmdName, const char* event, std
                                rows->push_back({serverTimeText(act::field(info, "date", 0)),
                                                 act::field(info, "count"), source});
                            }
-                           links::notify(event);
+                           bus::notify(event);
                        }));
 }
 
 void PersonalCenterDataMgr::sendRedPack(std::optional<int> start, int count) {
-    sendPage("red_pack_record", "updateRedPackData", redPackData, start, count);
+    sendPage("red_pack_record", kUpdateRedPackData, redPackData, start, count);
 }
 void PersonalCenterDataMgr::sendGold(std::optional<int> start, int count) {
-    sendPage("gold_record", "updateGoldData", goldData, start, count);
+    sendPage("gold_record", kUpdateGoldData, goldData, start, count);
 }
 void PersonalCenterDataMgr::sendWater(std::optional<int> start, int count) {
-    sendPage("water_record", "updateWaterData", waterData, start, count);
+    sendPage("water_record", kUpdateWaterData, waterData, start, count);
 }
 
 void PersonalCenterDataMgr::sendWithdrawRecord() {
@@ -125,7 +128,7 @@ void PersonalCenterDataMgr::sendWithdrawRecord() {
                                         serverTimeText(act::field(r, "cash_tm", 0)),
                                         withdrawStatus(act::field(r, "cash_status"))});
             }
-            links::notify("updateWithdrawRecordData");
+            bus::notify(kUpdateWithdrawRecordData);
         }));
 }
 
@@ -144,11 +147,11 @@ void PersonalCenterDataMgr::sendWithdraw(const Json& id, double value, const Jso
 void PersonalCenterDataMgr::onWithdraw(const NetReply& reply) {
     if (auto code = reply.errCode()) {
         toastServerError(*code);
-        links::notify("updateErrorState");
+        bus::notify(kUpdateErrorState);
         return;
     }
     if (reply.code != 200) {
-        links::notify("updateErrorState");
+        bus::notify(kUpdateErrorState);
         return;
     }
     const Json record = reply.data ? *reply.data : Json::object();
@@ -157,17 +160,18 @@ void PersonalCenterDataMgr::onWithdraw(const NetReply& reply) {
         act::toastOutside(act::field(resp, "err_dec", "").is_string()
                               ? act::field(resp, "err_dec", "").get<std::string>()
                               : std::string());
-        links::notify("updateErrorState");
+        bus::notify(kUpdateErrorState);
         return;
     }
     if (!act::member(resp, "money") || !act::member(resp, "value")) return;
     links_.withdrawRedEnvelopes(withdrawValue);
-    links::notify("updateWithdrawData", EventArgs::of(act::field(resp, "money"), withdrawId));
+    bus::notify(kUpdateWithdrawData, act::number(act::field(resp, "money")).value_or(0),
+                withdrawId.is_number() ? withdrawId.get<std::int64_t>() : 0);
     if (withdrawCashNum == 0 && links_.firstWithdrawShown() == 0) {
         links_.markFirstWithdrawShown();
-        links::notify("PersonData");
+        bus::notify(kPersonData);
     }
-    links::notify("openPopNotice", EventArgs::of(Json("提现成功")));
+    bus::notify(kOpenPopNotice, "提现成功", false, {});
 }
 
 void PersonalCenterDataMgr::sendPersonWithdrawInfo() {
@@ -177,8 +181,7 @@ void PersonalCenterDataMgr::sendPersonWithdrawInfo() {
                            if (auto code = reply.errCode()) return toastServerError(*code);
                            if (reply.code != 200 || !links::hasData(reply)) return;
                            personwithdrawinfo = recordsOf(reply);
-                           links::notify("PersonWithdrawInfoData",
-                                         EventArgs::of(*personwithdrawinfo));
+                           bus::notify(kPersonWithdrawInfoData, *personwithdrawinfo);
                        }));
 }
 
@@ -195,21 +198,20 @@ void PersonalCenterDataMgr::sendClockInWithdrawInfo() {
                 for (const Json& c : counters) list.push_back(act::number(c).value_or(0));
             }
             setGeneralWithdraw(counters.is_array() ? std::optional(list) : std::nullopt);
-            links::notify("ClockInWithdrawInfoData", EventArgs::of(*clockininfo));
+            bus::notify(kClockInWithdrawInfoData, *clockininfo);
         }));
 }
 
 void PersonalCenterDataMgr::sendClockInWithdraw(const Json& id) {
     if (!links_.server.send) return;
-    links_.server.send("task", "sct_getredpacket", Json{{"id", id}}, [](const NetReply& reply) {
-        links::notify("ClockInWithdraw", EventArgs::of(reply));
-    });
+    links_.server.send("task", "sct_getredpacket", Json{{"id", id}},
+                       [](const NetReply& reply) { bus::notify(kClockInWithdraw, reply); });
 }
 
 void PersonalCenterDataMgr::sendSonCount(int type, const Json& value) {
     const double now = links_.monotonic();
     if (ordinarywithdrawal && sonCountAt_ && now - *sonCountAt_ <= kSonCountReuseSeconds) {
-        links::notify("SonCountData", EventArgs::of(*ordinarywithdrawal));
+        bus::notify(kSonCountData, *ordinarywithdrawal);
         return;
     }
     if (!links_.server.send) return;
@@ -219,7 +221,7 @@ void PersonalCenterDataMgr::sendSonCount(int type, const Json& value) {
                            if (auto code = reply.errCode()) return toastServerError(*code);
                            if (reply.code != 200 || !links::hasData(reply)) return;
                            ordinarywithdrawal = *reply.data;
-                           links::notify("SonCountData", EventArgs::of(*ordinarywithdrawal));
+                           bus::notify(kSonCountData, *ordinarywithdrawal);
                        }));
 }
 

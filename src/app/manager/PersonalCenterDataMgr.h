@@ -12,6 +12,7 @@
 
 #include "app/manager/ActivityLinks.h"
 #include "engine/base/Json.h"
+#include "mvc/Event.h"
 
 namespace fw {
 
@@ -112,7 +113,7 @@ class PersonalCenterDataMgr {
     double withdrawCashNum = 0;
 
   private:
-    void sendPage(const char* cmd, const char* event, std::vector<Row>& list,
+    void sendPage(const char* cmd, const Event<>& event, std::vector<Row>& list,
                   std::optional<int> start, int count);
     void onWithdraw(const NetReply& reply);
 

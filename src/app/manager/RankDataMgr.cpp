@@ -2,7 +2,9 @@
 
 #include "G.h"
 #include "Log.h"
+#include "app/manager/ActivityEvents.h"
 #include "app/network/HttpNetwork.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
@@ -12,6 +14,17 @@ using eng::Json;
 
 enum class Cache { Score, Shared };
 
+// A board's events of today (day 0) and of yesterday (day 1).
+struct BoardEvents {
+    const Event<int, Json>* success[2];
+    const Event<>* failure[2];
+};
+const BoardEvents kScoreEvents{{&kUpScoreRank0, &kUpScoreRank1},
+                               {&kUpScoreRankFaild0, &kUpScoreRankFaild1}};
+const BoardEvents kInviteEvents{{&kUpGxRank0, &kUpGxRank1}, {&kUpGxRankFaild0, &kUpGxRankFaild1}};
+const BoardEvents kContributionEvents{{&kUpScoreRank0, &kUpScoreRank1},
+                                      {&kUpGxRankFaild0, &kUpGxRankFaild1}};
+
 }  // namespace
 
 struct RankDataMgr::Board {
@@ -20,34 +33,34 @@ struct RankDataMgr::Board {
     bool wholeValue;                      // `num` made a whole number
     std::optional<const char*> awardKey;  // becomes a whole-number `award`
     bool ownIsHarvest;                    // the own value is `_harvest` (else `_xyvalue`)
-    const char* success;
-    const char* failure;
+    const BoardEvents* events;
     Cache cache;
 };
 
 namespace {
 
 const RankDataMgr::Board& scoreBoard() {
-    static const RankDataMgr::Board b{"getscoreranklist", "score",     false,
-                                      std::nullopt,       true,        "upScoreRank",
-                                      "upScoreRankFaild", Cache::Score};
+    static const RankDataMgr::Board b{"getscoreranklist", "score",     false, std::nullopt, true,
+                                      &kScoreEvents,      Cache::Score};
     return b;
 }
 const RankDataMgr::Board& inviteBoard() {
-    static const RankDataMgr::Board b{
-        "getinvitescorerank", "invite_score",  true,         "award", false,
-        "upGxRank",           "upGxRankFaild", Cache::Shared};
+    static const RankDataMgr::Board b{"getinvitescorerank", "invite_score", true, "award", false,
+                                      &kInviteEvents,       Cache::Shared};
     return b;
 }
 const RankDataMgr::Board& contributionBoard() {
-    static const RankDataMgr::Board b{"getcontranklist", "s_tec",      false,
-                                      "draw_val",        false,        "upScoreRank",
-                                      "upGxRankFaild",   Cache::Shared};
+    static const RankDataMgr::Board b{"getcontranklist",    "s_tec",      false, "draw_val", false,
+                                      &kContributionEvents, Cache::Shared};
     return b;
 }
 
-std::string eventOf(const char* family, int day) {
-    return family + std::to_string(day);
+// The board's event of the day; the boards are of today and yesterday only.
+template <class E>
+const E* eventOf(const E* const (&family)[2], int day) {
+    if (day == 0 || day == 1) return family[day];
+    log("no rank event for day", day);
+    return nullptr;
 }
 
 const std::vector<std::vector<RankDataMgr::RewardRow>>& rewardTables() {
@@ -127,7 +140,7 @@ std::map<int, Json>& RankDataMgr::cacheOf(const Board& board, int day) {
 void RankDataMgr::request(const Board& board, int day) {
     auto& cache = cacheOf(board, day);
     if (auto it = cache.find(day); it != cache.end()) {
-        links::notify(eventOf(board.success, day).c_str(), EventArgs::of(day, it->second));
+        if (const auto* e = eventOf(board.events->success, day)) bus::notify(*e, day, it->second);
         return;
     }
     fetch(board, day);
@@ -145,7 +158,7 @@ void RankDataMgr::fetch(const Board& board, int day) {
             if (!accepted) {
                 if (reply)
                     log("rank fetch failed", b->action, act::field(*reply, "msg", "").dump());
-                links::notify(eventOf(b->failure, day).c_str());
+                if (const auto* e = eventOf(b->events->failure, day)) bus::notify(*e);
                 return;
             }
             Json board = *data;
@@ -162,7 +175,7 @@ void RankDataMgr::fetch(const Board& board, int day) {
                 }
             }
             cacheOf(*b, day)[day] = board;
-            links::notify(eventOf(b->success, day).c_str(), EventArgs::of(day, board));
+            if (const auto* e = eventOf(b->events->success, day)) bus::notify(*e, day, board);
         }));
 }
 

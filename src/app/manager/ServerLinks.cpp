@@ -65,10 +65,6 @@ void toast(const std::string& text) {
     if (G::hasApp()) G::app().showFadeOnTop(text);
 }
 
-void notify(const char* event, const EventArgs& args) {
-    if (G::hasApp()) G::app().notify(event, args);
-}
-
 std::int64_t ownUid() {
     const BaseDataMgr* b = base();
     return b ? b->uid() : LocalSettings::kDefaultUid;

@@ -1,5 +1,5 @@
 // What the data managers reach of the running frame, in one place: a socket command, a
-// web GET, the toast of a server error and the bus. Each works without a frame (a send
+// web GET and the toast of a server error (the bus: mvc/Bus.h). Each works without a frame (a send
 // answers -1, a GET answers nothing, a toast or an event is dropped), so managers made
 // outside a frame stay usable.
 #pragma once
@@ -13,7 +13,6 @@
 
 #include "app/network/NetReply.h"
 #include "engine/base/Json.h"
-#include "mvc/EventArgs.h"
 
 namespace fw::links {
 
@@ -40,13 +39,6 @@ void toast(const std::string& text);
 std::int64_t ownUid();
 double serverTime();
 bool appStoreReview();
-
-// An event on the application's bus.
-void notify(const char* event, const EventArgs& args = {});
-template <class... T>
-void emit(const char* event, T&&... args) {
-    notify(event, EventArgs::of(std::forward<T>(args)...));
-}
 
 // Reply callbacks of a manager that may be gone when the reply comes: a bound callback
 // does nothing once its owner has been destroyed.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <numeric>
 
+#include "app/manager/TaskEvents.h"
 #include "app/tools/Formatting.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
@@ -79,7 +81,7 @@ void SevenDayTask::requestNewSevenData() {
     sendSevenDayInfo(life_.bind([this](const NetReply& reply) {
         if (!links::hasData(reply)) return;
         setNewSevenData(*reply.data);
-        links::emit("refreshSevenData");
+        bus::notify(kRefreshSevenData);
     }));
 }
 

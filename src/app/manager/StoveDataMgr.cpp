@@ -8,11 +8,13 @@
 #include "G.h"
 #include "Log.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/GreensDataMgr.h"
 #include "app/manager/WareDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"
 #include "mvc/AppBase.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
@@ -47,11 +49,6 @@ std::optional<StoveInfo> stoveOf(const Json& j) {
     if (s.state >= StoveState::make && !s.makeInfo) s = {StoveState::free, std::nullopt};
     if (s.state < StoveState::make) s.makeInfo.reset();
     return s;
-}
-
-template <class... T>
-void notify(const char* event, T&&... args) {
-    if (G::hasApp()) G::app().notify(event, std::forward<T>(args)...);
 }
 
 WareDataMgr* warehouse() {
@@ -113,7 +110,7 @@ void StoveDataMgr::unLockStove() {
         idx = static_cast<int>(s - stoves_.data()) + 1;
     }
     saveData();
-    notify("unlockStove", idx, true);
+    bus::notify(kUnlockStove, idx, true);
 }
 
 int StoveDataMgr::makeGreens(int greensId, bool byVideo) {
@@ -142,7 +139,7 @@ int StoveDataMgr::makeGreens(int greensId, bool byVideo) {
     s->makeInfo = MakeInfo{greensId, farmServerTime(), dish->makTime};
     const int idx = static_cast<int>(s - stoves_.data()) + 1;
 
-    notify("makeCai");
+    bus::notify(kMakeCai);
     if (links_.setLongTask) links_.setLongTask(greensId, EC_LongTaskType::Dishes);
     if (links_.addTaskNum) links_.addTaskNum(kCookTask);
     saveData();
@@ -190,7 +187,7 @@ void StoveDataMgr::overMakeGreens() {
         }
     }
     saveData();
-    notify("refreshAllStove");
+    bus::notify(kRefreshAllStove);
 }
 
 std::optional<StoveDataMgr::Collected> StoveDataMgr::recvStoveGreens(int idx) {
@@ -203,7 +200,7 @@ std::optional<StoveDataMgr::Collected> StoveDataMgr::recvStoveGreens(int idx) {
     G::MainGame().get<WareDataMgr>().addGreensCount(s->makeInfo->greensId, count);
     *s = {StoveState::free, std::nullopt};
     saveData();
-    notify("recvStove", idx);
+    bus::notify(kRecvStove, idx);
     return Collected{dish->name, count};
 }
 

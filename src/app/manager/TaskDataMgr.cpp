@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Log.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
@@ -104,8 +105,7 @@ void TaskDataMgr::sendTaskdata() {
         value.push_back({{"currNum", t.currNum}, {"bReceive", t.bReceive}});
     }
     value.push_back({{"taskreshtime", serverTime()}});
-    upload(kDailyRecord, value,
-           [this] { links::emit("TaskProgress", std::any(DailyTasksRef(taskCfg_))); });
+    upload(kDailyRecord, value, [this] { bus::notify(kTaskProgress, DailyTasksRef(taskCfg_)); });
 }
 
 void TaskDataMgr::addTaskNum(int taskId) {
@@ -127,8 +127,8 @@ void TaskDataMgr::refreshTaskdata() {
     getJubaopenDate();
     initTask();
     sendTaskdata();
-    links::emit("TaskProgress", std::any(DailyTasksRef(taskCfg_)));
-    links::emit("upClickin");
+    bus::notify(kTaskProgress, DailyTasksRef(taskCfg_));
+    bus::notify(kUpClickin);
 }
 
 void TaskDataMgr::taskSetTimer(int taskId) {
@@ -141,7 +141,7 @@ void TaskDataMgr::taskSetTimer(int taskId) {
 void TaskDataMgr::taskWatchTimer() {
     if (!bStartTimer) return;
     --taskTmier;
-    links::emit("TaskTimer", taskTmier);
+    bus::notify(kTaskTimer, taskTmier);
     if (taskTmier <= 0) bStartTimer = false;
 }
 
@@ -208,7 +208,7 @@ void TaskDataMgr::UPLongTask() {
         value.push_back({{"bFinsh", t.bFinsh}, {"currNum", t.currNum}, {"bReceive", t.bReceive}});
     }
     upload(kLongRecord, value,
-           [this] { links::emit("longTaskRefresh", std::any(LongTasksRef(longTaskCfg_))); });
+           [this] { bus::notify(kLongTaskRefresh, LongTasksRef(longTaskCfg_)); });
 }
 
 }  // namespace fw

@@ -16,15 +16,12 @@
 #include <string>
 
 #include "app/manager/PlayerRecords.h"
+#include "app/manager/TaskEvents.h"
 #include "app/manager/TaskRewards.h"
 #include "app/manager/TaskTables.h"
 #include "app/network/NetReply.h"
 
 namespace fw {
-
-// How the lists go out with "TaskProgress" and "longTaskRefresh".
-using DailyTasksRef = std::shared_ptr<const DailyTaskList>;
-using LongTasksRef = std::shared_ptr<const LongTaskList>;
 
 class TaskDataMgr : public TaskRewards {
   public:

@@ -4,9 +4,13 @@
 
 #include "G.h"
 #include "Log.h"
+#include "app/cash/CashEvents.h"
+#include "app/manager/AdsEvents.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/TaskEvents.h"
 #include "app/public/Enumerations.h"
 #include "config/NetConfig.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
@@ -74,8 +78,8 @@ void TaskRewards::getJubaopenDate() {
     send("piggybank", "saving_pot", Json::object(), life_.bind([this](const NetReply& reply) {
         if (serverError(reply) || !links::hasData(reply)) return;
         setJubaopenDate(*reply.data);
-        links::emit("refreshPiggyBank");
-        links::emit("updateJubaopenData", jubaopenData);
+        bus::notify(kRefreshPiggyBank);
+        bus::notify(kUpdateJubaopenData, jubaopenData);
     }));
 }
 
@@ -93,9 +97,10 @@ std::pair<double, bool> TaskRewards::getJubaopenNowDate() const {
 void TaskRewards::sendJubaopenReceive() {
     send("piggybank", "getsaving_pot", Json::object(), life_.bind([this](const NetReply& reply) {
         if (!serverError(reply) && links::hasData(reply)) {
-            return links::emit("ReceiveJubaopenData", *reply.data);
+            bus::notify(kReceiveJubaopenData, *reply.data);
+            return;
         }
-        links::emit("ReceiveJubaopenData");
+        bus::notify(kReceiveJubaopenData, Json());
     }));
 }
 
@@ -111,11 +116,14 @@ void TaskRewards::setClockinDate(const Json& record) {
 void TaskRewards::sendClockinReceive(int index) {
     Json req{{"index", index}, {"source", EC_Source::clock}};
     send("eTask_msg", "clock_get", req, life_.bind([this, index](const NetReply& reply) {
-        if (serverError(reply) || !links::hasData(reply)) return links::emit("updataClick");
+        if (serverError(reply) || !links::hasData(reply)) {
+            bus::notify(kUpdataClick, Json());
+            return;
+        }
         Json data = *reply.data;
         if (!data.is_object()) data = Json::object();
         data["tag"] = index + 1;
-        links::emit("updataClick", data);
+        bus::notify(kUpdataClick, data);
     }));
 }
 
@@ -135,29 +143,29 @@ void TaskRewards::sendclockfinish() {
 
 // ---- cash coins
 
-void TaskRewards::webAction(const char* action, const web::QueryKeys& keys, const char* event) {
+void TaskRewards::webAction(const char* action, const web::QueryKeys& keys,
+                            const Event<Json>& event) {
     if (!links_.webGet || !links_.webBase) return;
     const std::string url = web::address(links_.webBase(), action, keys);
-    links_.webGet(url, life_.bind([this, event](const std::optional<Json>& reply) {
-        if (reply) return links::emit(event, *reply);
-        if (links_.toast) links_.toast("网络繁忙");
-        links::emit(event);
+    links_.webGet(url, life_.bind([this, &event](const std::optional<Json>& reply) {
+        if (!reply && links_.toast) links_.toast("网络繁忙");
+        bus::notify(event, reply ? *reply : Json());
     }));
 }
 
 void TaskRewards::sendCashdata() {
-    webAction("getmynccashcoin", {{"userid", uid()}}, "CashRedata");
+    webAction("getmynccashcoin", {{"userid", uid()}}, kCashRedata);
 }
 
 void TaskRewards::reqMessageCashRed(std::int64_t cid) {
     webAction("wxpayment", {{"userid", uid()}, {"cid", cid}, {"cbType", kCashCoinWithdrawal}},
-              "CashRedWithdrawal");
+              kCashRedWithdrawal);
 }
 
-void TaskRewards::AddscienceHardworks(const std::any& reply, const std::any& request) {
+void TaskRewards::AddscienceHardworks(const NetReply& reply, const AdRequest& request) {
     // The fruit book's own red-envelope role, whose award would fly first, is not among
     // the ad roles; every reply goes out at once.
-    links::emit("WatchGuangGao", reply, request);
+    bus::notify(kWatchGuangGao, reply, request);
 }
 
 }  // namespace fw

@@ -4,15 +4,16 @@
 // withdrawal. Replies reach the screens as events.
 #pragma once
 
-#include <any>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "app/manager/AdsEvents.h"
 #include "app/manager/ServerLinks.h"
 #include "app/network/WebUrl.h"
 #include "engine/base/Json.h"
+#include "mvc/Event.h"
 
 namespace fw {
 
@@ -83,7 +84,7 @@ class TaskRewards {
     void reqMessageCashRed(std::int64_t cid);
 
     // The watched-video reply and its ad request go out unchanged with "WatchGuangGao".
-    void AddscienceHardworks(const std::any& reply, const std::any& request);
+    void AddscienceHardworks(const NetReply& reply, const AdRequest& request);
 
   protected:
     // True when the reply carries a server error; its text was shown.
@@ -97,7 +98,7 @@ class TaskRewards {
     links::Lifetime life_;
 
   private:
-    void webAction(const char* action, const web::QueryKeys& keys, const char* event);
+    void webAction(const char* action, const web::QueryKeys& keys, const Event<eng::Json>& event);
 
     Links links_;
 };

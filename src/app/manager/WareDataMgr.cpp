@@ -5,7 +5,9 @@
 
 #include "G.h"
 #include "Log.h"
+#include "app/manager/DataEvents.h"
 #include "mvc/AppBase.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
@@ -67,13 +69,13 @@ std::int64_t WareDataMgr::getGreensCount(int id) const {
 void WareDataMgr::addFoodCount(int id, std::int64_t amount) {
     add(foods_, id, amount);
     saveData();
-    if (G::hasApp()) G::app().notify("foodItemData", id, amount);
+    bus::notify(kFoodItemData, FoodChange{id, amount});
 }
 
 void WareDataMgr::addGreensCount(int id, std::int64_t amount) {
     add(greens_, id, amount);
     saveData();
-    if (G::hasApp()) G::app().notify("greensItemData", id);
+    bus::notify(kGreensItemData, id);
 }
 
 void WareDataMgr::batchAddFondCount(const Json& entries) {
@@ -88,7 +90,7 @@ void WareDataMgr::batchAddFondCount(const Json& entries) {
     }
     if (!changed) return;
     saveData();
-    if (G::hasApp()) G::app().notify("foodItemData");
+    bus::notify(kFoodItemData, std::nullopt);
 }
 
 void WareDataMgr::readData(std::function<void()> done) {

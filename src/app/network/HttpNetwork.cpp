@@ -5,19 +5,17 @@
 #include "app/manager/BaseDataMgr.h"
 #include "app/network/ChannelApply.h"
 #include "app/network/HostHttp.h"
+#include "app/network/NetEvents.h"
 #include "app/network/WebGlobals.h"
 #include "config/NetConfig.h"
 #include "mvc/AppBase.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
 namespace {
 
 using eng::Json;
-
-void emit(const std::string& event, const EventArgs& args) {
-    if (G::hasApp()) G::app().notify(event, args);
-}
 
 Json orNull(const HttpNetwork::Reply& reply) {
     return reply ? *reply : Json();
@@ -79,7 +77,7 @@ void HttpNetwork::requestMailData(ReplyCallback callback) {
     get("getmyemaillist", {{"userid", ownId()}},
         [callback = std::move(callback)](bool ok, const Reply& reply) {
             if (callback) callback(ok, reply);
-            emit("MailListSecuccs", EventArgs::of(ok, orNull(reply)));
+            bus::notify(kMailListSecuccs, ok, orNull(reply));
         });
 }
 
@@ -92,8 +90,7 @@ void HttpNetwork::requestLeaveMsgList(std::optional<std::int64_t> playerId,
         [callback = std::move(callback), playerId, used, own](bool ok, const Reply& decoded) {
             Reply reply = ok ? decoded : Reply(Json{{"data", Json::object()}});
             if (callback) callback(ok, reply, playerId);
-            emit(used == own ? "LeaveMsgList" : "otherLeaveMsgList",
-                 EventArgs::of(ok, orNull(reply), used));
+            bus::notify(used == own ? kLeaveMsgList : kOtherLeaveMsgList, ok, orNull(reply), used);
         });
 }
 
@@ -101,7 +98,7 @@ void HttpNetwork::requestMyLucky(std::optional<std::int64_t> playerId, ReplyCall
     get("getmyhotval", {{"userid", playerId.value_or(ownId())}},
         [callback = std::move(callback)](bool ok, const Reply& reply) {
             if (callback) callback(ok, reply);
-            emit("bankMyLucky", EventArgs::of(orNull(reply)));
+            bus::notify(kBankMyLucky, orNull(reply));
         });
 }
 

@@ -6,13 +6,16 @@
 #include "app/network/NetHelper.h"
 #include "engine/scene/Director.h"
 #include "mvc/AppBase.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
 namespace {
 
-void announce(const std::string& event, const EventArgs& args) {
-    if (G::hasApp()) G::app().notify(event, args);
+// The pump's events are named by their command numbers, raised by name; nothing in the
+// client listens to them.
+void announce(const std::string& event, const Payload& payload) {
+    bus::raise(event, payload);
 }
 
 }  // namespace
@@ -82,8 +85,7 @@ void MsgCenter::pump() {
             message->resetread();
             std::string event =
                 std::to_string(message->getmain()) + "_" + std::to_string(message->getsub());
-            announce(event,
-                     EventArgs::of(std::make_shared<eng::CmdData>(std::move(*message)), type));
+            announce(event, Payload::of(std::make_shared<eng::CmdData>(std::move(*message)), type));
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/host/Host.h"
 #include "mvc/AppBase.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
@@ -49,8 +50,8 @@ void NetLinks::exitBox(const std::string& text) {
         nullptr, text);
 }
 
-void NetLinks::notify(const std::string& event, const EventArgs& args) {
-    if (G::hasApp()) G::app().notify(event, args);
+void NetLinks::notify(const std::string& event, const Payload& payload) {
+    bus::raise(event, payload);
 }
 
 namespace {

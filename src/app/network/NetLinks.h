@@ -9,9 +9,11 @@
 #include <string>
 
 #include "engine/base/Json.h"
-#include "mvc/EventArgs.h"
+#include "mvc/Event.h"
 
 namespace fw {
+
+using eng::Json;
 
 class NetLinks {
   public:
@@ -28,7 +30,12 @@ class NetLinks {
     virtual void restartBox(const std::string& text, std::optional<int> stopCode);
     // A box whose OK ends the app.
     virtual void exitBox(const std::string& text);
-    virtual void notify(const std::string& event, const EventArgs& args);
+    // An event on the bus, raised by its name.
+    virtual void notify(const std::string& event, const Payload& payload);
+    template <class... Ps>
+    void notify(const Event<Ps...>& event, const std::type_identity_t<Ps>&... values) {
+        notify(event.name(), event.pack(values...));
+    }
     // The player's user id of the base record.
     virtual void setUid(std::uint64_t uid);
     // A base record to apply (the login that followed a reconnection).

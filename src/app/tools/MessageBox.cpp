@@ -4,11 +4,13 @@
 
 #include "G.h"
 #include "app/manager/AdsTools.h"
+#include "app/tools/ToolEvents.h"
 #include "app/widgets/RichTextFormat.h"
 #include "engine/base/FileUtils.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
 #include "mvc/AppBase.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
@@ -101,7 +103,7 @@ std::shared_ptr<Box> MessageBox::showBox(Callback callback, eng::Node* parent, O
                          eng::Vec2{screen.width / 2, screen.height / 2 + kRaise});
         host->addChild(box, kSceneDepth);
     }
-    if (G::hasApp()) G::app().notify("hideInfo");
+    bus::notify(kHideInfo);
     return box;
 }
 

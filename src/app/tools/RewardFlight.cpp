@@ -7,13 +7,16 @@
 
 #include "G.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/TaskDataMgr.h"
+#include "app/manager/TaskEvents.h"
 #include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"
 #include "app/tools/BezierPath.h"
 #include "app/tools/Formatting.h"
 #include "app/tools/NodeTools.h"
 #include "app/tools/RewardFlightStyles.h"
+#include "app/tools/ToolEvents.h"
 #include "app/widgets/SoundMng.h"
 #include "engine/base/ErrorTrap.h"
 #include "engine/base/Random.h"
@@ -22,6 +25,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Sprite.h"
 #include "mvc/AppBase.h"
+#include "mvc/Bus.h"
 #include "mvc/ViewBase.h"
 
 namespace fw {
@@ -42,10 +46,6 @@ double amountOf(const eng::Json& v) {
     if (v.is_number()) return v.get<double>();
     if (v.is_string()) return tools::toNumber(v.get<std::string>()).value_or(0);
     return 0;
-}
-
-void emit(const char* event) {
-    if (G::hasApp()) G::app().notify(event);
 }
 
 void playSound(const char* path) {
@@ -118,14 +118,14 @@ bool credit(FlyAwardItem& e) {
 // What each landing of a flight emits, and what its last landing emits after that.
 struct LandingEvents {
     int kind;
-    const char* landing;
-    const char* last;
+    const Event<>* landing;
+    const Event<>* last;
 };
-constexpr LandingEvents kLandingEvents[] = {
-    {kind::moneyCoins, "refreshMoneyCoinsEffect", "refreshGoldCoin"},
-    {kind::red, "refreshRedEffect", "refreshCashRed"},
-    {kind::redrb, "refreshRedEffect", "refreshCashRed"},
-    {kind::piggyBank, "refreshPiggyBankEffect", "refreshPiggyBank"},
+const LandingEvents kLandingEvents[] = {
+    {kind::moneyCoins, &kRefreshMoneyCoinsEffect, &kRefreshGoldCoin},
+    {kind::red, &kRefreshRedEffect, &kRefreshCashRed},
+    {kind::redrb, &kRefreshRedEffect, &kRefreshCashRed},
+    {kind::piggyBank, &kRefreshPiggyBankEffect, &kRefreshPiggyBank},
 };
 
 const LandingEvents* landingEvents(std::optional<int> uitype) {
@@ -136,13 +136,13 @@ const LandingEvents* landingEvents(std::optional<int> uitype) {
 }
 
 void landing(std::optional<int> uitype) {
-    if (const auto* e = landingEvents(uitype)) emit(e->landing);
+    if (const auto* e = landingEvents(uitype)) bus::notify(*e->landing);
 }
 
 void lastLanding(std::optional<int> uitype) {
     if (const auto* e = landingEvents(uitype)) {
-        emit(e->landing);
-        emit(e->last);
+        bus::notify(*e->landing);
+        bus::notify(*e->last);
     }
 }
 

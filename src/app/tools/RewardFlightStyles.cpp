@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "G.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/TaskDataMgr.h"
+#include "app/manager/TaskEvents.h"
 #include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"
 #include "app/tools/NodeTools.h"
 #include "app/tools/PopupAnimation.h"
+#include "app/tools/ToolEvents.h"
 #include "app/widgets/SoundMng.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Actions.h"
@@ -19,6 +22,7 @@
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/Sprite.h"
 #include "mvc/AppBase.h"
+#include "mvc/Bus.h"
 
 namespace fw::tools {
 
@@ -40,10 +44,6 @@ float randomHundredths(double lo, double hi) {
 
 eng::Node* runningScene() {
     return eng::Director::getInstance()->getRunningScene();
-}
-
-void emit(const char* event) {
-    if (G::hasApp()) G::app().notify(event);
 }
 
 void startSound(const BonusFlight& f) {
@@ -123,12 +123,12 @@ enum class Burst { Jump, Spin, Ring };
 
 void burstEvents(const BonusFlight& f, Burst style) {
     if (!f.uitype) {
-        if (G::hasApp()) G::app().notify("refreshRedEnvelopes", true);
-        emit("tixianRed");
-        emit("refreshCashRed");
+        bus::notify(kRefreshRedEnvelopes);
+        bus::notify(kTixianRed);
+        bus::notify(kRefreshCashRed);
     } else if (f.uitype == kind::piggyBank) {
-        emit("refreshPiggyBank");
-        if (style == Burst::Spin) emit("updateJubaopenst");
+        bus::notify(kRefreshPiggyBank);
+        if (style == Burst::Spin) bus::notify(kUpdateJubaopenst);
     }
 }
 
@@ -231,13 +231,13 @@ void onLimitedTimeBonusLayer5(const BonusFlight& f) {
     const bool ingot = isIngot(f.uitype);
     constexpr float kIngotWaits[] = {0, 0.005f, 0.015f, 0.025f, 0.035f};
     std::weak_ptr<eng::Node> holder = node->self();
-    const char* landingEvent = f.uitype == kind::moneyCoins ? "refreshMoneyCoinsEffect"
-                               : f.uitype == kind::red      ? "refreshRedEffect"
-                                                            : nullptr;
-    const char* finalEvent = f.uitype == kind::red          ? "refreshCashRed"
-                             : f.uitype == kind::piggyBank  ? "refreshPiggyBank"
-                             : f.uitype == kind::moneyCoins ? "refreshGoldCoin"
-                                                            : nullptr;
+    const Event<>* landingEvent = f.uitype == kind::moneyCoins ? &kRefreshMoneyCoinsEffect
+                                  : f.uitype == kind::red      ? &kRefreshRedEffect
+                                                               : nullptr;
+    const Event<>* finalEvent = f.uitype == kind::red          ? &kRefreshCashRed
+                                : f.uitype == kind::piggyBank  ? &kRefreshPiggyBank
+                                : f.uitype == kind::moneyCoins ? &kRefreshGoldCoin
+                                                               : nullptr;
     for (int i = 1; i <= icons; ++i) {
         eng::NodePtr icon = makeIcon(f.uitype);
         eng::Vec2 from = start;
@@ -255,12 +255,12 @@ void onLimitedTimeBonusLayer5(const BonusFlight& f) {
             eng::DelayTime::create(wait), eng::ScaleTo::create(0.2f, f.uitype ? 0.7f : 1.f),
             eng::DelayTime::create(0.06f * static_cast<float>(i))};
         std::function<void()> landed = [landingEvent] {
-            if (landingEvent) emit(landingEvent);
+            if (landingEvent) bus::notify(*landingEvent);
         };
         if (i == 1)
             landed = [f, landingEvent, finalEvent, holder] {
-                if (landingEvent) emit(landingEvent);
-                if (finalEvent) emit(finalEvent);
+                if (landingEvent) bus::notify(*landingEvent);
+                if (finalEvent) bus::notify(*finalEvent);
                 if (auto n = holder.lock()) showLabel(f, *n, f.parent ? -1 : kLabelDepth);
                 if (f.callfunc) f.callfunc();
             };

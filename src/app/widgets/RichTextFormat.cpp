@@ -16,6 +16,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "mvc/AppBase.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
@@ -50,8 +51,9 @@ std::size_t lineCapacity(float maxWidth, float size) {
     return cap > 1e9 ? static_cast<std::size_t>(1e9) : static_cast<std::size_t>(cap);
 }
 
+// A link's event is known by its name only; the bus checks it against its declaration.
 void emitLinkEvent(const std::string& event) {
-    if (G::hasApp()) G::app().notify(event);
+    bus::raise(event, {});
 }
 
 void openLinkAddress(const std::string& address) {

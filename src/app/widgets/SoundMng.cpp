@@ -9,9 +9,11 @@
 #include "app/manager/LocalSettings.h"
 #include "app/table/SoundTable.h"
 #include "app/widgets/MyAudio.h"
+#include "app/widgets/WidgetEvents.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "mvc/AppBase.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
@@ -216,10 +218,8 @@ void SoundMng::preloadAllEffectAnsyc(std::function<void(bool)> handler) {
 
 bool SoundMng::isPlayBgMusic(const std::string& value) {
     bool playing = audio().isBackgroundMusicPlaying();
-    if (G::hasApp()) {
-        G::app().notify("errorMsg", value + "/" + (playing ? "true" : "false") + "/" +
-                                        playPath_.value_or(std::string{}));
-    }
+    bus::notify(kErrorMsg, value + "/" + (playing ? "true" : "false") + "/" +
+                               playPath_.value_or(std::string{}));
     return playing;
 }
 

@@ -3,6 +3,7 @@
 
 #include "BoxFixture.h"
 #include "app/tools/MessageBox.h"
+#include "app/tools/ToolEvents.h"
 #include "app/widgets/RichTextFormat.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
@@ -99,7 +100,7 @@ TEST_F(MessageBoxTest, WithoutAParentTheBoxIs80AboveTheCentreOnTheSceneWithOneAt
 
 TEST_F(MessageBoxTest, ShowingEmitsHideInfoAndTheCallbackAnswersThePress) {
     int hideInfo = 0;
-    auto sub = fw::G::app().on("hideInfo", [&](const fw::EventArgs&) { ++hideInfo; });
+    auto sub = fw::G::app().on(fw::kHideInfo, [&] { ++hideInfo; });
     std::optional<bool> answer = false;
     auto box = MessageBox::show(
         [&](std::optional<bool> r) {

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "mvc/AppBase.h"
 #include "mvc/ViewBase.h"
+#include "support/BusTap.h"
 #include "support/TestEnv.h"
 
 namespace cashtest {
@@ -62,10 +63,11 @@ class CashFixture : public ::testing::Test {
         auto it = counts.find(event);
         return it == counts.end() ? 0 : it->second;
     }
-    void listen(std::initializer_list<const char*> events) {
-        for (const char* e : events) {
-            subs.push_back(fw::G::app().on(e, [this, e](const fw::EventArgs&) { ++counts[e]; }));
-        }
+    template <class... Es>
+    void listen(const Es&... events) {
+        fwtest::tapEach(
+            subs, [this](const std::string& name, const fw::EventArgs&) { ++counts[name]; },
+            events...);
     }
     static std::string text(eng::Node* root, const std::string& path) {
         auto* t = root ? dynamic_cast<eng::Text*>(root->getChildByPath(path)) : nullptr;

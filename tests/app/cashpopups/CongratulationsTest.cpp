@@ -1,5 +1,7 @@
 #include "CashFixture.h"
 #include "app/lobby/popui/CongratulationsView.h"
+#include "app/lobby/popui/PopupEvents.h"
+#include "app/manager/DataEvents.h"
 
 namespace cashtest {
 namespace {
@@ -56,7 +58,7 @@ TEST_F(RewardPopup, ClosingWithFlightCreditsBothRedKindsAndCallsBackAfterTheLand
 }
 
 TEST_F(RewardPopup, CloseModeZeroCreditsRedAndCoinsDirectlyAndNothingElse) {
-    listen({"refreshRedEnvelopes"});
+    listen(fw::kRefreshRedEnvelopes);
     auto* v = make(awards({{cat::red, 1000}, {cat::CashRed, 500}, {cat::coin, 40}}), 0);
     v->onClose(nullptr);
     EXPECT_EQ(v->getParent(), nullptr);
@@ -95,7 +97,7 @@ TEST_F(RewardPopup, SetInfoMarksTheRewardAsWatched) {
 }
 
 TEST_F(RewardPopup, AmountsAndWhatIsCreditedAtOpening) {
-    listen({"reshConvert"});
+    listen(fw::kReshConvert);
     auto* v = make(awards({{cat::HuaFei, 1999}, {cat::JiFen, 7}, {cat::XianJin, 123456}}));
     eng::Node* ui = v->getResourceNode();
     EXPECT_TRUE(ui->getChildByPath("Node_4.Node_three")->isVisible());

@@ -2,6 +2,7 @@
 #include "app/lobby/GuideTipsView.h"
 #include "app/lobby/popui/JubaopenLayer.h"
 #include "app/manager/LocalSettings.h"
+#include "app/manager/TaskEvents.h"
 #include "engine/ui/Widget.h"
 
 namespace cashtest {
@@ -49,7 +50,7 @@ class PiggyBank : public CashFixture {
     }
     static void record(const Json& r) {
         task().setJubaopenDate(r);
-        fw::G::app().notify("updateJubaopenData", fw::EventArgs::of(task().jubaopenData));
+        fw::G::app().notify(fw::kUpdateJubaopenData, task().jubaopenData);
     }
     static void tap(JubaopenLayer* v) {
         v->onReceive(static_cast<int>(Phase::BEGAN));
@@ -83,15 +84,15 @@ TEST_F(PiggyBank, TooFewVideosOnlyAsksForTheMissingOnes) {
 }
 
 TEST_F(PiggyBank, ACollectCreditsOnceFliesAndFreesTheCloseButtonOnLanding) {
-    listen({"refreshPiggyBank"});
+    listen(fw::kRefreshPiggyBank);
     auto* v = make();
     record({{"save_cash", 0}, {"last_save_cash", 800}, {"need_video", 0}});
     tap(v);
     EXPECT_EQ(sent.back(), "piggybank.getsaving_pot");
     EXPECT_FALSE(button(v, "Button_close")->isTouchEnabled());
     const Json reply{{"get_save_cash", 800}, {"today_save_cash", 0}};
-    fw::G::app().notify("ReceiveJubaopenData", fw::EventArgs::of(reply));
-    fw::G::app().notify("ReceiveJubaopenData", fw::EventArgs::of(reply));
+    fw::G::app().notify(fw::kReceiveJubaopenData, reply);
+    fw::G::app().notify(fw::kReceiveJubaopenData, reply);
     EXPECT_EQ(base().redEnvelopes, 800) << "a repeated answer credits nothing";
     EXPECT_EQ(task().jubaopenData["last_save_cash"], 0);
     EXPECT_FALSE(button(v, "Button_close")->isTouchEnabled());
@@ -105,8 +106,8 @@ TEST_F(PiggyBank, TodaysSavingsOpenTheTipAndCountUpWhenItCloses) {
     auto* v = make();
     record({{"save_cash", 0}, {"last_save_cash", 500}, {"need_video", 0}});
     tap(v);
-    fw::G::app().notify("ReceiveJubaopenData",
-                        fw::EventArgs::of(Json{{"get_save_cash", 500}, {"today_save_cash", 1200}}));
+    fw::G::app().notify(fw::kReceiveJubaopenData,
+                        Json{{"get_save_cash", 500}, {"today_save_cash", 1200}});
     env.runFor(5);
     ASSERT_EQ(tips, std::vector<double>{1200});
     EXPECT_FALSE(button(v, "Button_close")->isTouchEnabled());
@@ -121,8 +122,8 @@ TEST_F(PiggyBank, TheGuideTipCarriesTodaysSavingsAndItsClosingFreesTheScreen) {
     auto* v = open<JubaopenLayer>(JubaopenLayer::kPath);
     record({{"save_cash", 0}, {"last_save_cash", 500}, {"need_video", 0}});
     tap(v);
-    fw::G::app().notify("ReceiveJubaopenData",
-                        fw::EventArgs::of(Json{{"get_save_cash", 500}, {"today_save_cash", 1200}}));
+    fw::G::app().notify(fw::kReceiveJubaopenData,
+                        Json{{"get_save_cash", 500}, {"today_save_cash", 1200}});
     env.runFor(5);
     fw::GuideTipsView* tip = nullptr;
     for (const auto& c : scene->getChildren()) {
@@ -140,14 +141,14 @@ TEST_F(PiggyBank, TheGuideTipCarriesTodaysSavingsAndItsClosingFreesTheScreen) {
 
 TEST_F(PiggyBank, AFailedCollectOrAStrayAnswerCreditsNothing) {
     auto* v = make();
-    fw::G::app().notify("ReceiveJubaopenData",
-                        fw::EventArgs::of(Json{{"get_save_cash", 900}, {"today_save_cash", 0}}));
+    fw::G::app().notify(fw::kReceiveJubaopenData,
+                        Json{{"get_save_cash", 900}, {"today_save_cash", 0}});
     EXPECT_EQ(base().redEnvelopes, 0) << "no collect was sent";
     tap(v);
     EXPECT_EQ(sent.size(), 1u) << "no record yet: the button does nothing";
     record({{"save_cash", 0}, {"last_save_cash", 900}, {"need_video", 0}});
     tap(v);
-    fw::G::app().notify("ReceiveJubaopenData");
+    fw::G::app().notify(fw::kReceiveJubaopenData, Json());
     EXPECT_EQ(base().redEnvelopes, 0);
     EXPECT_TRUE(button(v, "Button_Receive")->isTouchEnabled());
     EXPECT_TRUE(button(v, "Button_close")->isTouchEnabled());

@@ -2,6 +2,7 @@
 #include "app/lobby/LobbyFrame.h"
 #include "app/lobby/popui/CongratulationsRedView.h"
 #include "app/lobby/popui/PopCongratulationsLayer.h"
+#include "app/manager/AdsEvents.h"
 #include "app/network/NetReply.h"
 #include "engine/ui/Widget.h"
 
@@ -56,7 +57,7 @@ class SurpriseEnvelope : public CashFixture {
         return r;
     }
     void watched(const fw::NetReply& r, int role = fw::EC_UiType::surprised) {
-        fw::G::app().notify("WatchGuangGao", fw::EventArgs::of(r, Json{{"uiType", role}}));
+        fw::G::app().notify(fw::kWatchGuangGao, r, std::make_shared<Json>(Json{{"uiType", role}}));
     }
     PopCongratulationsLayer* v;
     std::vector<int> roles;

@@ -1,6 +1,8 @@
 #include "CashFixture.h"
+#include "app/cash/CashEvents.h"
 #include "app/cash/WithdrawWeb.h"
 #include "app/lobby/GuideTipsView.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/MyWithdrawLayer.h"
 #include "app/manager/LocalSettings.h"
 #include "app/tools/NodeTools.h"
@@ -40,10 +42,10 @@ class WithdrawScreen : public CashFixture {
             }
             return FakeHttp::Reply{404, "no route", ""};
         });
-        listen({"openPopNotice", "updateWithdrawData", "updateErrorState"});
-        subs.push_back(fw::G::app().on("openPopNotice", [this](const fw::EventArgs& a) {
-            notices.push_back(a.json(0).get<std::string>());
-        }));
+        listen(fw::kOpenPopNotice, fw::kUpdateWithdrawData, fw::kUpdateErrorState);
+        subs.push_back(fw::G::app().on(
+            fw::kOpenPopNotice, [this](const std::string& text, bool,
+                                       const std::function<void()>&) { notices.push_back(text); }));
     }
     static FakeHttp::Reply json(const Json& body) {
         return {200, eng::json::dump(body), "Content-Type: application/json; charset=utf-8\r\n"};

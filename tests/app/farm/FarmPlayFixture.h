@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/gameCenter/FarmOffers.h"
+#include "app/lobby/LobbyEvents.h"
+#include "app/lobby/popui/OfferEvents.h"
 #include "app/manager/GDataMgr.h"
 #include "app/manager/farm/FarmFixture.h"
 #include "app/tools/RewardFlight.h"
+#include "support/BusTap.h"
 
 namespace fwtest {
 
@@ -18,13 +20,16 @@ class FarmPlayFixture : public FarmFixture {
         FarmFixture::SetUp();
         wire(save().links().farm);
         save().links().loggedIn = [this] { return loggedIn; };
-        save().links().emit = [this](const std::string& event, const fw::EventArgs& args) {
+        save().links().emit = [this](const std::string& event, const fw::Payload& payload) {
+            const bool offer = event == fw::kOpenOneNodeView.name();
+            const fw::EventArgs args =
+                offer ? argsOf(fw::kOpenOneNodeView, payload) : argsOf(fw::kFlightAction, payload);
             emitted.push_back({event, args});
-            if (event == "openOneNodeView" && offerHeard) {
+            if (offer && offerHeard) {
                 if (const auto* cb = args.get<fw::OneNodeDone>(1)) offers.push_back(*cb);
                 return true;
             }
-            return event != "openOneNodeView";
+            return !offer;
         };
     }
 

@@ -9,12 +9,15 @@
 
 #include "FarmPlayFixture.h"
 #include "app/gameCenter/AnimalLandLayout.h"
+#include "app/gameCenter/FarmEvents.h"
 #include "app/gameCenter/FishLandLayout.h"
 #include "app/gameCenter/GameControl.h"
 #include "app/gameCenter/GameLandItem.h"
 #include "app/gameCenter/GameLandLayout.h"
 #include "app/gameCenter/GameView.h"
+#include "app/lobby/LobbyEvents.h"
 #include "engine/scene/Scene.h"
+#include "support/BusTap.h"
 
 namespace fwtest {
 
@@ -29,11 +32,15 @@ class FarmViewFixture : public FarmPlayFixture {
         base().unlockState = eng::Json::array({eng::Json::array(),
                                                eng::Json::array({{{"id", 101}, {"isUnlock", 1}}}),
                                                eng::Json::array({{{"id", 203}, {"isUnlock", 1}}})});
-        for (const char* name : kEvents) {
-            busSubs.emplace_back(fw::G::app().on(name, [this, name](const fw::EventArgs& a) {
+        fwtest::tapEach(
+            busSubs,
+            [this](const std::string& name, const fw::EventArgs& a) {
                 bus.push_back({name, a});
-            }));
-        }
+            },
+            fw::kOpenOneNodeView, fw::kOpenAllupSpeed, fw::kOpenPlantView, fw::kAllSpeed,
+            fw::kAniAllSpeed, fw::kUpdateLandCD, fw::kRefreshGuide, fw::kOpensurprised,
+            fw::kPlayNodeEffect, fw::kPlayAnimalNodeEffect, fw::kPlayFishNodeEffect,
+            fw::kPlayFishAni, fw::kHarvestAni, fw::kPlant);
         loginWith(nullptr);
         scene = eng::Scene::create("farm");
         env.director().runWithScene(scene);
@@ -77,13 +84,6 @@ class FarmViewFixture : public FarmPlayFixture {
         for (auto& c : claims) c.done(reply);
     }
 
-    static constexpr const char* kEvents[] = {"openOneNodeView",    "openAllupSpeed",
-                                              "openPlantView",      "allSpeed",
-                                              "aniAllSpeed",        "updateLandCD",
-                                              "refreshGuide",       "opensurprised",
-                                              "playNodeEffect",     "playAnimalNodeEffect",
-                                              "playFishNodeEffect", "playFishAni",
-                                              "harvestAni",         "plant"};
     struct BusEvent {
         std::string name;
         fw::EventArgs args;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FarmViewFixture.h"
+#include "app/gameCenter/FarmEvents.h"
 #include "app/gameCenter/FarmViewTools.h"
 #include "app/manager/TaskDataMgr.h"
 
@@ -64,12 +65,12 @@ TEST_F(FieldTest, TappingAnEmptyPlotTargetsItForTheKindShop) {
     EXPECT_EQ(base().curPlantType, kCrops);
     EXPECT_EQ(base().curPlantIdx, 2);
     EXPECT_EQ(last("openPlantView")->json(0), kCrops);
-    fw::G::app().notify("plant", 101);
+    fw::G::app().notify(fw::kPlant, 101);
     EXPECT_EQ(land().getLandToPlantId(kCrops, 2), 101);
     EXPECT_EQ(land().getPlantCD(kCrops, 2), 120);
     // A repeated "plant" for the same plot does not sow over the crop.
     land().setPlantCD(kCrops, 2, 50);
-    fw::G::app().notify("plant", 101);
+    fw::G::app().notify(fw::kPlant, 101);
     EXPECT_EQ(land().getPlantCD(kCrops, 2), 50);
 }
 
@@ -109,7 +110,7 @@ TEST_F(FieldTest, DuringTheGuideACropRipensAtOnceWithoutGiftsOrSurprises) {
     for (int round = 0; round < 30; ++round) {
         base().curPlantType = kCrops;
         base().curPlantIdx = 1;
-        fw::G::app().notify("plant", 101);
+        fw::G::app().notify(fw::kPlant, 101);
         EXPECT_EQ(land().getPlantCD(kCrops, 1), 0);
         EXPECT_FALSE(land().getLandIsLw(kCrops, 1));
         view->updateLandCD();
@@ -129,7 +130,7 @@ TEST_F(FieldTest, AboutOneSowingInTwentyMakesAGiftPlot) {
         view->updateLandCD();
         base().curPlantType = kCrops;
         base().curPlantIdx = 1;
-        fw::G::app().notify("plant", 101);
+        fw::G::app().notify(fw::kPlant, 101);
         gifts += land().getLandIsLw(kCrops, 1);
     }
     EXPECT_GT(gifts, 25);

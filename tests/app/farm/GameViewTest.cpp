@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FarmViewFixture.h"
+#include "app/gameCenter/FarmEvents.h"
 
 namespace fwtest {
 namespace {
@@ -57,7 +58,7 @@ TEST_F(GameViewTest, AClockSetBackWaitsUntilTheTimeIsMadeUp) {
 
 TEST_F(GameViewTest, GoPlantSowsTheFreePlotsOfAnUnlockedKind) {
     open();
-    fw::G::app().notify("goPlant", kCrops, 101, true, 3);
+    fw::G::app().notify(fw::kGoPlant, kCrops, 101, true, 3);
     EXPECT_EQ(land().getLandToPlantId(kCrops, 1), 101);
     EXPECT_EQ(land().getLandToPlantId(kCrops, 2), 101);
     EXPECT_EQ(count("plant"), 2u);
@@ -68,7 +69,7 @@ TEST_F(GameViewTest, GoPlantHarvestsARipeFieldThenSowsWhatIsStillWanted) {
     sown(1, 0);
     sown(2, 0, 102);
     open();
-    fw::G::app().notify("goPlant", kCrops, 101, true, 2);
+    fw::G::app().notify(fw::kGoPlant, kCrops, 101, true, 2);
     EXPECT_EQ(sentOf("harvest_get_red").size(), 2u);
     answerAllClaims(dataReply({{"award", 30}}));
     env.runFor(0.6f);
@@ -81,7 +82,7 @@ TEST_F(GameViewTest, RefusedHarvestsEndTheRequestAfterItsRounds) {
     sown(1, 0);
     sown(2, 0);
     open();
-    fw::G::app().notify("goPlant", kCrops, 101, true, 1);
+    fw::G::app().notify(fw::kGoPlant, kCrops, 101, true, 1);
     int claims = 0;
     for (int i = 0; i < 3 * fw::GameView::kMaxHarvestRounds; ++i) {
         claims += static_cast<int>(sentOf("harvest_get_red").size());
@@ -94,25 +95,25 @@ TEST_F(GameViewTest, RefusedHarvestsEndTheRequestAfterItsRounds) {
 
 TEST_F(GameViewTest, GoPlantWithoutAFreePlaceToasts) {
     open();
-    fw::G::app().notify("goPlant", kFish, 301, true, 1);
-    fw::G::app().notify("plantsSpeed", 0);
+    fw::G::app().notify(fw::kGoPlant, kFish, 301, true, 1);
+    fw::G::app().notify(fw::kPlantsSpeed, 0);
     EXPECT_TRUE(bus.empty() || count("plant") + count("openAllupSpeed") == 0);
     for (int i = 1; i <= 4; ++i) pen().plantData(i, 203);
-    fw::G::app().notify("goPlant", kAnimals, 1011);
+    fw::G::app().notify(fw::kGoPlant, kAnimals, 1011, false, 1);
     EXPECT_EQ(toasts.back(), "养殖区已满无法养殖！！！！！");
     for (int i = 1; i <= 6; ++i) land().setLandLock(kCrops, i, false);
     for (int i = 1; i <= 6; ++i) sown(i, 50);
-    fw::G::app().notify("goPlant", kCrops, 1001);
+    fw::G::app().notify(fw::kGoPlant, kCrops, 1001, false, 1);
     env.runFor(0.2f);
     EXPECT_EQ(toasts.back(), "当前没有空闲区域，请收获后再种植");
 }
 
 TEST_F(GameViewTest, AnOrdersIngredientOpensTheShopOnTheKindThatYieldsIt) {
     open();
-    fw::G::app().notify("goPlant", kCrops, 1001);
+    fw::G::app().notify(fw::kGoPlant, kCrops, 1001, false, 1);
     env.runFor(0.2f);
     ASSERT_EQ(count("openPlantView"), 1u);
-    EXPECT_EQ(last("openPlantView")->json(1), 101);
+    EXPECT_EQ(*last("openPlantView")->get<std::optional<int>>(1), 101);
     EXPECT_EQ(base().curPlantIdx, 1);
 }
 

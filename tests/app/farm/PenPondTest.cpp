@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FarmViewFixture.h"
+#include "app/gameCenter/FarmEvents.h"
 #include "app/tools/HitTest.h"
 
 namespace fwtest {
@@ -63,7 +64,7 @@ TEST_F(PenTest, AFullPenPlacesNothing) {
     pen().setPlantCD(4, 0);
     open();
     base().curPlantType = kAnimals;
-    fw::G::app().notify("plant", 203);
+    fw::G::app().notify(fw::kPlant, 203);
     EXPECT_EQ(toasts.back(), "养殖区已满无法养殖！！！！！");
     EXPECT_EQ(view->pen()->placedCount(), 4);
 }
@@ -71,7 +72,7 @@ TEST_F(PenTest, AFullPenPlacesNothing) {
 TEST_F(PenTest, APlacedAnimalIsHarvestedOnceForTheServersAward) {
     open();
     base().curPlantType = kAnimals;
-    fw::G::app().notify("plant", 203);
+    fw::G::app().notify(fw::kPlant, 203);
     EXPECT_EQ(pen().getPlantId(1), 203);
     EXPECT_EQ(view->pen()->placedCount(), 1);
     pen().setPlantCD(1, 0);

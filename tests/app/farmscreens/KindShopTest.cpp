@@ -1,7 +1,11 @@
 // The kind shop and its buy popup.
+#include "OfferLobby.h"
 #include "ScreensFixture.h"
+#include "app/gameCenter/FarmEvents.h"
+#include "app/lobby/LobbyEvent.h"
 #include "app/lobby/popui/GoldShopBuyView.h"
 #include "app/lobby/popui/GoldShopView.h"
+#include "app/lobby/popui/OfferEvents.h"
 #include "app/manager/GDataMgr.h"
 #include "app/manager/GuideDataMgr.h"
 #include "app/public/Enumerations.h"
@@ -25,8 +29,8 @@ class KindShop : public ScreensFixture {
             crops.push_back({{"isUnlock", r->id == kSunflower ? 0 : 1}, {"id", r->id}});
         }
         base().unlockState = Json::array({Json::array(), crops, Json::array()});
-        subs.emplace_back(fw::G::app().on("plant", [this](const fw::EventArgs& a) {
-            events.push_back({"plant", Json::array({a.json(0)})});
+        subs.emplace_back(fw::G::app().on(fw::kPlant, [this](int id) {
+            events.push_back({"plant", Json::array({id})});
         }));
     }
     std::shared_ptr<fw::GoldShopView> shop(int kind, Json id = nullptr) {
@@ -116,22 +120,21 @@ TEST_F(KindShop, BuyingForCoinsUnlocksTheKindAndKeepsTheShopOpen) {
 
 TEST_F(KindShop, ShortOfCoinsTheOfferUnlocksWithoutTakingCoins) {
     base().goldCoin = 100;
-    std::vector<std::function<void(const fw::EventArgs&)>> offers;
-    subs.emplace_back(fw::G::app().on("openOneNodeView", [&offers](const fw::EventArgs& a) {
-        EXPECT_EQ(a.json(0), (Json{{"index", 1}, {"coinNum", 5000}}));
-        if (const auto* cb = a.get<std::function<void(const fw::EventArgs&)>>(1)) {
-            offers.push_back(*cb);
-        }
-    }));
+    std::vector<fw::OneNodeDone> offers;
+    subs.emplace_back(fw::G::app().on(
+        fw::kOpenOneNodeView, [&offers](const Json& request, const fw::OneNodeDone& done) {
+            EXPECT_EQ(request, (Json{{"index", 1}, {"coinNum", 5000}}));
+            offers.push_back(done);
+        }));
     auto view = shop(fw::EC_plantType::plants);
     view->onClickItem(entryOf(*view, kSunflower).number);
     fw::GoldShopBuyView* buy = buyOf(*view);
     ASSERT_NE(buy, nullptr);
     buy->onGold();
     ASSERT_EQ(offers.size(), 1u);
-    offers[0](fw::EventArgs::of(false));
+    offers[0](false, nullptr, nullptr);
     EXPECT_EQ(base().getUnlockState(fw::EC_plantType::plants, kSunflower), 0);
-    offers[0](fw::EventArgs::of(true));
+    offers[0](true, nullptr, nullptr);
     EXPECT_EQ(base().getUnlockState(fw::EC_plantType::plants, kSunflower), 1);
     EXPECT_EQ(base().getGoldCoin(), 100);
 
@@ -156,6 +159,44 @@ TEST_F(KindShop, ShortOfCoinsTheOfferUnlocksWithoutTakingCoins) {
     plays = true;
     byVideo->onAdv();
     EXPECT_FALSE(shown(entryOf(*again, other).item, "bg.suo"));
+}
+
+// The coins-short offer through the lobby's own handler: the offer popup answers with the
+// one callback of "openOneNodeView", and a popup that cannot be made answers "declined".
+TEST_F(KindShop, ShortOfCoinsTheLobbysOfferAnswersTheBuyer) {
+    base().goldCoin = 100;
+    fwtest::OfferLobby lobby(*scene);
+    struct Case {
+        const char* name;
+        std::optional<bool> answer;  // nothing: the popup cannot be made
+        int unlocked;
+    };
+    const Case cases[] = {
+        {"declined", std::nullopt, 0}, {"closed", false, 0}, {"watched", true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        base().unlockState[1] = Json::array({{{"isUnlock", 0}, {"id", kSunflower}}});
+        Json asked;
+        if (c.answer) {
+            lobby.answersAtOnce(fw::LobbyEvent::kOneNode, [&asked, &c](const fw::EventArgs& a) {
+                asked = a.json(0);
+                (*a.get<fw::OneNodeDone>(1))(*c.answer, nullptr, nullptr);
+            });
+        } else {
+            lobby.cannotMake(fw::LobbyEvent::kOneNode);
+        }
+        auto view = shop(fw::EC_plantType::plants);
+        view->onClickItem(entryOf(*view, kSunflower).number);
+        fw::GoldShopBuyView* buy = buyOf(*view);
+        ASSERT_NE(buy, nullptr);
+        buy->onGold();
+        if (c.answer) {
+            EXPECT_EQ(asked, (Json{{"index", 1}, {"coinNum", 5000}}));
+        }
+        EXPECT_EQ(base().getUnlockState(fw::EC_plantType::plants, kSunflower), c.unlocked);
+        EXPECT_EQ(base().getGoldCoin(), 100);
+        view->removeFromParent();
+    }
 }
 
 TEST_F(KindShop, DuringTheGuideTheFirstCropIsTheGuidesTarget) {

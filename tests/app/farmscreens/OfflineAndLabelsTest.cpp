@@ -3,6 +3,7 @@
 #include "app/lobby/popui/kejizhi.h"
 #include "app/lobby/popui/offLineView.h"
 #include "app/lobby/popui/qinlaozhi.h"
+#include "app/manager/AdsEvents.h"
 #include "engine/ui/Widget.h"
 
 namespace {
@@ -21,7 +22,8 @@ class Offline : public ScreensFixture {
         return view;
     }
     static void report(int role, const fw::NetReply& reply) {
-        fw::G::app().notify("WatchGuangGao", fw::EventArgs::of(reply, Json{{"uiType", role}}));
+        fw::G::app().notify(fw::kWatchGuangGao, reply,
+                            std::make_shared<Json>(Json{{"uiType", role}}));
     }
     static bool videoEnabled(fw::offLineView& v) {
         return dynamic_cast<eng::Widget*>(v.getResourceNode()->getChildByPath("kx_btn_4.btnAdv"))

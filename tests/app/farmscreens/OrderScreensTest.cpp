@@ -1,9 +1,11 @@
 // The order board, the order detail, the list of all orders and the claim result.
 #include "ScreensFixture.h"
+#include "app/gameCenter/FarmEvents.h"
 #include "app/lobby/popui/OrderBoardView.h"
 #include "app/lobby/popui/OrderHintView.h"
 #include "app/lobby/popui/OrderView.h"
 #include "app/lobby/popui/allOrderView.h"
+#include "app/manager/DataEvents.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TableView.h"
 
@@ -113,7 +115,7 @@ TEST_F(OrderScreens, PastTheLastOrderTheBoardHidesForGoodAndTheDetailShowsNoOrde
     closePopup();
     EXPECT_FALSE(view->isVisible());
     view->setVisible(true);
-    fw::G::app().notify("refreshOrderLevel");
+    fw::G::app().notify(fw::kRefreshOrderLevel);
     EXPECT_TRUE(view->isVisible()) << "it does not show or hide itself again";
 
     auto detail = open<fw::OrderView>(fw::OrderView::kPath, fw::EventArgs::of(7));
@@ -135,8 +137,8 @@ TEST_F(OrderScreens, PastTheLastOrderTheBoardHidesForGoodAndTheDetailShowsNoOrde
 TEST_F(OrderScreens, TheDetailsPlantButtonLeavesForTheFarmAndClosesTheListToo) {
     loadOrders(rows, 0);
     stock(1001, 3);
-    subs.emplace_back(fw::G::app().on("goPlant", [this](const fw::EventArgs& a) {
-        events.push_back({"goPlant", Json::array({a.json(0), a.json(1)})});
+    subs.emplace_back(fw::G::app().on(fw::kGoPlant, [this](int kind, int id, bool, int) {
+        events.push_back({"goPlant", Json::array({kind, id})});
     }));
     auto all = open<fw::allOrderView>(fw::allOrderView::kPath);
     env.runFor(0.5f);
@@ -199,7 +201,7 @@ TEST_F(OrderScreens, TheListStandsTheCurrentOrderAtTheTopAndMarksTheOthers) {
 
     // Near the end the list scrolls only as far as it can.
     loadOrders(many, 11);
-    fw::G::app().notify("refreshOrderList");
+    fw::G::app().notify(fw::kRefreshOrderList);
     EXPECT_FLOAT_EQ(list->table()->getContentOffset().y, list->table()->maxContainerOffset().y);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/language/ToastProbe.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/manager/data/DataFixture.h"
 #include "app/manager/farm/FarmFixture.h"
 #include "app/widgets/MyAudio.h"
@@ -27,11 +28,10 @@ class ScreensFixture : public FarmFixture {
         env.files().setSearchPaths({"res/"});
         scene = eng::Scene::create("test");
         env.director().runWithScene(scene);
-        subs.emplace_back(fw::G::app().on("popupUI", [this](const fw::EventArgs& a) {
-            if (const auto* v = a.get<fw::ViewPtr>(0)) {
-                popped.push_back(*v);
-                scene->addChild(*v);
-            }
+        subs.emplace_back(fw::G::app().on(fw::kPopupUI, [this](const fw::ViewPtr& v) {
+            if (!v) return;
+            popped.push_back(v);
+            scene->addChild(v);
         }));
     }
     void TearDown() override {

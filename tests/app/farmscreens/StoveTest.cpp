@@ -1,7 +1,13 @@
 // The stove screen and the missing-ingredients popup.
+#include "OfferLobby.h"
 #include "ScreensFixture.h"
+#include "app/gameCenter/FarmEvents.h"
+#include "app/lobby/LobbyEvent.h"
+#include "app/lobby/LobbyEvents.h"
+#include "app/lobby/popui/OfferEvents.h"
 #include "app/lobby/popui/StoveHintView.h"
 #include "app/lobby/popui/StoveView.h"
+#include "app/manager/AdsEvents.h"
 #include "engine/ui/Widget.h"
 
 namespace {
@@ -24,11 +30,12 @@ class Stoves : public ScreensFixture {
         return view;
     }
     static void report(int role, const fw::NetReply& reply) {
-        fw::G::app().notify("WatchGuangGao", fw::EventArgs::of(reply, Json{{"uiType", role}}));
+        fw::G::app().notify(fw::kWatchGuangGao, reply,
+                            std::make_shared<Json>(Json{{"uiType", role}}));
     }
     void passTime(double seconds) {
         base().setServerTime(base().getServerTime() + seconds);
-        fw::G::app().notify("passTime", static_cast<long long>(seconds));
+        fw::G::app().notify(fw::kPassTime, static_cast<long long>(seconds));
     }
     static std::string stoveText(fw::StoveView& v, int i) {
         return textAt(v.stoveNode(i), "timerBox.timeText");
@@ -84,25 +91,47 @@ TEST_F(Stoves, ASpeedUpTakesTenMinutesOffOrFinishesTheDish) {
     view->onJiaSu();
     EXPECT_EQ(fwtest::toastTexts().back(), fw::StoveView::kNothingToSpeed);
 
-    std::vector<std::function<void(const fw::EventArgs&)>> asked;
-    subs.emplace_back(fw::G::app().on("openAllupSpeed", [&asked](const fw::EventArgs& a) {
-        EXPECT_EQ(a.json(0), (Json{{"index", 2}}));
-        if (const auto* cb = a.get<std::function<void(const fw::EventArgs&)>>(1))
-            asked.push_back(*cb);
-    }));
+    std::vector<fw::SpeedOfferDone> asked;
+    subs.emplace_back(fw::G::app().on(
+        fw::kOpenAllupSpeed, [&asked](const Json& request, const fw::SpeedOfferDone& done) {
+            EXPECT_EQ(request, (Json{{"index", 2}}));
+            asked.push_back(done);
+        }));
     view->onMake(1);
     passTime(700);
     view->onMake(1);
     passTime(300);  // 900 s left on the second stove, 200 s on the first
     view->onJiaSu();
     ASSERT_EQ(asked.size(), 1u);
-    asked[0](fw::EventArgs::of(false, true));
+    asked[0](false, true);
     EXPECT_EQ(stoveText(*view, 2), "00:15:00") << "only a first answer of true speeds up";
-    asked[0](fw::EventArgs::of(true));
+    asked[0](true, false);
     EXPECT_TRUE(shown(view->stoveNode(1), "overMark"));
     EXPECT_EQ(stoveText(*view, 2), "00:05:00");
     view->onStove(2);
     EXPECT_EQ(asked.size(), 2u) << "a cooking stove asks for the speed-up too";
+}
+
+// The speed-up through the lobby's own handler: the one callback of "openAllupSpeed" reaches
+// the stove, and a speed-up popup that cannot be made answers "declined" (nothing changes).
+TEST_F(Stoves, TheLobbysSpeedUpOfferAnswersTheStove) {
+    stock(1001, 20);
+    fwtest::OfferLobby lobby(*scene);
+    auto view = kitchen();
+    view->onMake(1);
+    passTime(300);  // 900 s left of the dish
+    lobby.cannotMake(fw::LobbyEvent::kUpSpeed);
+    view->onJiaSu();
+    EXPECT_EQ(stoveText(*view, 1), "00:15:00") << "declined";
+
+    Json asked;
+    lobby.answersAtOnce(fw::LobbyEvent::kUpSpeed, [&asked](const fw::EventArgs& a) {
+        asked = a.json(0);
+        (*a.get<fw::SpeedOfferDone>(1))(true, false);
+    });
+    view->onJiaSu();
+    EXPECT_EQ(asked, (Json{{"index", 2}}));
+    EXPECT_EQ(stoveText(*view, 1), "00:05:00") << "a watched video takes ten minutes off";
 }
 
 TEST_F(Stoves, ALockedStoveOpensTheLowestLockedOneAfterAVideo) {
@@ -141,8 +170,8 @@ TEST_F(Stoves, AShortDishOffersFreeCookingOrThePlantingOfItsIngredients) {
     EXPECT_EQ(ware().getFoodCount(1002), 3) << "cooked for free";
     EXPECT_TRUE(shown(view->stoveNode(1), "timerBox"));
 
-    subs.emplace_back(fw::G::app().on("goPlant", [this](const fw::EventArgs& a) {
-        events.push_back({"goPlant", Json::array({a.json(0), a.json(1)})});
+    subs.emplace_back(fw::G::app().on(fw::kGoPlant, [this](int kind, int id, bool, int) {
+        events.push_back({"goPlant", Json::array({kind, id})});
     }));
     view->onMake(2);
     ASSERT_EQ(poppedOf<fw::StoveHintView>().size(), 2u);

@@ -2,6 +2,7 @@
 #include "ScreensFixture.h"
 #include "app/lobby/popui/SoldView.h"
 #include "app/lobby/popui/WarehouseView.h"
+#include "app/manager/AdsEvents.h"
 #include "engine/ui/Widget.h"
 
 namespace {
@@ -24,7 +25,8 @@ class Warehouse : public ScreensFixture {
         };
     }
     static void report(int role, const fw::NetReply& reply) {
-        fw::G::app().notify("WatchGuangGao", fw::EventArgs::of(reply, Json{{"uiType", role}}));
+        fw::G::app().notify(fw::kWatchGuangGao, reply,
+                            std::make_shared<Json>(Json{{"uiType", role}}));
     }
     static bool enabled(fw::ViewBase& v, const std::string& path) {
         auto* w = dynamic_cast<eng::Widget*>(v.getResourceNode()->getChildByPath(path));

@@ -7,6 +7,7 @@
 
 #include "G.h"
 #include "app/lobby/LobbyEvent.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/npc/ChangE.h"
 #include "app/lobby/npc/npccat.h"
 #include "app/lobby/npc/npcdog.h"
@@ -39,8 +40,7 @@ class CharactersTest : public ::testing::Test {
         env.runFrames(1);
         eng::random().seed(1234);
         links = fw::LobbyLinks::defaults();
-        sub = fw::G::app().on(
-            "cook", [this](const EventArgs& a) { cooks.push_back(a.json(0).get<int>()); });
+        sub = fw::G::app().on(fw::kCook, [this](int id) { cooks.push_back(id); });
     }
     ~CharactersTest() override {
         sub = {};
@@ -181,10 +181,9 @@ TEST_F(FairyTest, WithoutVideosLeftNoVisitOffersAGiftAndEachVisitStopsThreeTimes
 TEST_F(FairyTest, AGiftVisitWaitsForTheTapAndShowsThePopupsFoodAfterwards) {
     links.canWatchAds = [](int) { return true; };
     links.foodImage = [](int) { return std::optional<std::string>("item/food_1001.png"); };
-    fw::LobbyEvent::PopupCallback giftClosed;
-    fw::ScopedSubscription s = fw::G::app().on("openChangEGiftView", [&](const EventArgs& a) {
-        if (const auto* cb = a.get<fw::LobbyEvent::PopupCallback>(0)) giftClosed = *cb;
-    });
+    fw::FairyGiftDone giftClosed;
+    fw::ScopedSubscription s = fw::G::app().on(
+        fw::kOpenChangEGiftView, [&](const fw::FairyGiftDone& done) { giftClosed = done; });
     std::shared_ptr<fw::ChangE> fairy;
     for (int attempt = 0; attempt < 20 && !(fairy && fairy->offersGift()); ++attempt) {
         if (fairy) fairy->removeFromParent();
@@ -202,7 +201,7 @@ TEST_F(FairyTest, AGiftVisitWaitsForTheTapAndShowsThePopupsFoodAfterwards) {
     fairy->tapGift();
     EXPECT_FALSE(fairy->giftBubble()->isVisible());
     ASSERT_TRUE(giftClosed);
-    giftClosed(EventArgs::of(false, 1001, 3));
+    giftClosed(false, 1001, 3);
     EXPECT_TRUE(fairy->harvestTip()->isVisible());
     auto* count =
         dynamic_cast<eng::Text*>(fairy->harvestTip()->getChildByPath("Sprite_shouHuoTip.Text_num"));

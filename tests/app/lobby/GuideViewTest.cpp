@@ -6,6 +6,7 @@
 #include "G.h"
 #include "LobbyFixture.h"
 #include "app/lobby/GuideView.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/LobbyScene.h"
 #include "app/lobby/LobbyTools.h"
 #include "app/manager/GuideDataMgr.h"
@@ -82,7 +83,7 @@ TEST_F(GuideViewTest, ANewAccountIsLedRowByRowAndTheLobbyIsLitAgainAtTheEnd) {
     EXPECT_TRUE(overlay()->getResourceNode()->getChildByName("FileNode_cArrow")->isVisible());
     tap({600, 1000});  // a release never continues a plot step
     EXPECT_EQ(currentRow(), 2);
-    fw::G::app().notify("refreshGuide");
+    fw::G::app().notify(fw::kRefreshGuide);
     env.runFor(0.3f);
     EXPECT_EQ(currentRow(), 3);
     EXPECT_EQ(fw::lobby::getLight(*plot), fw::lobby::kContainer);
@@ -98,7 +99,7 @@ TEST_F(GuideViewTest, ANewAccountIsLedRowByRowAndTheLobbyIsLitAgainAtTheEnd) {
     // Row 4, then row 5 ends the guide.
     EXPECT_EQ(overlay()->target(), plot);
     EXPECT_EQ(fw::G::NetClient().isStopServer(), std::nullopt);
-    fw::G::app().notify("refreshGuide");
+    fw::G::app().notify(fw::kRefreshGuide);
     env.runFrames(3);
     EXPECT_FALSE(guide);
     EXPECT_EQ(scene()->guideView.lock(), nullptr);

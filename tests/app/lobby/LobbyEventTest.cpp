@@ -6,11 +6,13 @@
 #include "G.h"
 #include "LobbyFixture.h"
 #include "app/lobby/LobbyEvent.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/LobbyFrame.h"
 #include "app/lobby/LobbyScene.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/LocalSettings.h"
 #include "app/manager/TaskDataMgr.h"
+#include "app/manager/TaskEvents.h"
 #include "app/models/MainGame.h"
 #include "app/tools/MessageBox.h"
 #include "config/NetConfig.h"
@@ -27,12 +29,7 @@ using fwtest::probes;
 
 class LobbyEventTest : public fwtest::LobbyFixture {
   protected:
-    LobbyEventTest() {
-        fw::G::NetConfig().AppStoreReview = true;  // no daily check or offline popup at building
-        openLobby();
-        fw::G::NetConfig().AppStoreReview = false;
-        probes().clear();
-    }
+    LobbyEventTest() { openLobbyWithoutPopups(); }
     std::vector<std::string> opened() const {
         std::vector<std::string> paths;
         for (const auto& p : probes()) paths.push_back(p->getPath());
@@ -48,8 +45,8 @@ TEST_F(LobbyEventTest, TheOfflinePopupNeedsTheLeastTimeAwayAndComesOncePerLogin)
         probes().clear();
         fw::G::NetConfig().offlineAwardTime = least;
         base().setLeaveTime(away);
-        fw::G::app().notify("OfflineView");
-        fw::G::app().notify("OfflineView");
+        fw::G::app().notify(fw::kOfflineView, {});
+        fw::G::app().notify(fw::kOfflineView, {});
         EXPECT_EQ(probes().size(), static_cast<std::size_t>(popups)) << least << " " << away;
         if (popups) {
             EXPECT_EQ(probes()[0]->args.json(0).get<double>(), away);
@@ -62,25 +59,25 @@ TEST_F(LobbyEventTest, OneSurprisePopupAtATimeAndNoneWithoutVideosLeft) {
     eng::random().seed(7);
     bool videosLeft = false;
     links().canWatchAds = [&](int role) { return role != 12 || videosLeft; };
-    for (int i = 0; i < 300; ++i) fw::G::app().notify("opensurprised");
+    for (int i = 0; i < 300; ++i) fw::G::app().notify(fw::kOpensurprised);
     EXPECT_TRUE(probes().empty());
     videosLeft = true;
-    for (int i = 0; i < 300; ++i) fw::G::app().notify("opensurprised");
+    for (int i = 0; i < 300; ++i) fw::G::app().notify(fw::kOpensurprised);
     ASSERT_EQ(opened(), (std::vector<std::string>{LE::kSurprise}));
     fw::G::MainGame().lobbyFrame->isOpenSurpriseView = false;  // the popup has left
-    for (int i = 0; i < 300; ++i) fw::G::app().notify("opensurprised");
+    for (int i = 0; i < 300; ++i) fw::G::app().notify(fw::kOpensurprised);
     EXPECT_EQ(probes().size(), 2u);
 }
 
 TEST_F(LobbyEventTest, ASurprisePopupThatCannotBeMadeLeavesTheFlagClear) {
     fw::ViewRegistry::add(LE::kSurprise, nullptr);
     eng::random().seed(11);
-    for (int i = 0; i < 300; ++i) fw::G::app().notify("opensurprised");
+    for (int i = 0; i < 300; ++i) fw::G::app().notify(fw::kOpensurprised);
     EXPECT_FALSE(fw::G::MainGame().lobbyFrame->isOpenSurpriseView);
 }
 
 TEST_F(LobbyEventTest, TheCongratulationRoutesBuildTheirAwardLists) {
-    fw::G::app().notify("openSmashEggsAward", Json{{"count", 0}, {"count1", 50}}, Json::array(),
+    fw::G::app().notify(fw::kOpenSmashEggsAward, Json{{"count", 0}, {"count1", 50}}, Json::array(),
                         Json{{"ad", 1}});
     ASSERT_EQ(probes().size(), 1u);
     const EventArgs& eggs = probes()[0]->args;
@@ -89,33 +86,33 @@ TEST_F(LobbyEventTest, TheCongratulationRoutesBuildTheirAwardLists) {
     EXPECT_EQ(eggs.json(3), 1);
     EXPECT_EQ(eggs.json(4), Json({{"ad", 1}}));
 
-    std::vector<std::size_t> handed;
-    LE::PopupCallback end = [&](const EventArgs& r) {
-        handed.push_back(r.size());
-        EXPECT_EQ(r.json(0), true);
-    };
-    fw::G::app().notify("freeRedPackAward", 120, Json{{"ext", 1}}, nullptr, end, 0);
+    std::vector<Json> handed;
+    fw::AwardEnd end = [&](const Json& first) { handed.push_back(first); };
+    auto entry = std::make_shared<fw::ExtensionEntry>();
+    fw::G::app().notify(fw::kFreeRedPackAward, 120, entry, nullptr, end, 0);
     ASSERT_EQ(probes().size(), 2u);
     const EventArgs& red = probes()[1]->args;
     EXPECT_EQ(red.json(0), Json::parse(R"([{"category":9,"value":120}])"));
-    const auto* cb = red.get<LE::PopupCallback>(1);
+    ASSERT_NE(red.get<fw::ExtensionEntryPtr>(2), nullptr);
+    EXPECT_EQ(*red.get<fw::ExtensionEntryPtr>(2), entry);
+    EXPECT_EQ(red.json(3), 0);
+    const auto* cb = red.get<fw::PopupCallback>(1);
     ASSERT_NE(cb, nullptr);
     (*cb)(EventArgs::of(true, true));
-    EXPECT_EQ(handed, (std::vector<std::size_t>{1}));
+    EXPECT_EQ(handed, (std::vector<Json>{true})) << "only the popup's first result is handed on";
 }
 
 TEST_F(LobbyEventTest, TheDailyCheckRefreshesTheTasksOnlyOnANewDayOfBoth) {
     auto& tasks = fw::G::MainGame().get<fw::TaskDataMgr>();
     auto& local = fw::G::LocalData();
     int refreshes = 0;
-    fw::ScopedSubscription s =
-        fw::G::app().on("TaskProgress", [&](const EventArgs&) { ++refreshes; });
+    fw::ScopedSubscription s = fw::G::app().on(fw::kTaskProgress, [&] { ++refreshes; });
     const double day = 20000 * 86400.0;
     base().setServerTime(day + 3600);
 
     // Never checked, tasks refreshed today: due, but the tasks stay.
     tasks.taskreshtime = day + 60;
-    fw::G::app().notify("open_gonggao");
+    fw::G::app().notify(fw::kOpenGonggao);
     EXPECT_EQ(refreshes, 0);
     EXPECT_NEAR(local.getIsPopGonggaoTime(), day + 3600, 1);
 
@@ -123,11 +120,11 @@ TEST_F(LobbyEventTest, TheDailyCheckRefreshesTheTasksOnlyOnANewDayOfBoth) {
     local.setIsPopGonggaoTime(day - 3600);
     tasks.taskreshtime = day - 3600;
     local.setIsPopTixian(3);
-    fw::G::app().notify("open_gonggao");
+    fw::G::app().notify(fw::kOpenGonggao);
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(local.getIsPopTixian(), 0);
     tasks.taskreshtime = day - 3600;
-    fw::G::app().notify("open_gonggao");
+    fw::G::app().notify(fw::kOpenGonggao);
     EXPECT_EQ(refreshes, 1);
 }
 
@@ -142,7 +139,7 @@ TEST_F(LobbyEventTest, TheNoticeBoxAsksForTheAdvertAfterASuccessfulWithdrawal) {
     for (const auto& c : cases) {
         int called = 0;
         std::function<void()> done = [&] { ++called; };
-        fw::G::app().notify("openPopNotice", c.text, c.advert, done);
+        fw::G::app().notify(fw::kOpenPopNotice, c.text, c.advert, done);
         EXPECT_EQ(fw::MessageBox::advState, c.flag) << c.text;
         fw::MessageBox* box = fw::MessageBox::current();
         ASSERT_NE(box, nullptr);
@@ -161,8 +158,8 @@ TEST_F(LobbyEventTest, ThePlantShopDuringTheGuideLetsTheGuideGoOnFirst) {
         std::vector<std::string> order;
         links().isGuide = [guide] { return guide; };
         fw::ScopedSubscription s =
-            fw::G::app().on("refreshGuide", [&](const EventArgs&) { order.push_back("guide"); });
-        fw::G::app().notify("openPlantView", 2, 101);
+            fw::G::app().on(fw::kRefreshGuide, [&] { order.push_back("guide"); });
+        fw::G::app().notify(fw::kOpenPlantView, 2, 101);
         for (const auto& p : probes()) order.push_back(p->getPath());
         const std::vector<std::string> want = guide
                                                   ? std::vector<std::string>{"guide", LE::kGoldShop}
@@ -178,10 +175,10 @@ TEST_F(LobbyEventTest, TheCongratulationCleanUpRemovesOnlyTheTaggedChild) {
     tagged->setTag(LE::kCongratulationTag);
     running->addChild(tagged);
     const auto before = running->getChildrenCount();
-    fw::G::app().notify("deletepopCongratulations");
+    fw::G::app().notify(fw::kDeletepopCongratulations);
     EXPECT_EQ(running->getChildrenCount(), before - 1);
     EXPECT_EQ(tagged->getParent(), nullptr);
-    fw::G::app().notify("deletepopCongratulations");
+    fw::G::app().notify(fw::kDeletepopCongratulations);
     EXPECT_EQ(running->getChildrenCount(), before - 1);
 }
 
@@ -205,13 +202,13 @@ TEST_F(LobbyEventTest, EntriesAndEventsOpenTheirScreens) {
     EXPECT_EQ(probes()[0]->args.json(0), Json({{"index", 1}}));
 
     probes().clear();
-    fw::G::app().notify("openRed");
+    fw::G::app().notify(fw::kOpenRed);
     ASSERT_EQ(opened(), (std::vector<std::string>{LE::kWithdraw}));
     EXPECT_EQ(probes()[0]->args.json(0), true);
 
     probes().clear();
     auto own = std::make_shared<fwtest::ProbeView>("own", "test.own");
-    fw::G::app().notify("popupUI", fw::ViewPtr(own));
+    fw::G::app().notify(fw::kPopupUI, fw::ViewPtr(own));
     EXPECT_EQ(own->getParent(), scene()->nodePopup);
 }
 

@@ -1,5 +1,7 @@
 #include "LobbyFixture.h"
 
+#include "config/NetConfig.h"
+
 namespace fwtest {
 
 namespace {
@@ -58,6 +60,13 @@ LobbyFixture::~LobbyFixture() {
 
 void LobbyFixture::prepareLobby() {
     fw::G::MainGame().lobbyFrame = std::make_unique<fw::LobbyFrame>();
+}
+
+void LobbyFixture::openLobbyWithoutPopups() {
+    fw::G::NetConfig().AppStoreReview = true;
+    openLobby();
+    fw::G::NetConfig().AppStoreReview = false;
+    probes().clear();
 }
 
 void LobbyFixture::runLobby() {

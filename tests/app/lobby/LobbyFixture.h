@@ -42,6 +42,9 @@ class LobbyFixture : public ::testing::Test {
         prepareLobby();
         runLobby();
     }
+    // The lobby as a player past its first showing finds it: no daily check or offline
+    // popup at building, and no probe made yet.
+    void openLobbyWithoutPopups();
     fw::LobbyLinks& links() { return fw::G::MainGame().lobbyFrame->links(); }
     fw::NewLobbyScene* scene() const;
 

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "G.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/LobbyFrame.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/TaskDataMgr.h"
+#include "app/manager/TaskEvents.h"
 #include "app/models/MainGame.h"
 #include "app/network/NetClient.h"
 #include "mvc/AppBase.h"
@@ -22,12 +24,10 @@ class LobbyFrameTest : public ::testing::Test {
         fw::G::resetProcessForTests();
         fw::G::startFrame(fw::G::FrameStart::WithoutLoginScene);
         frame = std::make_unique<fw::LobbyFrame>();
-        subs.emplace_back(fw::G::app().on("passTime", [this](const EventArgs& a) {
-            passes.push_back(a.json(0).get<long long>());
-        }));
         subs.emplace_back(
-            fw::G::app().on("needZeroRefresh", [this](const EventArgs&) { ++rollovers; }));
-        subs.emplace_back(fw::G::app().on("TaskTimer", [this](const EventArgs&) { ++videoSteps; }));
+            fw::G::app().on(fw::kPassTime, [this](long long n) { passes.push_back(n); }));
+        subs.emplace_back(fw::G::app().on(fw::kNeedZeroRefresh, [this] { ++rollovers; }));
+        subs.emplace_back(fw::G::app().on(fw::kTaskTimer, [this] { ++videoSteps; }));
     }
     ~LobbyFrameTest() override {
         subs.clear();

@@ -8,12 +8,16 @@
 #include "G.h"
 #include "LobbyFixture.h"
 #include "app/lobby/LobbyEvent.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/LobbyFrame.h"
 #include "app/lobby/LobbyScene.h"
 #include "app/lobby/LobbyTools.h"
+#include "app/manager/AdsEvents.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/GDataMgr.h"
 #include "app/manager/TaskDataMgr.h"
+#include "app/manager/TaskEvents.h"
 #include "app/models/MainGame.h"
 #include "app/network/NetReply.h"
 #include "app/network/WebGlobals.h"
@@ -51,17 +55,17 @@ TEST_F(LobbySceneTest, TheRedCounterCutsToWholeFenInYuan) {
         {10000, "1.00元"}, {9999, "0.99元"}, {0, "0.00元"}, {123456789, "12345.67元"}};
     for (const auto& [units, shown] : cases) {
         fw::G::BaseDataMgr().setCashRed(units);
-        fw::G::app().notify("refreshCashRed");
+        fw::G::app().notify(fw::kRefreshCashRed);
         EXPECT_EQ(scene()->textRed->getString(), shown) << units;
     }
     fw::G::BaseDataMgr().goldCoin = 1234.9;
-    fw::G::app().notify("refreshGoldCoin");
+    fw::G::app().notify(fw::kRefreshGoldCoin);
     EXPECT_EQ(scene()->textMoneyCoins->getString(), "1234");
 }
 
 TEST_F(LobbySceneTest, PopupsOpenAtOnceTheLastOnTopAndAMissingViewOpensNothing) {
     openLobby();
-    for (int i = 0; i < 3; ++i) fw::G::app().notify("OpenCangKu");
+    for (int i = 0; i < 3; ++i) fw::G::app().notify(fw::kOpenCangKu);
     ASSERT_EQ(probes().size(), 3u);
     EXPECT_EQ(scene()->popupCount(), 3u);
     const auto& children = scene()->nodePopup->getChildren();
@@ -82,13 +86,13 @@ TEST_F(LobbySceneTest, OnlyTheClockInAndDailyTaskKindsHaveADot) {
     ASSERT_TRUE(clock && task);
     EXPECT_FALSE(clock->isVisible());
     EXPECT_FALSE(task->isVisible());
-    fw::G::app().notify("refreshLobbyRedTip", fw::EC_redType::signIn, true, 0);
+    fw::G::app().notify(fw::kRefreshLobbyRedTip, fw::EC_redType::signIn, true);
     EXPECT_FALSE(clock->isVisible());
     EXPECT_FALSE(task->isVisible());
-    fw::G::app().notify("refreshLobbyRedTip", fw::EC_redType::dailyClock, true, 0);
+    fw::G::app().notify(fw::kRefreshLobbyRedTip, fw::EC_redType::dailyClock, true);
     EXPECT_TRUE(clock->isVisible());
     EXPECT_FALSE(task->isVisible());
-    fw::G::app().notify("refreshLobbyRedTip", fw::EC_redType::dailyClock, false);
+    fw::G::app().notify(fw::kRefreshLobbyRedTip, fw::EC_redType::dailyClock, false);
     EXPECT_FALSE(clock->isVisible());
     EXPECT_EQ(clock->getNumberOfRunningActions(), 0u);
 }
@@ -99,15 +103,15 @@ TEST_F(LobbySceneTest, ThePiggyBankTipShowsYesterdaysSavingsOrHides) {
     auto* title = dynamic_cast<eng::Text*>(tip->getChildByPath("Sprite_1.Text_title"));
     auto& tasks = fw::G::MainGame().get<fw::TaskDataMgr>();
     tasks.setJubaopenDate({{"last_save_cash", 35}, {"save_cash", 12}});
-    fw::G::app().notify("refreshPiggyBank");
+    fw::G::app().notify(fw::kRefreshPiggyBank);
     EXPECT_TRUE(tip->isVisible());
     EXPECT_EQ(scene()->piggyBankValue->getString(), "35");
     EXPECT_EQ(title->getString(), "马上领取");
     tasks.setJubaopenDate({{"last_save_cash", 0}, {"save_cash", 12}});
-    fw::G::app().notify("refreshPiggyBank");
+    fw::G::app().notify(fw::kRefreshPiggyBank);
     EXPECT_EQ(title->getString(), "明日可领");
     tasks.setJubaopenDate({{"last_save_cash", 0}, {"save_cash", 0}});
-    fw::G::app().notify("refreshPiggyBank");
+    fw::G::app().notify(fw::kRefreshPiggyBank);
     EXPECT_FALSE(tip->isVisible());
 }
 
@@ -128,8 +132,7 @@ TEST_F(LobbySceneTest, TheInviteEntryOpensTheInvitationPageOnlyForChannel104) {
 
 TEST_F(LobbySceneTest, AFarmedAccountLosesTheGuideFlagAndGetsTheDailyCheck) {
     int gonggao = 0;
-    fw::ScopedSubscription s =
-        fw::G::app().on("open_gonggao", [&](const EventArgs&) { ++gonggao; });
+    fw::ScopedSubscription s = fw::G::app().on(fw::kOpenGonggao, [&] { ++gonggao; });
     prepareLobby();
     bool guide = true;
     links().isGuide = [&] { return guide; };
@@ -143,10 +146,8 @@ TEST_F(LobbySceneTest, AFarmedAccountLosesTheGuideFlagAndGetsTheDailyCheck) {
 
 TEST_F(LobbySceneTest, StoreReviewSkipsTheGuideTheDailyCheckAndTheOfflineTrigger) {
     int gonggao = 0, offline = 0;
-    fw::ScopedSubscription s1 =
-        fw::G::app().on("open_gonggao", [&](const EventArgs&) { ++gonggao; });
-    fw::ScopedSubscription s2 =
-        fw::G::app().on("OfflineView", [&](const EventArgs&) { ++offline; });
+    fw::ScopedSubscription s1 = fw::G::app().on(fw::kOpenGonggao, [&] { ++gonggao; });
+    fw::ScopedSubscription s2 = fw::G::app().on(fw::kOfflineView, [&] { ++offline; });
     fw::G::NetConfig().AppStoreReview = true;
     fw::G::MainGame().get<fw::TaskDataMgr>().setJubaopenDate({{"last_save_cash", 35}});
     openLobby();
@@ -159,7 +160,7 @@ TEST_F(LobbySceneTest, StoreReviewSkipsTheGuideTheDailyCheckAndTheOfflineTrigger
 
 TEST_F(LobbySceneTest, TheOfflineTriggerComesWhenTheLobbyIsOnScreen) {
     int offline = 0;
-    fw::ScopedSubscription s = fw::G::app().on("OfflineView", [&](const EventArgs&) { ++offline; });
+    fw::ScopedSubscription s = fw::G::app().on(fw::kOfflineView, [&] { ++offline; });
     fw::G::MainGame().get<fw::GDataMgr>()._isGuide = false;  // a player past the guide
     openLobby();
     EXPECT_EQ(offline, 1);
@@ -196,17 +197,17 @@ TEST_F(LobbySceneTest, TheDogsBubbleGoesAfterAWatchedGiftVideoAndStaysAfterAFail
     env.runFor(6.5f);  // the bubble has come
     eng::Node* bubble = scene()->FileNode_bg->getChildByName("FileNode_5");
     ASSERT_TRUE(bubble->isVisible());
-    const fw::Json giftRole = {{"uiType", fw::EC_UiType::getGfit}};
+    const auto giftRole = std::make_shared<fw::Json>(fw::Json{{"uiType", fw::EC_UiType::getGfit}});
     fw::NetReply failed;
     failed.err = fw::Json{{"code", 5}};
-    fw::G::app().notify("WatchGuangGao", fw::EventArgs::of(failed, giftRole));
+    fw::G::app().notify(fw::kWatchGuangGao, failed, giftRole);
     EXPECT_TRUE(bubble->isVisible());
     fw::NetReply watched;
     watched.data = fw::Json::object();
-    fw::G::app().notify("WatchGuangGao",
-                        fw::EventArgs::of(watched, fw::Json{{"uiType", fw::EC_UiType::surprised}}));
+    fw::G::app().notify(fw::kWatchGuangGao, watched,
+                        std::make_shared<fw::Json>(fw::Json{{"uiType", fw::EC_UiType::surprised}}));
     EXPECT_TRUE(bubble->isVisible());  // another role's video
-    fw::G::app().notify("WatchGuangGao", fw::EventArgs::of(watched, giftRole));
+    fw::G::app().notify(fw::kWatchGuangGao, watched, giftRole);
     EXPECT_FALSE(bubble->isVisible());
     env.runFor(6.5f);
     EXPECT_TRUE(bubble->isVisible());

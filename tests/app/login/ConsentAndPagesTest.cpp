@@ -3,6 +3,8 @@
 #include "LoginFixture.h"
 #include "app/lobby/popui/TextPages.h"
 #include "app/lobby/popui/popPrivacyLayer.h"
+#include "app/login/LoginEvents.h"
+#include "app/widgets/WidgetEvents.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 
@@ -22,7 +24,7 @@ class Consent : public LoginFixture {
 };
 
 TEST_F(Consent, TwoQuickAgreesCallBackAndEmitOnceAndTheCallbackDiesWithItsPopup) {
-    auto& agreed = listen("agreeEnterGame");
+    auto& agreed = listen(fw::kAgreeEnterGame);
     int calls = 0;
     popPrivacyLayer::setAgreeCallBack([&calls] { ++calls; });
     auto* p = open();
@@ -42,10 +44,10 @@ TEST_F(Consent, TwoQuickAgreesCallBackAndEmitOnceAndTheCallbackDiesWithItsPopup)
 }
 
 TEST_F(Consent, ClosingStoresNothingAndALinkPutsItsPageAboveThePopup) {
-    auto& agreed = listen("agreeEnterGame");
+    auto& agreed = listen(fw::kAgreeEnterGame);
     auto* p = open();
     ASSERT_TRUE(p->consentText());
-    fw::G::app().notify("ClickPrivacy");
+    fw::G::app().notify(fw::kClickPrivacy);
     auto children = p->getChildren();
     ASSERT_FALSE(children.empty());
     auto* page = dynamic_cast<fw::ViewBase*>(children.back().get());

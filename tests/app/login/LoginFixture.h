@@ -18,6 +18,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "mvc/AppBase.h"
+#include "support/BusTap.h"
 #include "support/TestEnv.h"
 
 namespace logintest {
@@ -63,9 +64,11 @@ class LoginFixture : public ::testing::Test {
     void run(int frames = 3) { env.runFrames(frames); }
 
     // Records every emission of an event.
-    std::vector<fw::EventArgs>& listen(const std::string& event) {
-        auto& list = heard_[event];
-        fw::G::app().on(event, [&list](const fw::EventArgs& a) { list.push_back(a); });
+    template <class... Ps>
+    std::vector<fw::EventArgs>& listen(const fw::Event<Ps...>& event) {
+        auto& list = heard_[event.name()];
+        fwtest::tap(event,
+                    [&list](const std::string&, const fw::EventArgs& a) { list.push_back(a); });
         return list;
     }
 

@@ -1,6 +1,7 @@
 #include "LoginFixture.h"
 #include "app/data/Device.h"
 #include "app/language/ToastProbe.h"
+#include "app/login/LoginEvents.h"
 #include "app/login/LoginFrame.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/models/MainGame.h"
@@ -17,7 +18,7 @@ namespace road = fw::LoginFrame;
 // login record it was handed is what the road built.
 class Road : public LoginFixture {
   protected:
-    Road() : states(listen("setConnectStateFunc")) {
+    Road() : states(listen(fw::kSetConnectStateFunc)) {
         road::resetForTests();
         env.files().setSearchPaths({env.writable() + "up/", "res/"});
         fw::G::frame().netClient =
@@ -139,7 +140,7 @@ TEST_F(Road, ALookupAnswerWithoutAPortFallsBackToTheListedPorts) {
 
 TEST_F(Road, ReviewModeFinishesAtOnceWithTheVisitor) {
     fw::G::NetConfig().AppStoreReview = true;
-    auto& finished = listen("loginFinish");
+    auto& finished = listen(fw::kLoginFinish);
     road::doWxLogin();
     ASSERT_EQ(states.size(), 1u);
     ASSERT_EQ(finished.size(), 1u);

@@ -1,6 +1,7 @@
 #include "SceneFixture.h"
 #include "app/data/Device.h"
 #include "app/login/CertificationView.h"
+#include "app/login/LoginEvents.h"
 #include "app/models/MainGame.h"
 #include "app/network/NetClient.h"
 #include "engine/ui/Button.h"
@@ -118,7 +119,7 @@ TEST_F(Scene, ReviewModeLogsInAsTheVisitorAndRunsTheBarToTheLobby) {
     EXPECT_EQ(fw::MessageBox::current(), nullptr);
     EXPECT_EQ(s->loginState(), LoginScene::ES_None);  // no automatic login
 
-    auto& finished = listen("loginFinish");
+    auto& finished = listen(fw::kLoginFinish);
     s->onButtonClick();
     ASSERT_EQ(finished.size(), 1u);
     EXPECT_EQ(finished[0].json(0)["openid"], "QVMRB" + fw::Device::get().imei);
@@ -139,15 +140,15 @@ TEST_F(Scene, ReviewModeLogsInAsTheVisitorAndRunsTheBarToTheLobby) {
 TEST_F(Scene, TheBarWaitsAtTheCapOfItsState) {
     tick(true);
     LoginScene* s = open();
-    fw::G::app().notify("setConnectStateFunc", true);
+    fw::G::app().notify(fw::kSetConnectStateFunc, true);
     EXPECT_FALSE(s->loginButton()->isTouchEnabled());
     run(1200);
     EXPECT_DOUBLE_EQ(s->curPro(), 50);
     EXPECT_EQ(label(*s), "50％");
-    fw::G::app().notify("setConnectStateFunc", false);
+    fw::G::app().notify(fw::kSetConnectStateFunc, false);
     EXPECT_TRUE(s->loginButton()->isTouchEnabled());
     EXPECT_EQ(s->pages()->getCurrentPageIndex(), LoginScene::kLoginPage);
-    fw::G::app().notify("setConnectStateFunc", true);
+    fw::G::app().notify(fw::kSetConnectStateFunc, true);
     EXPECT_DOUBLE_EQ(s->curPro(), 0);  // from 0 again
 }
 
@@ -157,8 +158,8 @@ TEST_F(Scene, AFailedLoginShowsTheBoxAndTheToastUnlessABoxIsAlreadyUp) {
     fw::NetReply refused;
     refused.socket = 1;
     refused.code = 10061;
-    fw::G::app().notify("setConnectStateFunc", true);
-    fw::G::app().notify("onLogin", Json::object(), refused);
+    fw::G::app().notify(fw::kSetConnectStateFunc, true);
+    fw::G::app().notify(fw::kOnLogin, Json::object(), refused);
     EXPECT_EQ(boxText(), LoginScene::kLoginFailed);
     auto toasts = fwtest::toastTexts();
     ASSERT_FALSE(toasts.empty());
@@ -172,7 +173,7 @@ TEST_F(Scene, AFailedLoginShowsTheBoxAndTheToastUnlessABoxIsAlreadyUp) {
     fw::NetReply stopped;
     stopped.socket = 2;
     stopped.code = 10053;
-    fw::G::app().notify("onLogin", Json::object(), stopped);
+    fw::G::app().notify(fw::kOnLogin, Json::object(), stopped);
     EXPECT_EQ(fw::MessageBox::current(), nullptr);
 }
 
@@ -181,8 +182,8 @@ TEST_F(Scene, ARealNameDemandOpensTheFormWhoseSuccessPressesTheButtonAgain) {
     emulatorChecks(bridge, true);
     tick(true);
     LoginScene* s = open();
-    fw::G::app().notify("setConnectStateFunc", true);
-    fw::G::app().notify("openRealNameCheck");
+    fw::G::app().notify(fw::kSetConnectStateFunc, true);
+    fw::G::app().notify(fw::kOpenRealNameCheck);
     auto* form = childOf<fw::CertificationView>(s);
     ASSERT_TRUE(form);
     EXPECT_EQ(s->pages()->getCurrentPageIndex(), LoginScene::kLoginPage);

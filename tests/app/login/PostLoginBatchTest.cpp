@@ -1,4 +1,5 @@
 #include "LoginFixture.h"
+#include "app/login/LoginEvents.h"
 #include "app/login/PostLoginBatch.h"
 #include "app/manager/ShareBonusDataMgr.h"
 #include "app/models/MainGame.h"
@@ -12,7 +13,7 @@ namespace batch = fw::PostLoginBatch;
 // A batch of three socket items and two loads whose answers the test gives by hand.
 class Batch : public LoginFixture {
   protected:
-    Batch() : finished(listen("loginFinish")) {
+    Batch() : finished(listen(fw::kLoginFinish)) {
         for (const char* name : {"a", "b", "c"}) {
             items.socket.push_back({"g", name, Json::object(), [this, name](const fw::NetReply& r) {
                                         applied.push_back(std::string(name) + (r.data ? "+" : "-"));

@@ -137,9 +137,10 @@ class RecordingLinks : public fw::NetLinks {
     void exitBox(const std::string& text) override {
         boxes.push_back({"exit", text, std::nullopt});
     }
-    void notify(const std::string& event, const fw::EventArgs& args) override {
+    using NetLinks::notify;
+    void notify(const std::string& event, const fw::Payload& payload) override {
         events.push_back(event);
-        lastArgs = args;
+        lastPayload = payload;
     }
     void setUid(std::uint64_t u) override { uid = u; }
     void updateBaseData(const Json& r) override { baseData.push_back(r); }
@@ -152,7 +153,7 @@ class RecordingLinks : public fw::NetLinks {
     std::vector<std::string> toasts;
     std::vector<Box> boxes;
     std::vector<std::string> events;
-    fw::EventArgs lastArgs;
+    fw::Payload lastPayload;
     std::optional<std::uint64_t> uid;
     std::vector<Json> baseData;
     std::vector<Json> notices;

@@ -5,14 +5,18 @@
 #include "G.h"
 #include "ReelSupport.h"
 #include "app/lobby/popui/kejizhi.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/TaskDataMgr.h"
+#include "app/manager/TaskEvents.h"
 #include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"
 #include "app/tools/PopupAnimation.h"
 #include "app/tools/RewardFlightStyles.h"
+#include "app/tools/ToolEvents.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Sprite.h"
 #include "mvc/AppBase.h"
+#include "support/BusTap.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -28,12 +32,11 @@ class FlightStyles : public ::testing::Test {
     FlightStyles() {
         env.director().runWithScene(scene);
         env.runFrames(1);
-        for (const char* e :
-             {"refreshRedEffect", "refreshMoneyCoinsEffect", "refreshCashRed", "refreshGoldCoin",
-              "refreshPiggyBank", "refreshRedEnvelopes", "tixianRed", "updateJubaopenst", "done"}) {
-            subs.push_back(
-                fw::G::app().on(e, [this, e](const fw::EventArgs&) { events.push_back(e); }));
-        }
+        fwtest::tapEach(
+            subs, [this](const std::string& name, const fw::EventArgs&) { events.push_back(name); },
+            fw::kRefreshRedEffect, fw::kRefreshMoneyCoinsEffect, fw::kRefreshCashRed,
+            fw::kRefreshGoldCoin, fw::kRefreshPiggyBank, fw::kRefreshRedEnvelopes, fw::kTixianRed,
+            fw::kUpdateJubaopenst);
     }
 
     BonusFlight flight(std::optional<int> uitype, bool isMove = true) {

@@ -4,6 +4,7 @@
 #include "app/tools/BadWords.h"
 #include "app/widgets/RichTextFormat.h"
 #include "app/widgets/RichTextMeasure.h"
+#include "app/widgets/WidgetEvents.h"
 #include "engine/platform/NativeBridge.h"
 #include "engine/scene/FontMetrics.h"
 #include "engine/scene/Scene.h"
@@ -281,9 +282,10 @@ class RichTextLinkTest : public RichTextFormatTest {
 
 TEST_F(RichTextLinkTest, LinksEmitListedEventsOrOpenWellFormedAddresses) {
     std::vector<std::string> heard;
-    auto s1 =
-        fw::G::app().on("ClickUserAgree", [&](const fw::EventArgs&) { heard.push_back("u"); });
-    auto s2 = fw::G::app().on("reStartApp", [&](const fw::EventArgs&) { heard.push_back("r"); });
+    auto s1 = fw::G::app().on(fw::kClickUserAgree, [&] { heard.push_back("u"); });
+    // Not a link event: heard by its name, as nothing may raise it.
+    auto s2 =
+        fw::G::app().signals.on("reStartApp", [&](const fw::Payload&) { heard.push_back("r"); });
 
     auto p = tapFirst("<link>plain</link>");
     EXPECT_TRUE(underlined(p[0]));

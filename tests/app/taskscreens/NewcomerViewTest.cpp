@@ -1,7 +1,9 @@
 #include "TaskScreenFixture.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/NewcomerView.h"
 #include "app/manager/NewcomerMgr.h"
 #include "app/manager/ServerLinks.h"
+#include "app/manager/TaskEvents.h"
 #include "app/public/Enumerations.h"
 #include "engine/ui/PageView.h"
 
@@ -105,7 +107,7 @@ TEST_F(Newcomer, ACompletedStageWithdrawsFromTheNextServerDay) {
     EXPECT_EQ(screen()->pages()->getCurrentPageIndex(), 1);
     EXPECT_TRUE(shown(page(1), "nowbtnwithdraw"));
     EXPECT_FALSE(shown(page(1), "btnwithdraw"));
-    hear("Getwithdraw");
+    hear(fw::kGetwithdraw);
     click(page(1)->getChildByName("nowbtnwithdraw"));
     auto withdraw = sentOf("nut_getredpacket");
     ASSERT_EQ(withdraw.size(), 1u);
@@ -130,7 +132,7 @@ TEST_F(Newcomer, AllStagesDoneShowThreeCompletedPagesAndCloseWithoutAWithdrawalT
     EXPECT_EQ(text(row(page(2), 5), "name"), "累计邀请3个有效好友");
     EXPECT_TRUE(shown(page(1), "BtnDown"));
     EXPECT_FALSE(shown(page(2), "BtnDown"));
-    hear("refreshLobbyRedTip");
+    hear(fw::kRefreshLobbyRedTip);
     screen()->onClickClose();
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].second.json(0), fw::EC_redType::Money);

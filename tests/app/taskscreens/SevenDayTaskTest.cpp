@@ -1,5 +1,7 @@
 #include "TaskScreenFixture.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/newSevenTask.h"
+#include "app/manager/TaskEvents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
 
@@ -66,7 +68,7 @@ TEST_F(SevenDays, LockedDaysAreDimmedOrRefusedAndTheirRowsDoNotReact) {
     auto* btn = dynamic_cast<eng::Widget*>(cell(0)->getChildByName("btn"));
     EXPECT_EQ(btn->getOpacity(), newSevenTask::kDimmed);
     EXPECT_FALSE(btn->isTouchEnabled());
-    hear("open_onSignIn");
+    hear(fw::kOpenSignIn);
     popup()->onClickItem(0);
     EXPECT_TRUE(heard.empty());
 
@@ -82,7 +84,7 @@ TEST_F(SevenDays, LockedDaysAreDimmedOrRefusedAndTheirRowsDoNotReact) {
 
 TEST_F(SevenDays, ATaskNotDoneJumpsAndAFinishedOneIsClaimedOnceUntilTheRefresh) {
     openWith(record(1, Json::array({1, 0, 0, 2})));
-    hear("openPopNotice");
+    hear(fw::kOpenPopNotice);
     popup()->onClickItem(0);
     popup()->onClickItem(0);  // a claim in flight
     auto rate = sentOf("rate");
@@ -137,12 +139,12 @@ TEST_F(SevenDays, ThePrizeChecksRunInOrderAndAPaidPrizeStaysDisabled) {
     popup()->onClickGetPhoneBill();  // one request at a time
     ASSERT_EQ(sentOf("award").size(), 1u);
     EXPECT_EQ(sentOf("award")[0]->request, (Json{{"stage", 1}}));
-    hear("openCongratulationsView");
+    hear(fw::kOpenCongratulationsView);
     sentOf("award")[0]->done(fwtest::dataReply({{"get_value", 35000}}));
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].second.json(0), Json::array({{{"category", 500}, {"value", 35000}}}));
     EXPECT_FALSE(dynamic_cast<eng::Widget*>(root()->getChildByPath("upBox.getBtn"))->isEnabled());
-    fw::G::app().notify("refreshSevenData");
+    fw::G::app().notify(fw::kRefreshSevenData);
     EXPECT_FALSE(dynamic_cast<eng::Widget*>(root()->getChildByPath("upBox.getBtn"))->isEnabled());
     env.runFor(3.6f);
     popup()->onClickGetPhoneBill();

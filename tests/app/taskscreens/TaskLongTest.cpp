@@ -1,4 +1,6 @@
 #include "TaskScreenFixture.h"
+#include "app/gameCenter/FarmEvents.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/TaskLong.h"
 #include "app/public/Enumerations.h"
 #include "mvc/ViewRegistry.h"
@@ -41,7 +43,7 @@ TEST_F(LongTaskCard, TheFirstGoalOffersTheWayToItsFieldWithTheCountStillNeeded) 
     EXPECT_TRUE(shown(bg(), "btn_undone"));
     EXPECT_FALSE(shown(bg(), "btn_receive"));
 
-    hear("goPlant");
+    hear(fw::kGoPlant);
     click(bg()->getChildByName("btn_undone"));
     ASSERT_EQ(heard.size(), 1u);
     const fw::EventArgs& a = heard[0].second;
@@ -72,7 +74,7 @@ TEST_F(LongTaskCard, OrderAndDishGoalsOpenTheirScreensThroughTheLobbysPopupLayer
     fw::RegisterView<OrderProbe> probe(TaskLong::kOrderView);
     claimCurrent();  // the order of level 1 is next
     openCard();
-    hear("popupUI");
+    hear(fw::kPopupUI);
     click(bg()->getChildByName("btn_undone"));
     ASSERT_EQ(heard.size(), 1u);
     const auto* opened = heard[0].second.get<fw::ViewPtr>(0);
@@ -84,7 +86,7 @@ TEST_F(LongTaskCard, OrderAndDishGoalsOpenTheirScreensThroughTheLobbysPopupLayer
 TEST_F(LongTaskCard, AnAnimalGoalLeadsToThePen) {
     while (tasks().getCurrLongTaskData()->ctype != fw::EC_LongTaskType::animal) claimCurrent();
     openCard();
-    hear("goPlant");
+    hear(fw::kGoPlant);
     static_cast<TaskLong*>(view.get())->goFinsh();
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].second.json(0), fw::EC_plantType::animal);

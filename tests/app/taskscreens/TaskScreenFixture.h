@@ -20,6 +20,7 @@
 #include "engine/ui/Widget.h"
 #include "mvc/AppBase.h"
 #include "mvc/ViewBase.h"
+#include "support/BusTap.h"
 #include "support/TestEnv.h"
 
 namespace tasktest {
@@ -78,9 +79,12 @@ class TaskScreenFixture : public ::testing::Test {
         }
         return out;
     }
-    void hear(const char* event) {
-        subs.emplace_back(fw::G::app().on(
-            event, [this, event](const fw::EventArgs& a) { heard.emplace_back(event, a); }));
+    template <class... Ps>
+    void hear(const fw::Event<Ps...>& event) {
+        subs.emplace_back(
+            fwtest::tap(event, [this](const std::string& name, const fw::EventArgs& a) {
+                heard.emplace_back(name, a);
+            }));
     }
     static void click(eng::Node* node) {
         auto* w = dynamic_cast<eng::Widget*>(node);

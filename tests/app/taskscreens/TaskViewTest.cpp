@@ -1,5 +1,7 @@
 #include "TaskScreenFixture.h"
+#include "app/gameCenter/FarmEvents.h"
 #include "app/lobby/popui/TaskView.h"
+#include "app/manager/AdsEvents.h"
 #include "app/public/Enumerations.h"
 #include "engine/ui/LoadingBar.h"
 
@@ -26,8 +28,8 @@ class DailyTasks : public TaskScreenFixture {
             r.data = *data;
         else
             r.err = Json{{"code", 0x20}};
-        Json request{{"uiType", uiType}, {"taskID", taskId}};
-        fw::G::app().notify("WatchGuangGao", std::any(r), request);
+        auto request = std::make_shared<Json>(Json{{"uiType", uiType}, {"taskID", taskId}});
+        fw::G::app().notify(fw::kWatchGuangGao, r, request);
     }
 };
 
@@ -72,7 +74,7 @@ TEST_F(DailyTasks, RowsShowCappedProgressAndTheControlsOfTheirState) {
 }
 
 TEST_F(DailyTasks, GoToAsksTheFarmForTheSpeedUpOfItsKindAndCloses) {
-    hear("plantsSpeed");
+    hear(fw::kPlantsSpeed);
     for (auto [id, kind] : {std::pair{3, 0},
                             {4, fw::EC_plantType::fish},
                             {5, fw::EC_plantType::animal},

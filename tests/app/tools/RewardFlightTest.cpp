@@ -5,11 +5,14 @@
 #include "G.h"
 #include "app/lobby/popui/kejizhi.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/TaskDataMgr.h"
+#include "app/manager/TaskEvents.h"
 #include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"
 #include "app/tools/NodeTools.h"
 #include "app/tools/RewardFlight.h"
+#include "app/tools/ToolEvents.h"
 #include "app/widgets/MyAudio.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Random.h"
@@ -17,6 +20,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "mvc/AppBase.h"
+#include "support/BusTap.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -52,12 +56,11 @@ class RewardFlightTest : public ::testing::Test {
         base().setWorldPos(kind::moneyCoins, kCoinPos);
         base().setWorldPos(kind::piggyBank, kPiggyPos);
         task().jubaopenData = {{"save_cash", 0}};
-        for (const char* e :
-             {"refreshRedEffect", "refreshMoneyCoinsEffect", "refreshPiggyBankEffect",
-              "refreshCashRed", "refreshGoldCoin", "refreshPiggyBank", "refreshRedEnvelopes"}) {
-            subs.push_back(
-                fw::G::app().on(e, [this, e](const fw::EventArgs&) { events.push_back(e); }));
-        }
+        fwtest::tapEach(
+            subs, [this](const std::string& name, const fw::EventArgs&) { events.push_back(name); },
+            fw::kRefreshRedEffect, fw::kRefreshMoneyCoinsEffect, fw::kRefreshPiggyBankEffect,
+            fw::kRefreshCashRed, fw::kRefreshGoldCoin, fw::kRefreshPiggyBank,
+            fw::kRefreshRedEnvelopes);
     }
     ~RewardFlightTest() override {
         subs.clear();
@@ -154,8 +157,8 @@ TEST_F(RewardFlightTest, IngotsAloneAreCreditedWithTheirEventAndDoNotFly) {
 
 TEST_F(RewardFlightTest, ThreeKindsMakeThreeFlightsOneSoundAndOneCallbackAtTheLast) {
     std::vector<std::string> order;
-    subs.push_back(fw::G::app().on(
-        "refreshPiggyBank", [&](const fw::EventArgs&) { order.push_back("refreshPiggyBank"); }));
+    subs.push_back(
+        fw::G::app().on(fw::kRefreshPiggyBank, [&] { order.push_back("refreshPiggyBank"); }));
     fw::tools::onLimitedTimeLayer(
         {item(kind::red, 100), item(kind::moneyCoins, "2500"), item(kind::piggyBank, 40)},
         [&] { order.push_back("callback"); });

@@ -2,9 +2,13 @@
 #include "app/lobby/popui/popPrivacyLayer.h"
 #include "app/manager/LocalSettings.h"
 #include "app/models/MainGame.h"
+#include "config/StartupDocument.h"
 #include "mvc/AppBase.h"
 
 namespace {
+
+// An event of this test only.
+const fw::Event<> kMarker{"test.startup.marker"};
 
 using roadtest::FakeHttp;
 using roadtest::kDocA;
@@ -151,6 +155,37 @@ TEST_F(StartupRoad, AWronglySignedDocumentIsRefusedAndTheNextAttemptFollows) {
     EXPECT_TRUE(launched());
 }
 
+TEST_F(StartupRoad, AnOlderValidlySignedDocumentCannotRollTheSettingsBack) {
+    eng::Json newer = site.document();
+    newer["serial"] = 7;
+    newer["DelayEnterTime"] = 3;
+    eng::Json older = site.document();
+    older["serial"] = 6;
+    older["DelayEnterTime"] = 9;
+    serveDocument();
+    // A start of the road served `doc`, run for `seconds`.
+    auto start = [&](const eng::Json& doc, float seconds) {
+        site.setDocument(doc);
+        fw::G::dropFrame();
+        fw::LaunchUpdater::run();
+        env.runFor(seconds);
+    };
+    start(newer, 1);
+    ASSERT_TRUE(launched());
+    EXPECT_EQ(fw::StartupDocument::keptSerial(), 7);
+
+    // The next start is served the document before it: every attempt refuses it.
+    start(older, 20);
+    EXPECT_FALSE(launched());
+    EXPECT_EQ(updater().screens().boxCount(), 1u);
+    EXPECT_EQ(fw::G::NetConfig().DelayEnterTime, 3);
+    EXPECT_EQ(fw::StartupDocument::keptSerial(), 7);
+
+    // The same serial again is no rollback (the splash advert holds it 3 s).
+    start(newer, 5);
+    EXPECT_TRUE(launched());
+}
+
 TEST_F(StartupRoad, UnsignedOrMistypedDocumentsCountAsFailedAttempts) {
     eng::Json mistyped = site.document();
     mistyped["DelayEnterTime"] = "soon";
@@ -258,7 +293,7 @@ TEST_F(LaunchGame, RebuildsTheFrameAndKeepsTheProcess) {
     env.runFor(1);
     ASSERT_TRUE(launched());
     fw::AppBase* firstApp = &fw::G::app();
-    auto sub = fw::G::app().on("marker", [](const fw::EventArgs&) {});
+    auto sub = fw::G::app().on(kMarker, [] {});
     fw::G::MainGame().isLobby = true;
     fw::LocalSettings* local = &fw::G::LocalData();
     fw::G::NetConfig().iosChannelID = 9;
@@ -268,7 +303,7 @@ TEST_F(LaunchGame, RebuildsTheFrameAndKeepsTheProcess) {
     fw::LaunchUpdater::run();
     env.runFor(1);
     ASSERT_TRUE(launched());
-    EXPECT_FALSE(fw::G::app().haveListener("marker"));
+    EXPECT_FALSE(fw::G::app().haveListener(kMarker));
     EXPECT_FALSE(fw::G::MainGame().isLobby);
     EXPECT_EQ(&fw::G::LocalData(), local);
     EXPECT_EQ(fw::G::NetConfig().DelayEnterTime, 0.5);

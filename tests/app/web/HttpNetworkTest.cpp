@@ -2,6 +2,7 @@
 
 #include "WebFixture.h"
 #include "app/network/HttpNetwork.h"
+#include "app/network/NetEvents.h"
 
 namespace {
 
@@ -58,8 +59,8 @@ TEST_F(HttpNetworkTest, AFailedTransferGivesNoReplyAndATextBodyATrueFlagWithout)
 }
 
 TEST_F(HttpNetworkTest, LeaveMessagesNameTheEventByTheIdUsed) {
-    auto& own = listen("LeaveMsgList");
-    auto& other = listen("otherLeaveMsgList");
+    auto& own = listen(fw::kLeaveMsgList);
+    auto& other = listen(fw::kOtherLeaveMsgList);
     answer("getmymessagelist", failed());
     std::vector<std::optional<std::int64_t>> passed;
     net().requestLeaveMsgList(2002, [&](bool ok, const Reply& r, std::optional<std::int64_t> id) {
@@ -93,8 +94,8 @@ TEST_F(HttpNetworkTest, LeaveMessagesNameTheEventByTheIdUsed) {
 }
 
 TEST_F(HttpNetworkTest, LuckAndMailEventsFollowTheirCallbacksAlsoOnFailure) {
-    auto& lucky = listen("bankMyLucky");
-    auto& mail = listen("MailListSecuccs");
+    auto& lucky = listen(fw::kBankMyLucky);
+    auto& mail = listen(fw::kMailListSecuccs);
     answer("getmyhotval", failed());
     answer("getmyemaillist", json({{"code", 0}, {"data", {{"EmailList", Json::array()}}}}));
     net().requestMyLucky();

@@ -60,15 +60,20 @@ TEST_F(LegacyPumpTest, ThePumpAnnouncesMessagesOfValidSocketsOnly) {
     EXPECT_TRUE(center.createSoket());  // connected already: nothing is made
     EXPECT_EQ(sockets.created[1], 1);
 
-    auto& heard = listen("3_7");
+    using Message = std::tuple<std::shared_ptr<CmdData>, int>;
+    std::vector<Message> heard;
+    // The pump's events are known by their command numbers only: heard by name.
+    fw::ScopedSubscription s = fw::G::app().signals.on("3_7", [&](const fw::Payload& p) {
+        if (const auto* m = p.get<Message>()) heard.push_back(*m);
+    });
     sockets.queued[1].push_back(CmdData::fromPayload(3, 7, {1, 2}));
     sockets.queued[1].push_back(CmdData::fromPayload(3, 7, {3}));
     center.init();
     center.init();
     run(1);
     ASSERT_EQ(heard.size(), 2u);
-    EXPECT_EQ(heard[0].json(1), 1);
-    EXPECT_EQ((*heard[0].get<std::shared_ptr<CmdData>>(0))->getlen(), 2u);
+    EXPECT_EQ(std::get<1>(heard[0]), 1);
+    EXPECT_EQ(std::get<0>(heard[0])->getlen(), 2u);
 
     center.closeSocket(1);
     EXPECT_FALSE(center.isValid(1));
@@ -76,10 +81,12 @@ TEST_F(LegacyPumpTest, ThePumpAnnouncesMessagesOfValidSocketsOnly) {
     run(2);
     EXPECT_EQ(heard.size(), 2u);
 
-    auto& failed = listen(fw::MsgCenter::kSendFailedEvent);
+    int failed = 0;
+    fw::ScopedSubscription f = fw::G::app().signals.on(
+        fw::MsgCenter::kSendFailedEvent,
+        [&](const fw::Payload& p) { failed += p.get<std::tuple<>>() != nullptr; });
     center.sendDataToServer(3, 8, {{"a", 5}}, Json::array({{{"k", "a"}, {"t", "int"}}}));
-    ASSERT_EQ(failed.size(), 1u);
-    EXPECT_TRUE(failed[0].empty());
+    EXPECT_EQ(failed, 1);
     EXPECT_EQ(sockets.sent.back().getmain(), 3);
     EXPECT_EQ(sockets.sent.back().getsub(), 8);
 }

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "G.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/LobbyFrame.h"
 #include "app/lobby/LobbyScene.h"
 #include "app/login/LoginFrame.h"
 #include "app/login/LoginScene.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/LocalSettings.h"
 #include "app/models/MainGame.h"
 #include "app/network/NetClient.h"
@@ -51,13 +53,13 @@ TEST_F(LobbyE2E, TheLoginButtonLeadsIntoALiveLobby) {
     EXPECT_EQ(lobby()->textMoneyCoins->getString(),
               std::to_string(static_cast<long long>(base.getGoldCoin())));
     base.setCashRed(12345);
-    fw::G::app().notify("refreshCashRed");
+    fw::G::app().notify(fw::kRefreshCashRed);
     EXPECT_EQ(lobby()->textRed->getString(), "1.23元");
 
     // The tick counts whole seconds for the screens.
     std::vector<long long> seconds;
-    fw::ScopedSubscription s = fw::G::app().on(
-        "passTime", [&](const fw::EventArgs& a) { seconds.push_back(a.json(0).get<long long>()); });
+    fw::ScopedSubscription s =
+        fw::G::app().on(fw::kPassTime, [&](long long n) { seconds.push_back(n); });
     env.runFor(3.05f);
     EXPECT_EQ(seconds, (std::vector<long long>{1, 1, 1}));
 

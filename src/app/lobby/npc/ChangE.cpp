@@ -3,6 +3,7 @@
 #include "G.h"
 #include "Log.h"
 #include "app/lobby/LobbyEvent.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/LobbyFrame.h"
 #include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"
@@ -307,15 +308,12 @@ void ChangE::tapGift() {
     if (!gift_ || !gift_->isVisible()) return;
     gift_->setVisible(false);
     std::weak_ptr<eng::Node> weak = weak_from_this();
-    LobbyEvent::PopupCallback back = [weak](const EventArgs& results) {
+    // Nothing given (the popup declined) shows no tip.
+    FairyGiftDone back = [weak](bool, int foodId, int count) {
         auto self = weak.lock();
-        if (!self) return;
-        const Json food = results.json(1);
-        const Json count = results.json(2);
-        static_cast<ChangE&>(*self).playShouHuoTip(food.is_number() ? food.get<int>() : 0,
-                                                   count.is_number() ? count.get<int>() : 0);
+        if (self && count > 0) static_cast<ChangE&>(*self).playShouHuoTip(foodId, count);
     };
-    G::app().notify("openChangEGiftView", back);
+    G::app().notify(kOpenChangEGiftView, back);
 }
 
 void ChangE::playShouHuoTip(int foodId, int count) {

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "G.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/widgets/SoundMng.h"
 #include "mvc/AppBase.h"
+#include "mvc/Bus.h"
 
 namespace fw {
 
@@ -20,7 +22,7 @@ constexpr const char* kFetchWater = "animation6";
 
 // Routes, as path point numbers.
 constexpr int kRest[] = {8, 9, 10};
-constexpr int kCook[] = {8, 9, 10, 11, 10};
+constexpr int kCookRoute[] = {8, 9, 10, 11, 10};
 constexpr int kDashui[] = {8, 9, 10, 12, 13};
 constexpr int kJiaoshui[] = {13, 12, 10, 9};
 constexpr int kKitchen = 11;
@@ -39,7 +41,7 @@ const std::vector<std::string>& catLines() {
 }
 
 void notifyCook(int id) {
-    if (G::hasApp()) G::app().notify("cook", id);
+    bus::notify(kCook, id);
 }
 
 }  // namespace
@@ -140,16 +142,16 @@ void npccat::idleStatus() {
 }
 
 void npccat::gofire() {
-    constexpr int kLen = static_cast<int>(std::size(kCook));
+    constexpr int kLen = static_cast<int>(std::size(kCookRoute));
     const int next = moveIndex + 1;
     if (next > kLen) {
         status = peo_idle;
         return;
     }
-    const bool kitchen = kCook[next - 1] == kKitchen;
+    const bool kitchen = kCookRoute[next - 1] == kKitchen;
     status = peo_walk;
     std::weak_ptr<eng::Node> weak = weak_from_this();
-    walkTo(point(kCook[next - 1]), kitchen ? kBack : kWalk, !kitchen, [weak, next, kitchen] {
+    walkTo(point(kCookRoute[next - 1]), kitchen ? kBack : kWalk, !kitchen, [weak, next, kitchen] {
         auto self = weak.lock();
         if (!self) return;
         auto& cat = static_cast<npccat&>(*self);

@@ -5,10 +5,12 @@
 
 #include "G.h"
 #include "app/language/TextFill.h"
+#include "app/lobby/popui/PopupEvents.h"
 #include "app/lobby/popui/Rulesplay.h"
 #include "app/lobby/popui/TaskScreenParts.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/TaskDataMgr.h"
+#include "app/manager/TaskEvents.h"
 #include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"
 #include "app/tools/Formatting.h"
@@ -88,10 +90,10 @@ void ClockinLayer::onCreate(const EventArgs&) {
     taskui::onClick(taskui::find<eng::Widget>(bg, "Button_close"), [this] { onClose(); });
 
     std::weak_ptr<eng::Node> weak = self();
-    connections.push_back(G::app().on("updataClick", [weak](const EventArgs& a) {
-        if (auto node = weak.lock()) static_cast<ClockinLayer&>(*node).onClaimed(a);
+    connections.push_back(G::app().on(kUpdataClick, [weak](const eng::Json& record) {
+        if (auto node = weak.lock()) static_cast<ClockinLayer&>(*node).onClaimed(record);
     }));
-    connections.push_back(G::app().on("closeRulesplay", [weak](const EventArgs&) {
+    connections.push_back(G::app().on(kCloseRulesplay, [weak] {
         auto node = weak.lock();
         auto* view = static_cast<ClockinLayer*>(node.get());
         if (view && view->help_) view->help_->setEnabled(true);
@@ -156,8 +158,7 @@ void ClockinLayer::onClaim(int index) {
     G::app().showFadeOnTop(fillPlaceholders(kTooShort, {field(*step, "days") - double(streak())}));
 }
 
-void ClockinLayer::onClaimed(const EventArgs& args) {
-    const eng::Json record = args.json(0);
+void ClockinLayer::onClaimed(const eng::Json& record) {
     if (!record.is_object()) {
         G::app().showFadeOnTop(kFailed);
         return;

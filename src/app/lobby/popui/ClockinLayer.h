@@ -31,7 +31,7 @@ class ClockinLayer : public ViewBase {
 
     // The claim button of the row (from 1).
     void onClaim(int index);
-    void onClaimed(const EventArgs& args);
+    void onClaimed(const eng::Json& record);
     void onHelp();
     void onClose();
 

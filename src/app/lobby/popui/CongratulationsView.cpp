@@ -5,7 +5,10 @@
 #include <cstdio>
 
 #include "G.h"
+#include "app/lobby/LobbyEvents.h"
+#include "app/lobby/popui/PopupEvents.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/TaskDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"
@@ -126,7 +129,7 @@ void CongratulationsView::onCreate(const EventArgs& args) {
         if (e.category == cat::BaoChi) baoChi_ = e.value;
     }
     adData_ = adDataOf(args, 4);
-    G::app().notify("deletepopCongratulations");
+    G::app().notify(kDeletepopCongratulations);
     if (const auto* cb = args.get<Callback>(1)) callback_ = *cb;
     if (G::NetConfig().AppStoreReview) {
         inert_ = true;
@@ -242,7 +245,7 @@ void CongratulationsView::creditAtOpening(const AwardEntry& e) {
         case cat::HuaFei: {
             auto& tasks = G::MainGame().get<TaskDataMgr>();
             tasks.phone_coin = tasks.phone_coin.value_or(0) + e.value;
-            G::app().notify("reshConvert");
+            G::app().notify(kReshConvert);
             break;
         }
         default:
@@ -363,7 +366,7 @@ void CongratulationsView::closeDirect() {
         if (e.category == cat::red) base().addRedEnvelopes(e.value);
         if (e.category == cat::coin) base().addGoldCoin(e.value);
     }
-    G::app().notify("refreshRedEnvelopes");
+    G::app().notify(kRefreshRedEnvelopes);
     closeView();
     eng::guarded("reward popup callback", [this] { callBack(isGet_, isWatched_); });
 }

@@ -1,6 +1,7 @@
 #include "app/lobby/popui/FarmPopup.h"
 
 #include "G.h"
+#include "app/lobby/LobbyEvents.h"
 #include "mvc/AppBase.h"
 
 namespace fw {
@@ -14,7 +15,7 @@ void FarmPopup::closeWith(std::optional<bool> leftToAct) {
 }
 
 void FarmPopup::popup(const ViewPtr& view) {
-    if (view && G::hasApp()) G::app().notify("popupUI", view);
+    if (view && G::hasApp()) G::app().notify(kPopupUI, view);
 }
 
 }  // namespace fw

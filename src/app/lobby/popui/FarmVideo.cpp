@@ -24,19 +24,11 @@ eng::Json rewardPlacement() {
     return {{"adsTypes", info.channel}, {"placement", info.placement}};
 }
 
-std::optional<Watched> watched(const EventArgs& args) {
-    const auto* reply = args.get<NetReply>(0);
-    if (!reply) return std::nullopt;
-    Watched w{reply, std::nullopt};
-    eng::Json request = args.json(1);
-    if (const auto* shared = args.get<std::shared_ptr<eng::Json>>(1); shared && *shared) {
-        request = **shared;
-    }
-    if (request.is_object()) {
-        const auto it = request.find("uiType");
-        if (it != request.end() && it->is_number()) w.uiType = it->get<int>();
-    }
-    return w;
+std::optional<int> roleOf(const AdRequest& request) {
+    if (!request || !request->is_object()) return std::nullopt;
+    const auto it = request->find("uiType");
+    if (it == request->end() || !it->is_number()) return std::nullopt;
+    return it->get<int>();
 }
 
 }  // namespace fw::farmvideo

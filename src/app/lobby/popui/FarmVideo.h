@@ -1,12 +1,11 @@
 // The rewarded videos of the farm screens: asking the advert flow for one by its ad role,
-// and reading the report of a watched one ("WatchGuangGao": reply, request).
+// and reading the role of a watched one's report ("WatchGuangGao": reply, request).
 #pragma once
 
 #include <functional>
 #include <optional>
 
-#include "app/network/NetReply.h"
-#include "mvc/EventArgs.h"
+#include "app/manager/AdsEvents.h"
 
 namespace fw::farmvideo {
 
@@ -20,11 +19,7 @@ void requestFields(const eng::Json& fields, std::function<void(bool played)> pla
 // The default rewarded placement: {adsTypes: its channel, placement}; empty without a flow.
 eng::Json rewardPlacement();
 
-struct Watched {
-    const NetReply* reply = nullptr;
-    std::optional<int> uiType;  // the role of the request, absent when it has none
-};
-// The report's reply and role; nothing when the arguments carry no reply.
-std::optional<Watched> watched(const EventArgs& args);
+// The ad role of a report's request, absent when it has none.
+std::optional<int> roleOf(const AdRequest& request);
 
 }  // namespace fw::farmvideo

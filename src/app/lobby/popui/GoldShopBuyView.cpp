@@ -3,6 +3,7 @@
 #include "G.h"
 #include "app/lobby/popui/FarmSlots.h"
 #include "app/lobby/popui/FarmVideo.h"
+#include "app/lobby/popui/OfferEvents.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/FarmServices.h"
 #include "app/manager/PlantDataMgr.h"
@@ -76,11 +77,11 @@ void GoldShopBuyView::onGold() {
             return;
         }
         std::weak_ptr<eng::Node> weak = self();
-        std::function<void(const EventArgs&)> answered = [weak](const EventArgs& a) {
+        OneNodeDone answered = [weak](bool isOk, const Json&, const Json&) {
             auto node = weak.lock();
-            if (node && a.json(0) == true) static_cast<GoldShopBuyView*>(node.get())->bought();
+            if (node && isOk) static_cast<GoldShopBuyView*>(node.get())->bought();
         };
-        G::app().notify("openOneNodeView", Json{{"index", 1}, {"coinNum", row_->need_gold}},
+        G::app().notify(kOpenOneNodeView, Json{{"index", 1}, {"coinNum", row_->need_gold}},
                         answered);
         return;
     }

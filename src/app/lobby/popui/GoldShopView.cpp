@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "G.h"
+#include "app/gameCenter/FarmEvents.h"
 #include "app/lobby/popui/FarmSlots.h"
 #include "app/lobby/popui/GoldShopBuyView.h"
 #include "app/manager/BaseDataMgr.h"
@@ -222,7 +223,7 @@ void GoldShopView::onClickItem(int number) {
         buy->showView();
         return;
     }
-    G::app().notify("plant", entry.row.id);
+    G::app().notify(kPlant, entry.row.id);
     onClose();
 }
 

@@ -5,11 +5,13 @@
 
 #include "G.h"
 #include "app/lobby/GuideTipsView.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/CashPopupTools.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/LocalSettings.h"
 #include "app/manager/ServerClock.h"
 #include "app/manager/TaskDataMgr.h"
+#include "app/manager/TaskEvents.h"
 #include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"
 #include "app/tools/Formatting.h"
@@ -137,13 +139,13 @@ void JubaopenLayer::onCreate(const EventArgs& /*args*/) {
         auto v = weak.lock();
         return v ? static_cast<JubaopenLayer*>(v.get()) : nullptr;
     };
-    connections.push_back(G::app().on("updateJubaopenData", [self](const EventArgs& a) {
-        if (auto* v = self()) v->onRecord(a.json(0));
+    connections.push_back(G::app().on(kUpdateJubaopenData, [self](const eng::Json& record) {
+        if (auto* v = self()) v->onRecord(record);
     }));
-    connections.push_back(G::app().on("ReceiveJubaopenData", [self](const EventArgs& a) {
-        if (auto* v = self()) v->onCollected(a);
+    connections.push_back(G::app().on(kReceiveJubaopenData, [self](const eng::Json& reply) {
+        if (auto* v = self()) v->onCollected(reply);
     }));
-    connections.push_back(G::app().on("passTime", [self](const EventArgs&) {
+    connections.push_back(G::app().on(kPassTime, [self] {
         if (auto* v = self()) v->onPassTime();
     }));
 
@@ -259,13 +261,12 @@ void JubaopenLayer::onTomorrow() {
     G::app().showFadeOnTop(std::string(kTomorrow));
 }
 
-void JubaopenLayer::onCollected(const EventArgs& args) {
+void JubaopenLayer::onCollected(const eng::Json& reply) {
     // Only the answer to this screen's own collect counts: a second or stray answer must
     // never credit the savings again.
     if (!collecting_) return;
     collecting_ = false;
     if (eng::Widget* b = button("Button_close")) b->setTouchEnabled(false);
-    const eng::Json reply = args.json(0);
     if (!reply.is_object() || reply.empty()) {
         if (eng::Widget* b = button("Button_close")) b->setTouchEnabled(true);
         showTexts(false);
@@ -295,7 +296,7 @@ void JubaopenLayer::onCollected(const EventArgs& args) {
         if (auto self = weak.lock()) {
             static_cast<JubaopenLayer&>(*self).collectFinished(today);
         } else {
-            G::app().notify("refreshPiggyBank");
+            G::app().notify(kRefreshPiggyBank);
         }
     };
     tools::onLimitedTimeBonusLayer(flight);
@@ -303,7 +304,7 @@ void JubaopenLayer::onCollected(const EventArgs& args) {
 
 void JubaopenLayer::collectFinished(double today) {
     const auto done = [weak = weak_from_this(), today] {
-        G::app().notify("refreshPiggyBank");
+        G::app().notify(kRefreshPiggyBank);
         auto self = weak.lock();
         if (!self) return;
         auto& view = static_cast<JubaopenLayer&>(*self);

@@ -43,7 +43,7 @@ class JubaopenLayer : public ViewBase {
     void onReceive(int phase);
     void onTomorrow();
     void onRecord(const eng::Json& record);
-    void onCollected(const EventArgs& args);
+    void onCollected(const eng::Json& reply);
     void onPassTime();
 
     // Amount label ("+" and the amount, millions as "百万+") and yuan label texts.

@@ -6,8 +6,10 @@
 
 #include "G.h"
 #include "Log.h"
+#include "app/cash/CashEvents.h"
 #include "app/cash/WithdrawWeb.h"
 #include "app/lobby/GuideTipsView.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/LocalSettings.h"
 #include "app/manager/OrderDataMgr.h"
@@ -63,7 +65,7 @@ void setText(eng::Node* node, const std::string& text) {
 }
 
 void notice(const std::string& text) {
-    G::app().notify(withdraw::kOpenPopNotice, EventArgs::of(text));
+    G::app().notify(kOpenPopNotice, text, false, {});
 }
 
 // The money labels of a tier button: the amount in yuan, the unit sign at 95 % of the width.
@@ -189,43 +191,37 @@ void MyWithdrawLayer::onEnterTransitionFinish() {
 
 void MyWithdrawLayer::subscribe() {
     Self weak = weak_from_this();
-    const auto on = [this, weak](const char* event,
-                                 std::function<void(MyWithdrawLayer&, const EventArgs&)> fn) {
-        connections.push_back(G::app().on(event, [weak, fn](const EventArgs& a) {
-            if (auto* v = alive(weak)) fn(*v, a);
+    // Subscribes a handler of the screen, called while the screen exists.
+    const auto on = [this, weak]<class... Ps, class F>(const fw::Event<Ps...>& event, F fn) {
+        connections.push_back(G::app().on(event, [weak, fn](const Ps&... values) {
+            if (auto* v = alive(weak)) fn(*v, values...);
         }));
     };
-    on("PersonWithdrawInfoData", [](MyWithdrawLayer& v, const EventArgs& a) {
+    on(kPersonWithdrawInfoData, [](MyWithdrawLayer& v, const Json& list) {
         v.touchtime = static_cast<std::int64_t>(std::floor(eng::clock().wall()));
         if (eng::Widget* b = v.widget("Button_back")) b->setTouchEnabled(true);
-        const Json list = a.json(0);
         if (!list.is_array()) return;
         v.drawRedTiers(&list);
         if (eng::Node* p = v.find("Panel_amountbtn")) p->setVisible(true);
     });
-    on("CashRedata", [](MyWithdrawLayer& v, const EventArgs& a) {
-        const Json list = a.json(0);
+    on(kCashRedata, [](MyWithdrawLayer& v, const Json& list) {
         if (list.is_array()) v.drawCashTiers(&list);  // the task manager's whole reply is not ours
     });
-    on("updateCashRed", [](MyWithdrawLayer& v, const EventArgs&) { v.drawBalances(); });
-    on(withdraw::kUpdateWithdrawData, [](MyWithdrawLayer& v, const EventArgs& a) {
-        const Json id = a.json(1);
-        v.afterRedPayment(id.is_number() ? id.get<std::int64_t>() : 0);
-    });
-    on("updateCashRedWithdrawData", [](MyWithdrawLayer& v, const EventArgs& a) {
-        const Json id = a.json(0);
-        v.afterCashPayment(id.is_number() ? id.get<std::int64_t>() : 0);
-    });
-    on(withdraw::kUpdateErrorState, [](MyWithdrawLayer& v, const EventArgs&) {
+    on(kUpdateCashRed, [](MyWithdrawLayer& v) { v.drawBalances(); });
+    on(kUpdateWithdrawData,
+       [](MyWithdrawLayer& v, double, std::int64_t id) { v.afterRedPayment(id); });
+    on(kUpdateCashRedWithdrawData,
+       [](MyWithdrawLayer& v, std::int64_t id) { v.afterCashPayment(id); });
+    on(kUpdateErrorState, [](MyWithdrawLayer& v) {
         v.freeButtons();
         v.wait = false;
     });
-    on(withdraw::kCashRedWithdrawal, [](MyWithdrawLayer& v, const EventArgs& a) {
-        if (!a.empty()) v.drawCashTiers(nullptr);
+    // Only the cash-coin manager's answer redraws; the screen's own failure tells nothing.
+    on(kCashRedWithdrawal, [](MyWithdrawLayer& v, const Json& reply) {
+        if (!reply.is_null()) v.drawCashTiers(nullptr);
     });
-    on("PersonData", [](MyWithdrawLayer& v, const EventArgs&) {
-        v.onClosed_ = [] { G::app().notify("openDailyBonus"); };
-    });
+    on(kPersonData,
+       [](MyWithdrawLayer& v) { v.onClosed_ = [] { G::app().notify(kOpenDailyBonus); }; });
 }
 
 void MyWithdrawLayer::requestTiers() {
@@ -252,10 +248,10 @@ void MyWithdrawLayer::onTierList(const withdraw::Reply& reply) {
         BaseDataMgr& base = G::BaseDataMgr();
         base.setCashRed(num(data, "red_coin_ex"));
         base.setRedEnvelopes(num(data, "red_coin"));
-        G::app().notify("PersonWithdrawInfoData", EventArgs::of(data["CashInfoList"]));
-        G::app().notify("updateCashRed");
+        G::app().notify(kPersonWithdrawInfoData, data["CashInfoList"]);
+        G::app().notify(kUpdateCashRed);
         const Json cash = data.value("CashCfgEXList", Json::array());
-        G::app().notify("CashRedata", EventArgs::of(cash.is_array() ? cash : Json::array()));
+        G::app().notify(kCashRedata, cash.is_array() ? cash : Json::array());
         return;
     }
     if (withdraw::succeeded(reply)) {
@@ -264,7 +260,7 @@ void MyWithdrawLayer::onTierList(const withdraw::Reply& reply) {
     }
     const std::string msg = withdraw::message(reply);
     G::app().showFadeOnTop(msg.empty() ? std::string(withdraw::kBusy) : msg);
-    G::app().notify(withdraw::kUpdateErrorState);
+    G::app().notify(kUpdateErrorState);
 }
 
 void MyWithdrawLayer::drawRow(eng::Node* row, double units) {
@@ -512,7 +508,7 @@ void MyWithdrawLayer::payRed(const Json& tier) {
                           withdraw::rateFirstWithdrawal(true);
                           G::BaseDataMgr().addRedEnvelopes(-cost);
                           notice(withdraw::message(reply));
-                          G::app().notify(withdraw::kUpdateWithdrawData, EventArgs::of(fen, cid));
+                          G::app().notify(kUpdateWithdrawData, fen, cid);
                           return;
                       }
                       const std::string msg = withdraw::message(reply);
@@ -521,7 +517,7 @@ void MyWithdrawLayer::payRed(const Json& tier) {
                       } else {
                           G::app().showFadeOnTop(std::string(withdraw::kBusyAgain));
                       }
-                      G::app().notify(withdraw::kUpdateErrorState);
+                      G::app().notify(kUpdateErrorState);
                   });
 }
 
@@ -545,8 +541,8 @@ void MyWithdrawLayer::payCash(const Json& tier, std::int64_t cid) {
                     ++v->ordercashid;
                 }
                 G::BaseDataMgr().addCashRed(-cost);
-                G::app().notify("updateCashRed");
-                G::app().notify("updateCashRedWithdrawData", EventArgs::of(cid));
+                G::app().notify(kUpdateCashRed);
+                G::app().notify(kUpdateCashRedWithdrawData, cid);
                 if (cost == kTipCost) {
                     if (eng::Scene* scene = eng::Director::getInstance()->getRunningScene()) {
                         GuideTipsView::Params params;
@@ -579,7 +575,7 @@ void MyWithdrawLayer::payCash(const Json& tier, std::int64_t cid) {
             } else {
                 G::app().showFadeOnTop(std::string(withdraw::kBusy));
             }
-            G::app().notify(withdraw::kCashRedWithdrawal);
+            G::app().notify(kCashRedWithdrawal, Json());
         });
 }
 

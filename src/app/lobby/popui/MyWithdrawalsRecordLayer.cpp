@@ -1,6 +1,7 @@
 #include "app/lobby/popui/MyWithdrawalsRecordLayer.h"
 
 #include "G.h"
+#include "app/cash/CashEvents.h"
 #include "app/cash/WithdrawWeb.h"
 #include "app/tools/ListViewTools.h"
 #include "app/tools/PopupAnimation.h"
@@ -61,7 +62,7 @@ void MyWithdrawalsRecordLayer::onCreate(const EventArgs& args) {
     withdraw::get(withdraw::cashLogUrl(type_), [weak](const withdraw::Reply& reply) {
         if (auto self = weak.lock()) static_cast<MyWithdrawalsRecordLayer&>(*self).onReply(reply);
     });
-    connections.push_back(G::app().on(kRedraw, [weak](const EventArgs&) {
+    connections.push_back(G::app().on(kUpdateWithdrawRecordData, [weak] {
         if (auto self = weak.lock()) static_cast<MyWithdrawalsRecordLayer&>(*self).redraw();
     }));
 }
@@ -89,7 +90,7 @@ void MyWithdrawalsRecordLayer::onReply(const withdraw::Reply& reply) {
     } else if (const std::string msg = withdraw::message(reply); !msg.empty()) {
         G::app().showFadeOnTop(msg);
     }
-    G::app().notify(kRedraw);
+    G::app().notify(kUpdateWithdrawRecordData);
 }
 
 void MyWithdrawalsRecordLayer::redraw() {

@@ -14,7 +14,6 @@ class MyWithdrawalsRecordLayer : public ViewBase {
   public:
     static constexpr const char* kPath = "app.lobby.popui.MyWithdrawalsRecordLayer";
     static constexpr const char* kLayout = "popup/duihuantixian/MyWithdrawalsRecordLayer.csb";
-    static constexpr const char* kRedraw = "updateWithdrawRecordData";
 
     struct Row {
         double money = 0;  // fen

@@ -5,9 +5,11 @@
 #include "G.h"
 #include "app/language/TextFill.h"
 #include "app/lobby/LobbyEvent.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/TaskScreenParts.h"
 #include "app/manager/NewcomerMgr.h"
 #include "app/manager/ServerLinks.h"
+#include "app/manager/TaskEvents.h"
 #include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"
 #include "app/tools/Formatting.h"
@@ -109,18 +111,18 @@ void NewcomerView::onCreate(const EventArgs&) {
         }
     }
     std::weak_ptr<eng::Node> weak = self();
-    auto on = [this, weak](const char* event, void (*fn)(NewcomerView&, const EventArgs&)) {
-        connections.push_back(G::app().on(event, [weak, fn](const EventArgs& a) {
-            if (auto node = weak.lock()) fn(static_cast<NewcomerView&>(*node), a);
-        }));
+    const auto requestAgain = [weak] {
+        if (auto node = weak.lock()) static_cast<NewcomerView&>(*node).request();
     };
-    on("NewcomerInfo", [](NewcomerView& v, const EventArgs& a) { v.onInfo(a.json(0)); });
-    on("needZeroRefresh", [](NewcomerView& v, const EventArgs&) { v.request(); });
-    on("Getwithdraw", [](NewcomerView& v, const EventArgs&) {
+    connections.push_back(G::app().on(kNewcomerInfo, [weak](const Json& info) {
+        if (auto node = weak.lock()) static_cast<NewcomerView&>(*node).onInfo(info);
+    }));
+    connections.push_back(G::app().on(kNeedZeroRefresh, requestAgain));
+    connections.push_back(G::app().on(kGetwithdraw, [requestAgain] {
         G::app().showFadeOnTop(LobbyEvent::kWithdrawDone);
-        v.request();
-    });
-    on("Nowbtnwithdraw", [](NewcomerView& v, const EventArgs&) { v.request(); });
+        requestAgain();
+    }));
+    connections.push_back(G::app().on(kNowbtnwithdraw, requestAgain));
     request();
 }
 
@@ -281,7 +283,7 @@ void NewcomerView::onFinish(int row) {
             openInto(getParent(), kSuperPicking, kTopDepth);
             break;
         case 4:
-            G::app().notify("open_OnlineRewards");
+            G::app().notify(kOpenOnlineRewards);
             break;
         case 5:
             openInto(getParent(), LobbyEvent::kManor, ORDER_SCENE);
@@ -301,7 +303,7 @@ void NewcomerView::onBtnShareFriend() {
 void NewcomerView::onClickClose() {
     if (closing_) return;
     const bool more = record_.is_object() ? phaseOf(record_) != 0 : true;
-    G::app().notify("refreshLobbyRedTip", EC_redType::Money, more);
+    G::app().notify(kRefreshLobbyRedTip, EC_redType::Money, more);
     closing_ = true;
     closeView();
 }

@@ -4,6 +4,7 @@
 #include "app/lobby/popui/FarmPopup.h"
 #include "app/lobby/popui/FarmSlots.h"
 #include "app/lobby/popui/OrderView.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/FarmServices.h"
 #include "app/manager/OrderDataMgr.h"
 #include "app/models/MainGame.h"
@@ -32,8 +33,8 @@ OrderBoardView::OrderBoardView(std::string name, std::string path)
 }
 
 void OrderBoardView::onCreate(const EventArgs&) {
-    connections.push_back(G::app().on(Json::array({"foodItemData", "refreshOrderLevel"}),
-                                      [this](const EventArgs&) { refresh(); }));
+    connections.push_back(
+        G::app().on({&kFoodItemData, &kRefreshOrderLevel}, [this] { refresh(); }));
     refresh();
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "G.h"
+#include "app/gameCenter/FarmEvents.h"
 #include "app/lobby/popui/FarmSlots.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/FarmServices.h"
 #include "app/manager/OrderDataMgr.h"
 #include "app/models/MainGame.h"
@@ -46,8 +48,8 @@ void OrderView::onCreate(const EventArgs&) {
             [this] { return foods_.size(); });
         area->addChild(table_);
     }
-    connections.push_back(G::app().on(Json::array({"refreshOrderLevel", "foodItemData"}),
-                                      [this](const EventArgs&) { refresh(); }));
+    connections.push_back(
+        G::app().on({&kRefreshOrderLevel, &kFoodItemData}, [this] { refresh(); }));
     refresh();
 }
 
@@ -97,7 +99,7 @@ void OrderView::onPlant(std::size_t row) {
     const auto food = farmui::foodRow(id);
     const int plantType = food ? food->plantType : 0;
     closeWith(true);
-    G::app().notify("goPlant", plantType, id);
+    G::app().notify(kGoPlant, plantType, id, false, 1);
 }
 
 }  // namespace fw

@@ -39,9 +39,11 @@ void PopCongratulationsLayer::onCreate(const EventArgs& /*args*/) {
     cashpopup::playThenLoop(envelope());
     G::SoundMng().playEffect(kSound);
     std::weak_ptr<eng::Node> weak = weak_from_this();
-    connections.push_back(G::app().on("WatchGuangGao", [weak](const EventArgs& a) {
-        if (auto self = weak.lock()) static_cast<PopCongratulationsLayer&>(*self).onWatched(a);
-    }));
+    connections.push_back(
+        G::app().on(kWatchGuangGao, [weak](const NetReply& reply, const AdRequest& request) {
+            if (auto self = weak.lock())
+                static_cast<PopCongratulationsLayer&>(*self).onWatched(reply, request);
+        }));
 }
 
 eng::Node* PopCongratulationsLayer::envelope() const {
@@ -98,21 +100,17 @@ void PopCongratulationsLayer::onReceive(int phase) {
     }
 }
 
-void PopCongratulationsLayer::onWatched(const EventArgs& args) {
-    const eng::Json request = LobbyEvent::requestOf(args, 1);
-    if (!request.is_object() || eng::json::getNumber(request, "uiType", 0) != EC_UiType::surprised)
-        return;
-    const NetReply* reply = args.get<NetReply>(0);
-    if (reply && reply->data && !reply->data->is_null()) {
+void PopCongratulationsLayer::onWatched(const NetReply& reply, const AdRequest& request) {
+    const eng::Json req = LobbyEvent::requestOf(request);
+    if (!req.is_object() || eng::json::getNumber(req, "uiType", 0) != EC_UiType::surprised) return;
+    if (reply.data && !reply.data->is_null()) {
         closeView();
         return;
     }
-    if (reply) {
-        if (auto code = reply->errCode()) {
-            G::app().showFadeOnTop(cmd::err(*code));
-        } else {
-            G::app().showFadeOnTop(cmd::socket(reply->code));
-        }
+    if (auto code = reply.errCode()) {
+        G::app().showFadeOnTop(cmd::err(*code));
+    } else {
+        G::app().showFadeOnTop(cmd::socket(reply.code));
     }
     if (eng::Widget* b = receiveButton()) b->setTouchEnabled(true);
 }

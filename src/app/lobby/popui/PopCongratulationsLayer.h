@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/lobby/popui/CashPopupTools.h"
+#include "app/manager/AdsEvents.h"
 #include "mvc/ViewBase.h"
 
 namespace fw {
@@ -25,7 +26,7 @@ class PopCongratulationsLayer : public ViewBase {
     // The receive button's touch phases (began, moved, ended, cancelled).
     void onReceive(int phase);
     // "WatchGuangGao"(reply, request).
-    void onWatched(const EventArgs& args);
+    void onWatched(const NetReply& reply, const AdRequest& request);
 
     eng::Widget* receiveButton() const;
     eng::Widget* closeButton() const;

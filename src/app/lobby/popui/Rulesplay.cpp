@@ -1,6 +1,7 @@
 #include "app/lobby/popui/Rulesplay.h"
 
 #include "G.h"
+#include "app/lobby/popui/PopupEvents.h"
 #include "app/lobby/popui/TaskScreenParts.h"
 #include "app/tools/PopupAnimation.h"
 #include "app/widgets/RichTextFormat.h"
@@ -51,7 +52,7 @@ void Rulesplay::onCreate(const EventArgs&) {
 }
 
 void Rulesplay::onClose() {
-    G::app().notify("closeRulesplay");
+    G::app().notify(kCloseRulesplay);
     removeFromParent();
 }
 

@@ -5,6 +5,7 @@
 #include "G.h"
 #include "app/lobby/popui/FarmSlots.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/FarmServices.h"
 #include "app/manager/FoodDataMgr.h"
 #include "app/manager/GreensDataMgr.h"
@@ -60,13 +61,16 @@ void SoldView::onCreate(const EventArgs& args) {
         restDoubles_ = G::MainGame().get<BaseDataMgr>().backRestWatchAds(kVideoRole);
     }
     farmui::setText(bg, "btnAdv.restText", tools::plainNumber(restDoubles_));
-    const char* event = kind_ == E_WareType::Food ? "foodItemData" : "greensItemData";
-    connections.push_back(G::app().on(event, [this](const EventArgs& a) {
-        if (kind_ == E_WareType::Greens && numberAt(a, 0) != id_) return;
-        recompute();
-    }));
-    connections.push_back(
-        G::app().on("WatchGuangGao", [this](const EventArgs& a) { onWatched(a); }));
+    if (kind_ == E_WareType::Food) {
+        connections.push_back(G::app().on(kFoodItemData, [this] { recompute(); }));
+    } else {
+        connections.push_back(G::app().on(kGreensItemData, [this](int id) {
+            if (id == id_) recompute();
+        }));
+    }
+    connections.push_back(G::app().on(
+        kWatchGuangGao,
+        [this](const NetReply& reply, const AdRequest& request) { onWatched(reply, request); }));
     recompute();
 }
 
@@ -133,16 +137,15 @@ void SoldView::onAdv() {
     });
 }
 
-void SoldView::onWatched(const EventArgs& args) {
-    const auto watched = farmvideo::watched(args);
-    if (!watched || watched->uiType != kVideoRole || !waitingVideo_) return;
+void SoldView::onWatched(const NetReply& reply, const AdRequest& request) {
+    if (farmvideo::roleOf(request) != kVideoRole || !waitingVideo_) return;
     waitingVideo_ = false;
     setButtonsEnabled(true);
-    if (watched->reply->data) {
+    if (reply.data) {
         complete(true);
         return;
     }
-    if (auto code = watched->reply->errCode()) G::app().showFadeOnTop(cmd::err(*code));
+    if (auto code = reply.errCode()) G::app().showFadeOnTop(cmd::err(*code));
 }
 
 void SoldView::complete(bool doubled) {

@@ -8,6 +8,7 @@
 
 #include "app/lobby/popui/FarmPopup.h"
 #include "app/lobby/popui/FarmVideo.h"
+#include "app/manager/AdsEvents.h"
 
 namespace fw {
 
@@ -41,7 +42,7 @@ class SoldView : public FarmPopup {
     void recompute();
     void setCount(std::int64_t count);
     void setButtonsEnabled(bool on);
-    void onWatched(const EventArgs& args);
+    void onWatched(const NetReply& reply, const AdRequest& request);
     void complete(bool doubled);
 
     int kind_ = 0;

@@ -1,6 +1,7 @@
 #include "app/lobby/popui/StoveHintView.h"
 
 #include "G.h"
+#include "app/gameCenter/FarmEvents.h"
 #include "app/lobby/popui/FarmSlots.h"
 #include "app/manager/FarmServices.h"
 #include "app/manager/GreensDataMgr.h"
@@ -72,8 +73,9 @@ void StoveHintView::onCreate(const EventArgs& args) {
         list->addChild(row);
         rows_.push_back(row.get());
     }
-    connections.push_back(
-        G::app().on("WatchGuangGao", [this](const EventArgs& a) { onWatched(a); }));
+    connections.push_back(G::app().on(
+        kWatchGuangGao,
+        [this](const NetReply& reply, const AdRequest& request) { onWatched(reply, request); }));
     if (eng::random().range(1, 10000) <= kFingerChance) {
         auto delayed = eng::Sequence::create({eng::DelayTime::create(kFingerDelay),
                                               eng::CallFunc::create([this] { showFinger(); })});
@@ -106,16 +108,15 @@ void StoveHintView::onLookAdv() {
     });
 }
 
-void StoveHintView::onWatched(const EventArgs& args) {
-    const auto watched = farmvideo::watched(args);
-    if (!watched || watched->uiType != kVideoRole || !waitingVideo_) return;
+void StoveHintView::onWatched(const NetReply& reply, const AdRequest& request) {
+    if (farmvideo::roleOf(request) != kVideoRole || !waitingVideo_) return;
     waitingVideo_ = false;
-    if (watched->reply->data) {
+    if (reply.data) {
         finish(kCookFree);
         return;
     }
     setVideoEnabled(true);
-    if (auto code = watched->reply->errCode()) G::app().showFadeOnTop(cmd::err(*code));
+    if (auto code = reply.errCode()) G::app().showFadeOnTop(cmd::err(*code));
 }
 
 void StoveHintView::onPlant(std::size_t row) {
@@ -123,7 +124,7 @@ void StoveHintView::onPlant(std::size_t row) {
     const int id = foods_[row].id;
     const auto food = farmui::foodRow(id);
     finish(kWentPlanting);
-    G::app().notify("goPlant", food ? food->plantType : 0, id);
+    G::app().notify(kGoPlant, food ? food->plantType : 0, id, false, 1);
 }
 
 void StoveHintView::finish(int result) {

@@ -9,6 +9,7 @@
 
 #include "app/lobby/popui/FarmPopup.h"
 #include "app/lobby/popui/FarmVideo.h"
+#include "app/manager/AdsEvents.h"
 #include "app/table/GreensTable.h"
 
 namespace fw {
@@ -39,7 +40,7 @@ class StoveHintView : public FarmPopup {
 
   private:
     void finish(int result);
-    void onWatched(const EventArgs& args);
+    void onWatched(const NetReply& reply, const AdRequest& request);
     void showFinger();
     void removeFinger();
     void setVideoEnabled(bool on);

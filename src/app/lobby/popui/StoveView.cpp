@@ -6,9 +6,12 @@
 #include <cmath>
 
 #include "G.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/FarmSlots.h"
+#include "app/lobby/popui/OfferEvents.h"
 #include "app/lobby/popui/StoveHintView.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/FarmServices.h"
 #include "app/manager/GreensDataMgr.h"
 #include "app/manager/StoveDataMgr.h"
@@ -36,11 +39,6 @@ const eng::Vec2 kFingerOffset{90, -15};
 
 StoveDataMgr* stoves() {
     return farmGameReady() ? &G::MainGame().get<StoveDataMgr>() : nullptr;
-}
-
-int intAt(const EventArgs& args, std::size_t i, int fallback = 0) {
-    const Json v = args.json(i);
-    return v.is_number() ? v.get<int>() : fallback;
 }
 
 }  // namespace
@@ -86,18 +84,17 @@ void StoveView::onCreate(const EventArgs& args) {
         area->addChild(table_);
         table_->reloadData();
     }
-    connections.push_back(G::app().on(Json::array({"passTime", "refreshAllStove"}),
-                                      [this](const EventArgs&) { refreshAll(); }));
-    connections.push_back(G::app().on(Json::array({"unlockStove", "recvStove"}),
-                                      [this](const EventArgs& a) { drawStove(intAt(a, 0)); }));
-    connections.push_back(G::app().on("greensItemData", [this](const EventArgs& a) {
-        const int id = intAt(a, 0);
+    connections.push_back(G::app().on({&kPassTime, &kRefreshAllStove}, [this] { refreshAll(); }));
+    connections.push_back(G::app().on(kUnlockStove, [this](int idx, bool) { drawStove(idx); }));
+    connections.push_back(G::app().on(kRecvStove, [this](int idx) { drawStove(idx); }));
+    connections.push_back(G::app().on(kGreensItemData, [this](int id) {
         for (std::size_t i = 0; i < dishes_.size(); ++i) {
             if (dishes_[i].id == id && table_) table_->updateCellAtIndex(i);
         }
     }));
-    connections.push_back(
-        G::app().on("WatchGuangGao", [this](const EventArgs& a) { onWatched(a); }));
+    connections.push_back(G::app().on(
+        kWatchGuangGao,
+        [this](const NetReply& reply, const AdRequest& request) { onWatched(reply, request); }));
     refreshAll();
     const Json wanted = args.json(0);
     if (wanted.is_number()) pointAtGuide(wanted.get<int>());
@@ -202,26 +199,23 @@ void StoveView::onStove(int idx) {
     }
 }
 
-void StoveView::onWatched(const EventArgs& args) {
-    const auto watched = farmvideo::watched(args);
-    if (!watched || watched->uiType != kUnlockRole || !waitingUnlock_) return;
+void StoveView::onWatched(const NetReply& reply, const AdRequest& request) {
+    if (farmvideo::roleOf(request) != kUnlockRole || !waitingUnlock_) return;
     waitingUnlock_ = false;
     setStovesTouchable(true);
-    if (watched->reply->data) {
+    if (reply.data) {
         if (StoveDataMgr* s = stoves()) s->unLockStove();
         return;
     }
-    if (auto code = watched->reply->errCode()) G::app().showFadeOnTop(cmd::err(*code));
+    if (auto code = reply.errCode()) G::app().showFadeOnTop(cmd::err(*code));
 }
 
 void StoveView::requestSpeedUp() {
-    std::function<void(const EventArgs&)> answered = [](const EventArgs& a) {
-        const Json first = a.json(0);
-        if (first.is_boolean() && first.get<bool>()) {
-            if (StoveDataMgr* s = stoves()) s->overMakeGreens();
-        }
+    SpeedOfferDone answered = [](bool isOk, bool) {
+        if (!isOk) return;
+        if (StoveDataMgr* s = stoves()) s->overMakeGreens();
     };
-    G::app().notify("openAllupSpeed", Json{{"index", kSpeedUpIndex}}, answered);
+    G::app().notify(kOpenAllupSpeed, Json{{"index", kSpeedUpIndex}}, answered);
 }
 
 void StoveView::onJiaSu() {

@@ -11,6 +11,7 @@
 
 #include "app/lobby/popui/FarmPopup.h"
 #include "app/lobby/popui/FarmVideo.h"
+#include "app/manager/AdsEvents.h"
 #include "app/table/GreensTable.h"
 #include "engine/ui/TableView.h"
 
@@ -62,7 +63,7 @@ class StoveView : public FarmPopup {
     void setStovesTouchable(bool on);
     void requestSpeedUp();
     void openHint(int greensId);
-    void onWatched(const EventArgs& args);
+    void onWatched(const NetReply& reply, const AdRequest& request);
     void pointAtGuide(int greensId);
     void showFinger(eng::Node* target);
     void removeFinger();

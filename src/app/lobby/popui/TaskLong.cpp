@@ -1,8 +1,11 @@
 #include "app/lobby/popui/TaskLong.h"
 
 #include "G.h"
+#include "app/gameCenter/FarmEvents.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/TaskScreenParts.h"
 #include "app/manager/TaskDataMgr.h"
+#include "app/manager/TaskEvents.h"
 #include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"
 #include "app/tools/RewardFlight.h"
@@ -64,7 +67,7 @@ std::string TaskLong::taskLine(const LongTask& task) {
 void TaskLong::onCreate(const EventArgs&) {
     initData();
     std::weak_ptr<eng::Node> weak = self();
-    connections.push_back(G::app().on("longTaskRefresh", [weak](const EventArgs&) {
+    connections.push_back(G::app().on(kLongTaskRefresh, [weak] {
         if (auto node = weak.lock()) static_cast<TaskLong&>(*node).initData();
     }));
 }
@@ -111,10 +114,10 @@ void TaskLong::goFinsh() {
         const char* path = t.ctype == EC_LongTaskType::Order ? kOrderView : kStoveView;
         // A screen not built into this client opens nothing.
         if (ViewRegistry::find(path)) {
-            G::app().notify("popupUI", std::any(G::app().createView(path, EventArgs::of(t.cid))));
+            G::app().notify(kPopupUI, G::app().createView(path, EventArgs::of(t.cid)));
         }
     } else {
-        G::app().notify("goPlant", farmKind(t.ctype), t.cid, true, t.total - t.currNum);
+        G::app().notify(kGoPlant, farmKind(t.ctype), t.cid, true, t.total - t.currNum);
     }
     closeUI();
 }

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "G.h"
+#include "app/gameCenter/FarmEvents.h"
 #include "app/language/TextFill.h"
 #include "app/lobby/LobbyEvent.h"
 #include "app/lobby/popui/TaskScreenParts.h"
 #include "app/manager/AdsManager.h"
 #include "app/manager/AdsTools.h"
+#include "app/manager/TaskEvents.h"
 #include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"
 #include "app/tools/RewardFlight.h"
@@ -85,20 +87,18 @@ void TaskView::onCreate(const EventArgs&) {
 
     std::weak_ptr<eng::Node> weak = self();
     auto guard = [weak](auto fn) {
-        return [weak, fn](const EventArgs& a) {
-            if (auto node = weak.lock()) fn(static_cast<TaskView&>(*node), a);
+        return [weak, fn](const auto&... values) {
+            if (auto node = weak.lock()) fn(static_cast<TaskView&>(*node), values...);
         };
     };
-    connections.push_back(G::app().on("TaskProgress", guard([](TaskView& v, const EventArgs& a) {
-                                          if (const auto* list = a.get<DailyTasksRef>(0))
-                                              v.refenshTask(*list);
-                                      })));
     connections.push_back(G::app().on(
-        "WatchGuangGao", guard([](TaskView& v, const EventArgs& a) { v.onWatched(a); })));
-    connections.push_back(G::app().on("TaskTimer", guard([](TaskView& v, const EventArgs& a) {
-                                          const Json t = a.json(0);
-                                          v.dealTimer(t.is_number() ? t.get<int>() : 0);
-                                      })));
+        kTaskProgress, guard([](TaskView& v, const DailyTasksRef& list) { v.refenshTask(list); })));
+    connections.push_back(G::app().on(
+        kWatchGuangGao, guard([](TaskView& v, const NetReply& reply, const AdRequest& request) {
+            v.onWatched(reply, request);
+        })));
+    connections.push_back(
+        G::app().on(kTaskTimer, guard([](TaskView& v, int seconds) { v.dealTimer(seconds); })));
 }
 
 void TaskView::refenshTask(DailyTasksRef list) {
@@ -180,17 +180,15 @@ void TaskView::watchAdv(int taskId) {
     if (playVideo) playVideo(adRequest(taskId));
 }
 
-void TaskView::onWatched(const EventArgs& args) {
-    const Json request = LobbyEvent::requestOf(args, 1);
+void TaskView::onWatched(const NetReply& reply, const AdRequest& adRequest) {
+    const Json request = LobbyEvent::requestOf(adRequest);
     if (!request.is_object() || number(request, "uiType") != EC_UiType::dailyTask) return;
-    const NetReply* reply = args.get<NetReply>(0);
-    if (!reply) return;
-    if (!reply->data || !reply->data->is_object()) {
-        taskui::toastFailure(*reply);
+    if (!reply.data || !reply.data->is_object()) {
+        taskui::toastFailure(reply);
         return;
     }
     const int taskId = int(number(request, "taskID"));
-    const Json award = reply->data->value("award", Json::object());
+    const Json award = reply.data->value("award", Json::object());
     flyAni(number(award, "cashcoin"), taskId, number(award, "savecoin"), number(award, "redpack"),
            true);
     TaskDataMgr& mgr = tasks();
@@ -251,7 +249,7 @@ void TaskView::dealTimer(int seconds) {
 }
 
 void TaskView::goTo(int taskId) {
-    if (auto kind = farmKind(taskId)) G::app().notify("plantsSpeed", *kind);
+    if (auto kind = farmKind(taskId)) G::app().notify(kPlantsSpeed, *kind);
     closeUI();
 }
 

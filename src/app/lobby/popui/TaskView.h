@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "app/manager/AdsEvents.h"
 #include "app/manager/TaskDataMgr.h"
 #include "mvc/ViewBase.h"
 
@@ -53,7 +54,7 @@ class TaskView : public ViewBase {
 
   private:
     void drawRow(eng::Widget& item, const DailyTask& task);
-    void onWatched(const EventArgs& args);
+    void onWatched(const NetReply& reply, const AdRequest& request);
 
     DailyTasksRef list_;
     eng::Widget* template_ = nullptr;

@@ -5,6 +5,7 @@
 #include "G.h"
 #include "app/lobby/popui/FarmSlots.h"
 #include "app/lobby/popui/allOrderView.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/FarmServices.h"
 #include "app/manager/WareDataMgr.h"
 #include "app/models/MainGame.h"
@@ -47,11 +48,9 @@ void WarehouseView::onCreate(const EventArgs&) {
             [this] { return gridRows(); });
         area->addChild(grid_);
     }
-    connections.push_back(
-        G::app().on("refreshOrderLevel", [this](const EventArgs&) { list_->refreshLevel(); }));
-    connections.push_back(
-        G::app().on("refreshOrderList", [this](const EventArgs&) { list_->rebuild(); }));
-    connections.push_back(G::app().on("foodItemData", [this](const EventArgs&) {
+    connections.push_back(G::app().on(kRefreshOrderLevel, [this] { list_->refreshLevel(); }));
+    connections.push_back(G::app().on(kRefreshOrderList, [this] { list_->rebuild(); }));
+    connections.push_back(G::app().on(kFoodItemData, [this] {
         refreshGoods();
         list_->redrawCurrent();
     }));

@@ -2,6 +2,7 @@
 
 #include "G.h"
 #include "app/lobby/popui/OrderView.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/FarmServices.h"
 #include "app/manager/OrderDataMgr.h"
 #include "app/manager/WareDataMgr.h"
@@ -55,12 +56,9 @@ void allOrderView::onCreate(const EventArgs&) {
     list_ = std::make_unique<OrderListPanel>(
         getResourceNode() ? getResourceNode()->getChildByPath("bg.orderPanel") : nullptr,
         OrderListPanel::Actions{[this] { onPlant(); }, [this] { onRecv(); }});
-    connections.push_back(
-        G::app().on("refreshOrderLevel", [this](const EventArgs&) { list_->refreshLevel(); }));
-    connections.push_back(
-        G::app().on("refreshOrderList", [this](const EventArgs&) { list_->rebuild(); }));
-    connections.push_back(
-        G::app().on("foodItemData", [this](const EventArgs&) { list_->redrawCurrent(); }));
+    connections.push_back(G::app().on(kRefreshOrderLevel, [this] { list_->refreshLevel(); }));
+    connections.push_back(G::app().on(kRefreshOrderList, [this] { list_->rebuild(); }));
+    connections.push_back(G::app().on(kFoodItemData, [this] { list_->redrawCurrent(); }));
     list_->rebuild();
 }
 

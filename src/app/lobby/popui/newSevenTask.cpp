@@ -5,10 +5,12 @@
 
 #include "G.h"
 #include "app/lobby/LobbyEvent.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/TaskScreenParts.h"
 #include "app/manager/AdsTools.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/TaskDataMgr.h"
+#include "app/manager/TaskEvents.h"
 #include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"
 #include "app/tools/Formatting.h"
@@ -147,7 +149,7 @@ void newSevenTask::onCreate(const EventArgs&) {
     selectDay(std::clamp(openDays(), 1, kDays), true);
 
     std::weak_ptr<eng::Node> weak = self();
-    connections.push_back(G::app().on("refreshSevenData", [weak](const EventArgs&) {
+    connections.push_back(G::app().on(kRefreshSevenData, [weak] {
         auto node = weak.lock();
         if (!node) return;
         auto& v = static_cast<newSevenTask&>(*node);
@@ -245,10 +247,10 @@ void newSevenTask::fillCell(eng::TableViewCell& cell, std::size_t row) {
 void newSevenTask::jump(int kind) {
     switch (kind) {
         case 1:
-            G::app().notify("open_onSignIn");
+            G::app().notify(kOpenSignIn);
             break;
         case 3:
-            G::app().notify("openTurnTable");
+            G::app().notify(kOpenTurnTable);
             break;
         case kVideoKind:
             G::app().showFadeOnTop(kVideoHint);
@@ -292,7 +294,7 @@ void newSevenTask::claimed(std::size_t row, double rate) {
     std::function<void()> gain = [weak, row, rate] {
         if (auto node = weak.lock()) static_cast<newSevenTask&>(*node).showGain(row, rate);
     };
-    G::app().notify("openPopNotice", kClaimedNotice, true, gain);
+    G::app().notify(kOpenPopNotice, kClaimedNotice, true, gain);
 }
 
 void newSevenTask::showGain(std::size_t row, double rate) {
@@ -351,10 +353,8 @@ void newSevenTask::onClickGetPhoneBill() {
             if (v) v->drawProgress();
             const Json award = Json::array({Json{{"category", EC_DataType::HuaFei},
                                                  {"value", r.data->value("get_value", Json(0))}}});
-            LobbyEvent::PopupCallback done = [](const EventArgs&) {
-                G::app().showFadeOnTop(kSeeCredit);
-            };
-            G::app().notify("openCongratulationsView", award, done);
+            PopupCallback done = [](const EventArgs&) { G::app().showFadeOnTop(kSeeCredit); };
+            G::app().notify(kOpenCongratulationsView, award, done, Json(), kNoDisplayValue, Json());
         });
     }
 }
@@ -364,7 +364,7 @@ void newSevenTask::onClickPopBind() {
         G::app().showFadeOnTop(kOnceADay);
         return;
     }
-    G::app().notify("open_onBind");
+    G::app().notify(kOpenBind);
 }
 
 void newSevenTask::onClickclose() {

@@ -83,8 +83,9 @@ void offLineView::onCreate(const EventArgs& args) {
     setString(root ? root->getChildByPath("gx1_1.Text_1") : nullptr, awayText(seconds));
     setString(root ? root->getChildByPath("hb_3.textRed") : nullptr,
               "+" + tools::plainNumber(coins_));
-    connections.push_back(
-        G::app().on("WatchGuangGao", [this](const EventArgs& a) { onWatched(a); }));
+    connections.push_back(G::app().on(
+        kWatchGuangGao,
+        [this](const NetReply& reply, const AdRequest& request) { onWatched(reply, request); }));
 }
 
 void offLineView::onEnterTransitionFinish() {
@@ -111,15 +112,14 @@ void offLineView::onAdv() {
     });
 }
 
-void offLineView::onWatched(const EventArgs& args) {
-    const auto watched = farmvideo::watched(args);
-    if (!watched || watched->uiType != kVideoRole || paid_) return;
-    if (watched->reply->data) {
+void offLineView::onWatched(const NetReply& reply, const AdRequest& request) {
+    if (farmvideo::roleOf(request) != kVideoRole || paid_) return;
+    if (reply.data) {
         pay(2);
         return;
     }
     setVideoEnabled(true);
-    if (auto code = watched->reply->errCode()) G::app().showFadeOnTop(cmd::err(*code));
+    if (auto code = reply.errCode()) G::app().showFadeOnTop(cmd::err(*code));
 }
 
 void offLineView::onClose() {

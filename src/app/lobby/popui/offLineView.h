@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/lobby/popui/FarmVideo.h"
+#include "app/manager/AdsEvents.h"
 #include "mvc/ViewBase.h"
 
 namespace fw {
@@ -40,7 +41,7 @@ class offLineView : public ViewBase {
 
   private:
     void pay(int times);
-    void onWatched(const EventArgs& args);
+    void onWatched(const NetReply& reply, const AdRequest& request);
     void setVideoEnabled(bool on);
 
     double coins_ = 0;

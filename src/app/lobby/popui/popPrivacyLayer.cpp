@@ -2,8 +2,10 @@
 
 #include "G.h"
 #include "app/lobby/popui/TextPages.h"
+#include "app/login/LoginEvents.h"
 #include "app/tools/NativeCalls.h"
 #include "app/widgets/RichTextFormat.h"
+#include "app/widgets/WidgetEvents.h"
 #include "engine/ui/Text.h"
 #include "mvc/AppBase.h"
 
@@ -43,10 +45,8 @@ popPrivacyLayer::popPrivacyLayer(std::string name, std::string path)
 
 void popPrivacyLayer::onCreate(const EventArgs& /*args*/) {
     if (G::hasApp()) {
-        connections.push_back(
-            G::app().on("ClickUserAgree", [this](const EventArgs&) { onClickUserAgree(this); }));
-        connections.push_back(
-            G::app().on("ClickPrivacy", [this](const EventArgs&) { onClickPrivacy(this); }));
+        connections.push_back(G::app().on(kClickUserAgree, [this] { onClickUserAgree(this); }));
+        connections.push_back(G::app().on(kClickPrivacy, [this] { onClickPrivacy(this); }));
     }
     buildText();
 }
@@ -78,7 +78,7 @@ void popPrivacyLayer::onClickAgree() {
     if (auto cb = agreeCallback()) cb();
     removeFromParent();
     tools::checkMemoryPressmion();
-    if (G::hasApp()) G::app().notify("agreeEnterGame");
+    if (G::hasApp()) G::app().notify(kAgreeEnterGame);
 }
 
 void popPrivacyLayer::onCleanup() {

@@ -5,6 +5,7 @@
 
 #include "G.h"
 #include "app/lobby/popui/PhoneRule.h"
+#include "app/lobby/popui/PopupEvents.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/network/NetClient.h"
@@ -194,7 +195,7 @@ void taskBindLayer::onClickBind() {
                         eng::json::getInt(tab->record, "have_change_time") + 1;
                 }
             }
-            G::app().notify("changePhoneState", changeType);
+            G::app().notify(kChangePhoneState, changeType);
             if (view) view->closeView();
         });
 }

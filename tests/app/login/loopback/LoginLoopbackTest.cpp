@@ -8,8 +8,10 @@
 #include "G.h"
 #include "app/data/Device.h"
 #include "app/lobby/popui/BindPhoneTips.h"
+#include "app/lobby/popui/PopupEvents.h"
 #include "app/lobby/popui/taskBindLayer.h"
 #include "app/login/CertificationView.h"
+#include "app/login/LoginEvents.h"
 #include "app/login/LoginFrame.h"
 #include "app/login/LoginScene.h"
 #include "app/manager/BaseDataMgr.h"
@@ -30,6 +32,7 @@
 #include "standin/game/GameServer.h"
 #include "standin/web/AccountActions.h"
 #include "standin/web/WebService.h"
+#include "support/BusTap.h"
 #include "support/LoopbackLoginFrame.h"
 #include "support/TestEnv.h"
 
@@ -58,9 +61,11 @@ class LoginLoopback : public fwtest::LoopbackLoginFrame {
         return fwtest::pumpUntil(env, fw::G::NetClient(), done);
     }
     fw::BaseDataMgr& base() { return fw::G::MainGame().get<fw::BaseDataMgr>(); }
-    std::vector<fw::EventArgs>& listen(const std::string& event) {
-        auto& list = heard_[event];
-        fw::G::app().on(event, [&list](const fw::EventArgs& a) { list.push_back(a); });
+    template <class... Ps>
+    std::vector<fw::EventArgs>& listen(const fw::Event<Ps...>& event) {
+        auto& list = heard_[event.name()];
+        fwtest::tap(event,
+                    [&list](const std::string&, const fw::EventArgs& a) { list.push_back(a); });
         return list;
     }
 
@@ -82,8 +87,8 @@ class LoginLoopback : public fwtest::LoopbackLoginFrame {
 };
 
 TEST_F(LoginLoopback, TheDesktopButtonLeadsThroughTheBatchToTheLobby) {
-    auto& onLogin = listen("onLogin");
-    auto& finished = listen("loginFinish");
+    auto& onLogin = listen(fw::kOnLogin);
+    auto& finished = listen(fw::kLoginFinish);
     ASSERT_TRUE(loginToLobby());
     ASSERT_EQ(onLogin.size(), 1u);
     ASSERT_EQ(finished.size(), 1u);
@@ -110,7 +115,7 @@ TEST_F(LoginLoopback, TheSevenDayPopupBindsAndThenChangesTheNumber) {
     ASSERT_TRUE(loginToLobby());
     base().requestNewSevenData();
     ASSERT_TRUE(pumpUntil([&] { return base().sevenTaskTab.has_value(); }));
-    auto& changed = listen("changePhoneState");
+    auto& changed = listen(fw::kChangePhoneState);
     for (int round = 0; round < 2; ++round) {
         auto view = round == 0
                         ? fw::G::app().createView(fw::taskBindLayer::kPath)

@@ -1,6 +1,8 @@
 // The balloon rounds and openings, and the treasure chest's prize counts.
 #include "../ads/AdsFixture.h"
 #include "app/language/ToastProbe.h"
+#include "app/lobby/LobbyEvents.h"
+#include "app/manager/ActivityEvents.h"
 #include "app/manager/LuckBalloonDataMgr.h"
 #include "app/manager/TreasureChestMgr.h"
 #include "app/models/MainGame.h"
@@ -36,7 +38,7 @@ class BalloonsFixture : public fwtest::AdsFixture {
 };
 
 TEST_F(BalloonsFixture, RoundsCarryOneBalloonAndWaitThreeSecondsOnlyFirst) {
-    auto& rounds = listen("balloonRound");
+    auto& rounds = listen(fw::kBalloonRound);
     Balloons& b = balloons();
     b.overRound();
     pickHighest = true;
@@ -54,7 +56,7 @@ TEST_F(BalloonsFixture, RoundsCarryOneBalloonAndWaitThreeSecondsOnlyFirst) {
 }
 
 TEST_F(BalloonsFixture, NothingLeftEndsTheDayUntilTheDayChangeRefills) {
-    auto& rounds = listen("balloonRound");
+    auto& rounds = listen(fw::kBalloonRound);
     Balloons& b = balloons();
     b.setFreeRedConfig({{"today_surplus", {{"molecule", 0}, {"denominator", 2}}}});
     b.setAdvRedConfig({{"today_surplus", {{"molecule", 0}, {"denominator", 3}}}});
@@ -64,7 +66,7 @@ TEST_F(BalloonsFixture, NothingLeftEndsTheDayUntilTheDayChangeRefills) {
     EXPECT_EQ(b.openBalloon(), (std::pair<bool, std::string>{false, "今日次数已达上限"}));
 
     b.listener();
-    fw::G::app().notify("needZeroRefresh");
+    fw::G::app().notify(fw::kNeedZeroRefresh);
     EXPECT_EQ(left(b.freeCfg), 2);
     EXPECT_EQ(left(b.advCfg), 3);
     EXPECT_EQ(rounds.size(), 1u);
@@ -73,14 +75,14 @@ TEST_F(BalloonsFixture, NothingLeftEndsTheDayUntilTheDayChangeRefills) {
 TEST_F(BalloonsFixture, AFreeOpeningClaimsThroughThePopupAndCountsOnlyWhatItGot) {
     Balloons& b = balloons();
     videosLeft = false;  // only the free kind is on offer
-    auto& offers = listen("PopuAdvRedPack");
-    auto& awards = listen("freeRedPackAward");
-    auto& over = listen("openOver");
+    auto& offers = listen(fw::kPopuAdvRedPack);
+    auto& awards = listen(fw::kFreeRedPackAward);
+    auto& over = listen(fw::kOpenOver);
     ASSERT_TRUE(b.openBalloon().first);
     EXPECT_EQ(b.openBalloon(), (std::pair<bool, std::string>{false, "点击速度过快,请一个一个来"}));
     ASSERT_EQ(offers.size(), 1u);
-    EXPECT_EQ(offers[0].json(4), 1);
-    (*offers[0].get<std::function<void()>>(3))();
+    EXPECT_TRUE(offers[0].json(0).is_null()) << "no amount before the claim";
+    (*offers[0].get<std::function<void()>>(1))();
     ASSERT_EQ(claims.size(), 1u);
     EXPECT_EQ(claims[0].entry, fw::EC_ExtensionCfg().Free.find("Balloon")->id);
 
@@ -90,31 +92,33 @@ TEST_F(BalloonsFixture, AFreeOpeningClaimsThroughThePopupAndCountsOnlyWhatItGot)
     claims[0].done(got);
     ASSERT_EQ(awards.size(), 1u);
     EXPECT_EQ(awards[0].json(0), 120);
+    EXPECT_EQ(awards[0].json(4), 3) << "the end comes before the icons fly";
     EXPECT_TRUE(over.empty());  // the opening ends when the envelope has flown
-    (*awards[0].get<std::function<void()>>(3))();
+    (*awards[0].get<fw::AwardEnd>(3))(true);
     EXPECT_EQ(left(b.freeCfg), 1);
     EXPECT_EQ(over.size(), 1u);
     EXPECT_FALSE(b.opening);
 
     // The server has none left: the count becomes 0, with its text.
     ASSERT_TRUE(b.openBalloon().first);
-    (*offers[1].get<std::function<void()>>(3))();
+    (*offers[1].get<std::function<void()>>(1))();
     claims[1].done(errorReply(0xa0));
     EXPECT_EQ(left(b.freeCfg), 0);
     EXPECT_FALSE(b.opening);
 }
 
-TEST_F(BalloonsFixture, AVideoOpeningCountsOnlyAWatchedVideo) {
+TEST_F(BalloonsFixture, AVideoOpeningEndsUnwatchedWhenItsPopupCloses) {
     Balloons& b = balloons();
     b.setFreeRedConfig({{"today_surplus", {{"molecule", 0}, {"denominator", 2}}}});
-    auto& offers = listen("PopuAdvRedPack");
+    auto& offers = listen(fw::kPopuAdvRedPack);
     ASSERT_TRUE(b.openBalloon().first);
-    (*offers[0].get<std::function<void(bool)>>(3))(false);
-    EXPECT_EQ(left(b.advCfg), 3);
-    ASSERT_TRUE(b.openBalloon().first);
-    (*offers[1].get<std::function<void(bool)>>(3))(true);
-    EXPECT_EQ(left(b.advCfg), 2);
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers[0].json(0), 0);
+    EXPECT_TRUE(b.opening);
+    (*offers[0].get<std::function<void()>>(1))();
+    EXPECT_EQ(left(b.advCfg), 3) << "the popup plays no video: nothing is counted";
     EXPECT_FALSE(b.opening);
+    EXPECT_TRUE(b.openBalloon().first) << "the next tap opens again";
 }
 
 TEST(TreasureChest, PrizeCountsAndProgressComeFromReplies) {

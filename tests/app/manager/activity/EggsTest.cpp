@@ -2,6 +2,8 @@
 // the award level, the symbols and the titles.
 #include "../ads/AdsFixture.h"
 #include "app/language/ToastProbe.h"
+#include "app/lobby/LobbyEvents.h"
+#include "app/manager/ActivityEvents.h"
 #include "app/manager/EggDataMgr.h"
 #include "app/manager/LuckEggsDataMgr.h"
 #include "app/models/MainGame.h"
@@ -50,7 +52,7 @@ TEST_F(EggsFixture, GoldenEggsCountTheirSmashesAndVideoSlots) {
     EXPECT_FALSE(g.getRedDotStatus());
     EXPECT_FALSE(g.getEggAdvStatus());
 
-    auto& freeEggs = listen("updateFreeEggData");
+    auto& freeEggs = listen(fw::kUpdateFreeEggData);
     g.sendAddFreeEgg(reportReply(Json::object()));
     EXPECT_EQ(g.adv, (std::vector<int>{0, 0, 0, 1}));
     EXPECT_EQ(g.getEggFreeCount(), 1);
@@ -67,7 +69,7 @@ TEST_F(EggsFixture, GoldenEggsCountTheirSmashesAndVideoSlots) {
 
 TEST_F(EggsFixture, AGoldenSmashTakesTheServersAwardAndAlwaysTellsTheScreen) {
     fw::EggDataMgr& g = golden();
-    auto& updates = listen("updateEggData");
+    auto& updates = listen(fw::kUpdateEggData);
     g.sendSmashEgg(0);
     ASSERT_EQ(sentOf("minigame", "smash_eggs").size(), 1u);
     EXPECT_EQ(sentOf("minigame", "smash_eggs")[0].request, (Json{{"count", 0}}));
@@ -85,7 +87,7 @@ TEST_F(EggsFixture, AGoldenSmashTakesTheServersAwardAndAlwaysTellsTheScreen) {
     EXPECT_EQ(fwtest::toastTexts().back(), "与服务器断开连接");
     EXPECT_EQ(g.getSmashEggCount(), 1);
     ASSERT_EQ(updates.size(), 2u);
-    EXPECT_EQ(updates[1].size(), 0u);
+    EXPECT_TRUE(updates[1].json(0).is_null()) << "no data: the screen hears null";
 }
 
 TEST(LuckEggsRules, AwardLevelsSymbolsAndTitles) {
@@ -143,8 +145,8 @@ TEST_F(EggsFixture, ALuckyEggPlayHearsOnlyItsOwnVideoResult) {
     EXPECT_TRUE(sentOf("video", "finish").empty());
     viewData(2, 5);
     l.listener();
-    auto& success = listen("SmashSuccess");
-    auto& failed = listen("SmashFaild");
+    auto& success = listen(fw::kSmashSuccess);
+    auto& failed = listen(fw::kSmashFaild);
 
     l.reqOpenAward();
     EXPECT_TRUE(l.bSmashing);
@@ -175,7 +177,7 @@ TEST_F(EggsFixture, ALuckyEggPlayHearsOnlyItsOwnVideoResult) {
     sentOf("video", "finish").back().done(errorReply(0xa0));
     EXPECT_EQ(l.getLastTimes(), 0);
     EXPECT_EQ(failed.size(), 1u);
-    auto& refused = listen("updateEggLastTimes");
+    auto& refused = listen(fw::kUpdateEggLastTimes);
     l.reqOpenAward();
     EXPECT_EQ(refused.size(), 1u);
     EXPECT_FALSE(l.bSmashing);
@@ -185,7 +187,7 @@ TEST_F(EggsFixture, TheDayChangeRefillsThePlaysOnTheSceneOnScreen) {
     fw::LuckEggsDataMgr& l = lucky();
     viewData(0, 5);
     l.listener();
-    fw::G::app().notify("needZeroRefresh");
+    fw::G::app().notify(fw::kNeedZeroRefresh);
     env.runFor(2.9f);
     EXPECT_EQ(l.getLastTimes(), 0);
     env.runFor(0.2f);

@@ -1,7 +1,9 @@
 // The personal centre's record pages, withdrawal list and withdrawal, the invitee count's
 // reuse, and the texts of times, sources, statuses and head frames.
 #include "../ads/AdsFixture.h"
+#include "app/cash/CashEvents.h"
 #include "app/language/ToastProbe.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/manager/PersonalCenterDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"
@@ -45,7 +47,7 @@ class PersonalCentre : public fwtest::AdsFixture {
 };
 
 TEST_F(PersonalCentre, PagesGrowTheListAndAPageFromTheStartEmptiesIt) {
-    auto& events = listen("updateGoldData");
+    auto& events = listen(fw::kUpdateGoldData);
     centre().sendGold(1, 10);
     EXPECT_EQ(sentOf("person", "gold_record")[0].request, (Json{{"start_pos", 0}, {"count", 10}}));
     sentOf("person", "gold_record")[0].done(records(2));
@@ -84,10 +86,10 @@ TEST_F(PersonalCentre, WithdrawalRowsAndStatusTexts) {
 }
 
 TEST_F(PersonalCentre, AWithdrawalPaysOutOnceTheServerConfirms) {
-    auto& done = listen("updateWithdrawData");
-    auto& firstTime = listen("PersonData");
-    auto& errors = listen("updateErrorState");
-    auto& notices = listen("openPopNotice");
+    auto& done = listen(fw::kUpdateWithdrawData);
+    auto& firstTime = listen(fw::kPersonData);
+    auto& errors = listen(fw::kUpdateErrorState);
+    auto& notices = listen(fw::kOpenPopNotice);
 
     centre().sendWithdraw(3, 5000, 50, 0);
     EXPECT_EQ(sentOf("person", "withdraw")[0].request,
@@ -120,7 +122,7 @@ TEST_F(PersonalCentre, AWithdrawalPaysOutOnceTheServerConfirms) {
 }
 
 TEST_F(PersonalCentre, AFreshInviteeCountIsReusedForThirtySeconds) {
-    auto& counts = listen("SonCountData");
+    auto& counts = listen(fw::kSonCountData);
     centre().sendSonCount(1, 500);
     fw::NetReply r;
     r.code = 200;

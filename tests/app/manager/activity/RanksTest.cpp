@@ -1,6 +1,7 @@
 // The ranking boards: the cache, the normalised rows, the player's own unranked row and the
 // reward tables.
 #include "../ads/AdsFixture.h"
+#include "app/manager/ActivityEvents.h"
 #include "app/manager/RankDataMgr.h"
 #include "app/models/MainGame.h"
 
@@ -39,7 +40,7 @@ class Ranks : public fwtest::AdsFixture {
 };
 
 TEST_F(Ranks, TodaysBoardLosesEmptyRowsAndThePlayersUnrankedRow) {
-    auto& got = listen("upScoreRank0");
+    auto& got = listen(fw::kUpScoreRank0);
     rank().requestScoreRank(0);
     ASSERT_EQ(fetches.size(), 1u);
     EXPECT_EQ(fetches[0].action, "getscoreranklist");
@@ -60,7 +61,7 @@ TEST_F(Ranks, TodaysBoardLosesEmptyRowsAndThePlayersUnrankedRow) {
 }
 
 TEST_F(Ranks, InviteValuesAreWholeAndYesterdaysOwnRowStays) {
-    auto& today = listen("upGxRank0");
+    auto& today = listen(fw::kUpGxRank0);
     rank().requestXYRank(0);
     fetches[0].done(true, board(Json::array({row(7, 1, "12.5"), row(100001, 0, 3.4)})));
     ASSERT_EQ(today.size(), 1u);
@@ -68,7 +69,7 @@ TEST_F(Ranks, InviteValuesAreWholeAndYesterdaysOwnRowStays) {
     EXPECT_EQ(today[0].json(1)["RankList"][0]["award"], 3);
     EXPECT_EQ(rank().getXyVar(), 3);
 
-    auto& yesterday = listen("upScoreRank1");
+    auto& yesterday = listen(fw::kUpScoreRank1);
     rank().requestScoreRank(1);
     fetches[1].done(true, board(Json::array({row(100001, 0, 5)})));
     ASSERT_EQ(yesterday.size(), 1u);
@@ -84,8 +85,8 @@ TEST_F(Ranks, InviteValuesAreWholeAndYesterdaysOwnRowStays) {
 }
 
 TEST_F(Ranks, FailuresAnnounceTheBoardsFailureAndKeepTheCache) {
-    auto& scoreFailed = listen("upScoreRankFaild0");
-    auto& gxFailed = listen("upGxRankFaild1");
+    auto& scoreFailed = listen(fw::kUpScoreRankFaild0);
+    auto& gxFailed = listen(fw::kUpGxRankFaild1);
     rank().getScoreRankDataToWeb(0);
     fetches[0].done(true, Json{{"code", 1}, {"msg", "busy"}});
     rank().getGxRankToWeb(1);  // the contribution board fails under the invite board's name

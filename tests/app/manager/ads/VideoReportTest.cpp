@@ -1,6 +1,8 @@
 // The reply of the watched-video report: counters, the award's flight by role, the risk
 // upload, level and experience, and "WatchGuangGao" for every outcome.
 #include "AdsFixture.h"
+#include "app/manager/AdsEvents.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/TaskDataMgr.h"
 #include "app/models/MainGame.h"
 
@@ -12,7 +14,7 @@ class VideoReport : public fwtest::AdsFixture {
   protected:
     VideoReport() {
         fw::G::MainGame().get<fw::TaskDataMgr>().jubaopenData = {{"save_cash", 0}};
-        watched = &listen("WatchGuangGao");
+        watched = &listen(fw::kWatchGuangGao);
     }
     // Reports a request of the role and answers the report with `reply`.
     fw::AdRequest report(int role, const fw::NetReply& reply) {
@@ -55,7 +57,7 @@ TEST_F(VideoReport, TheAwardFliesByTheRoleThatAsked) {
 TEST_F(VideoReport, ASuccessfulReplyAdvancesTheCountersAndTheLevelThenTellsTheScreens) {
     base().LimitAdvConfig["1"] = 5;
     base().advWatchNumConfig["1"] = 2;
-    auto& levels = listen("refreshLevel");
+    auto& levels = listen(fw::kRefreshLevel);
     const Json award{
         {"redpack", 0},
         {"role", {{"level", 7}, {"experience", {{"molecule", 30}, {"denominator", 80}}}}}};
@@ -70,10 +72,10 @@ TEST_F(VideoReport, ASuccessfulReplyAdvancesTheCountersAndTheLevelThenTellsTheSc
     EXPECT_EQ(base().exp, 30);
     EXPECT_EQ(levels.size(), 1u);
     ASSERT_EQ(watched->size(), 1u);
-    auto heard = fw::AdsManager::watchedVideo(watched->front());
-    ASSERT_TRUE(heard);
-    EXPECT_EQ(heard->request, req);
-    EXPECT_TRUE(heard->reply->data);
+    const fw::EventArgs& heard = watched->front();
+    ASSERT_TRUE(heard.get<fw::AdRequest>(1));
+    EXPECT_EQ(*heard.get<fw::AdRequest>(1), req);
+    EXPECT_TRUE(heard.get<fw::NetReply>(0)->data);
 }
 
 TEST_F(VideoReport, AFailedReplyChangesNothingButIsStillAnnounced) {
@@ -81,9 +83,9 @@ TEST_F(VideoReport, AFailedReplyChangesNothingButIsStillAnnounced) {
     EXPECT_EQ(base().historyWatchVideoAcc, 0);
     EXPECT_EQ(base().todayWatchVideoAcc, 0);
     ASSERT_EQ(watched->size(), 1u);
-    auto heard = fw::AdsManager::watchedVideo(watched->front());
-    ASSERT_TRUE(heard);
-    EXPECT_EQ(heard->reply->errCode(), 0x11);
+    const auto* reply = watched->front().get<fw::NetReply>(0);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->errCode(), 0x11);
 }
 
 TEST_F(VideoReport, ARiskFlagUploadsAFreshDeviceRiskTokenOnTheDesktop) {

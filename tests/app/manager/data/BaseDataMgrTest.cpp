@@ -1,4 +1,5 @@
 #include "DataFixture.h"
+#include "app/manager/DataEvents.h"
 
 namespace {
 
@@ -29,17 +30,17 @@ Json baseRecord() {
 TEST_F(BaseDataMgrTest, TheBaseRecordIsAppliedInOrderWithItsEventsBetween) {
     // What the screens see when each event arrives.
     std::vector<std::string> seen;
-    subs.emplace_back(fw::G::app().on("refreshRedEnvelopes", [&](const fw::EventArgs&) {
+    subs.emplace_back(fw::G::app().on(fw::kRefreshRedEnvelopes, [&] {
         seen.push_back("red " + std::to_string(int(base->redEnvelopes)) + " cash " +
                        std::to_string(int(base->CashRed)) + " level " +
                        std::to_string(base->level));
     }));
-    subs.emplace_back(fw::G::app().on("userLoginData", [&](const fw::EventArgs& a) {
-        seen.push_back("login " + (a.empty() ? std::string("-") : a.json(0).dump()) + " level " +
-                       std::to_string(base->level) + " streak " +
+    subs.emplace_back(fw::G::app().on(fw::kUserLoginData, [&](const Json& refresh) {
+        seen.push_back("login " + (refresh.is_null() ? std::string("-") : refresh.dump()) +
+                       " level " + std::to_string(base->level) + " streak " +
                        std::to_string(base->curcardcombo));
     }));
-    listen({"refreshLevel", "refreshCashRed"});
+    listen(fw::kRefreshLevel, fw::kRefreshCashRed);
 
     base->updateBaseData(baseRecord());
     EXPECT_EQ(seen,
@@ -73,14 +74,14 @@ TEST_F(BaseDataMgrTest, TheRefreshAppliesTheReplyOrShowsTheServerError) {
     EXPECT_EQ(errorsShown, std::vector<int>{13});
     EXPECT_EQ(base->redEnvelopes, 9);
 
-    listen({"userLoginData"});
+    listen(fw::kUserLoginData);
     sent.back().done(fwtest::dataReply(baseRecord()));
     EXPECT_EQ(base->redEnvelopes, 5000);
     EXPECT_EQ(firstArgs, std::vector<Json>{true});
 }
 
 TEST_F(BaseDataMgrTest, TheOneShotFlagSilencesTheNextHonouringChangeOnly) {
-    listen({"refreshRedEnvelopes", "refreshCashRed", "refreshGoldCoin"});
+    listen(fw::kRefreshRedEnvelopes, fw::kRefreshCashRed, fw::kRefreshGoldCoin);
     struct Case {
         const char* what;
         std::function<void()> change;
@@ -137,7 +138,7 @@ TEST_F(BaseDataMgrTest, ExperienceProgressAndTheLevelTable) {
     base->setLevel(99, true);
     EXPECT_DOUBLE_EQ(base->getExpProgress(), 100);
 
-    listen({"refreshLevel"});
+    listen(fw::kRefreshLevel);
     base->setLevel(100);
     base->setLevel(98);
     EXPECT_EQ(firstArgs, (std::vector<Json>{true, false}));

@@ -10,6 +10,7 @@
 #include "G.h"
 #include "app/manager/BaseDataMgr.h"
 #include "mvc/AppBase.h"
+#include "support/BusTap.h"
 #include "support/TestEnv.h"
 
 namespace fwtest {
@@ -70,13 +71,15 @@ class DataFixture : public ::testing::Test {
     }
 
     // Records every emit of the named events, in order, with the first argument.
-    void listen(std::initializer_list<const char*> names) {
-        for (const char* n : names) {
-            subs.emplace_back(fw::G::app().on(n, [this, n](const fw::EventArgs& a) {
-                events.push_back(n);
+    template <class... Es>
+    void listen(const Es&... events) {
+        fwtest::tapEach(
+            subs,
+            [this](const std::string& name, const fw::EventArgs& a) {
+                this->events.push_back(name);
                 firstArgs.push_back(a.empty() ? eng::Json("<none>") : a.json(0));
-            }));
-        }
+            },
+            events...);
     }
 
     std::vector<Sent> sentOf(const std::string& cmd) const {

@@ -1,4 +1,6 @@
 #include "DataFixture.h"
+#include "app/lobby/LobbyEvents.h"
+#include "app/manager/DataEvents.h"
 #include "config/NetConfig.h"
 
 namespace {
@@ -48,7 +50,7 @@ TEST_F(ParkResourcesTest, BonusesComeFromTheFacilityRowAtItsLevel) {
     EXPECT_EQ(base->backRealAddCoin(std::nullopt, "many"), 0);
     EXPECT_EQ(base->backRealAddCoin(5, 101), 101);  // no held level: unchanged
 
-    listen({"SomeThingUpLevel"});
+    listen(fw::kSomeThingUpLevel);
     base->setSomeThingLevel(3, 2);
     EXPECT_EQ(base->backRealAddCoin(3, 100), 112);
     EXPECT_EQ(uploadsOf("parkLevel"), std::vector<Json>{Json::array({1, 2, 2, 1})});
@@ -143,7 +145,7 @@ TEST_F(FreeRedPackTest, RangesComeFromTheResourceAndClaimsDrawWithinThem) {
 }
 
 TEST_F(FreeRedPackTest, TheNewcomerPacketIsClaimedOnce) {
-    listen({"freeRedPackAward"});
+    listen(fw::kFreeRedPackAward);
     int calls = 0;
     base->rcvFresh([&](const Json&) { ++calls; });
     ASSERT_EQ(sentOf("fresh_recv").size(), 1u);

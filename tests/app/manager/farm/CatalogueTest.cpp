@@ -1,5 +1,6 @@
 // The crop, animal and fish catalogue, and the foods and dishes it feeds.
 #include "FarmFixture.h"
+#include "app/manager/DataEvents.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ TEST_F(CatalogueTest, DishesAreCopiesWithImagesByPositionAndTheirLockState) {
 }
 
 TEST_F(CatalogueTest, UnlockingRaisesTheLevelAndAlwaysAnnouncesWithinTheTable) {
-    listen({"unlockGreens"});
+    listen(fw::kUnlockGreens);
     EXPECT_EQ(greens().getRandMaxLevel(), 1);
     EXPECT_FALSE(greens().getConfigById(2001)->lockState);
     greens().unlockByLevel(3);

@@ -22,6 +22,7 @@
 #include "app/manager/data/DataFixture.h"
 #include "app/models/MainGame.h"
 #include "mvc/AppBase.h"
+#include "support/BusTap.h"
 #include "support/TestEnv.h"
 
 namespace fwtest {
@@ -88,15 +89,17 @@ class FarmFixture : public ::testing::Test {
     }
 
     // Records every emit of the named events, in order, with all arguments that are data.
-    void listen(std::initializer_list<const char*> names) {
-        for (const char* n : names) {
-            subs.emplace_back(fw::G::app().on(n, [this, n](const fw::EventArgs& a) {
+    template <class... Es>
+    void listen(const Es&... events) {
+        fwtest::tapEach(
+            subs,
+            [this](const std::string& name, const fw::EventArgs& a) {
                 eng::Json args = eng::Json::array();
                 for (std::size_t i = 0; i < a.size(); ++i) args.push_back(a.json(i));
-                events.push_back({n, args});
+                this->events.push_back({name, args});
                 lastArgs = a;
-            }));
-        }
+            },
+            events...);
     }
 
     std::vector<Sent> sentOf(const std::string& cmd) const {

@@ -1,5 +1,7 @@
 // The orders: the list, the order in progress, the submission and the record.
 #include "FarmFixture.h"
+#include "app/lobby/LobbyEvents.h"
+#include "app/manager/DataEvents.h"
 
 namespace {
 
@@ -108,7 +110,7 @@ TEST_F(OrdersTest, ASubmittedOrderPaysFliesItsAwardAndMovesOn) {
     ware().readData();
     answerDownload("ware", fwtest::absentReply());
     load(chain(3), 0);
-    listen({"refreshOrderLevel", "refreshOrderList", "FlightAction", "openRed"});
+    listen(fw::kRefreshOrderLevel, fw::kRefreshOrderList, fw::kFlightAction, fw::kOpenRed);
     ware().addFoodCount(1001, 5);
     orders().drawOrder();
     sentOf("order_get_red").back().done(fwtest::dataReply({{"award", 3000}}));

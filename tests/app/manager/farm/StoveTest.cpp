@@ -1,5 +1,6 @@
 // The kitchen's six stoves.
 #include "FarmFixture.h"
+#include "app/manager/DataEvents.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST_F(StoveTest, TwoStovesAreFreeAtFirstAndUnlockingOpensTheLowestLocked) {
     EXPECT_EQ(states(), (std::vector<int>{free, free, lock, lock, lock, lock}));
     EXPECT_FALSE(stoves().getStoveState(7));
     EXPECT_EQ(stoves().getStoveInfo(0), nullptr);
-    listen({"unlockStove"});
+    listen(fw::kUnlockStove);
     stoves().unLockStove();
     EXPECT_EQ(states(), (std::vector<int>{free, free, free, lock, lock, lock}));
     for (int i = 0; i < 3; ++i) stoves().unLockStove();
@@ -43,7 +44,7 @@ TEST_F(StoveTest, TwoStovesAreFreeAtFirstAndUnlockingOpensTheLowestLocked) {
 }
 
 TEST_F(StoveTest, CookingTakesTheIngredientsAndTheLowestFreeStove) {
-    listen({"makeCai"});
+    listen(fw::kMakeCai);
     EXPECT_EQ(stoves().makeGreens(2002), -1);  // nothing in stock
     EXPECT_TRUE(ware().getFoodItems().empty());
     ware().addFoodCount(1002, 10);
@@ -111,7 +112,7 @@ TEST_F(StoveTest, TheStoveFacilitysBonusShortensCookingRoundedUp) {
 }
 
 TEST_F(StoveTest, TheSpeedUpCutsSixHundredSecondsOrFinishes) {
-    listen({"refreshAllStove"});
+    listen(fw::kRefreshAllStove);
     stoves().overMakeGreens();  // nothing cooking: still saved and announced
     EXPECT_EQ(events.size(), 1u);
     const auto saves = uploadsOf("stove").size();
@@ -129,7 +130,7 @@ TEST_F(StoveTest, TheSpeedUpCutsSixHundredSecondsOrFinishes) {
 }
 
 TEST_F(StoveTest, CollectingPutsTheDishesIntoTheWarehouseAndFreesTheStove) {
-    listen({"recvStove"});
+    listen(fw::kRecvStove);
     stoves().makeGreens(2001, true);
     EXPECT_FALSE(stoves().recvStoveGreens(1));  // still cooking
     EXPECT_FALSE(stoves().recvStoveGreens(9));

@@ -1,5 +1,6 @@
 // The warehouse's counts, events and record.
 #include "FarmFixture.h"
+#include "app/manager/DataEvents.h"
 
 namespace {
 
@@ -11,8 +12,14 @@ class WarehouseTest : public fwtest::FarmFixture {
         FarmFixture::SetUp();
         ware().readData();
         answerDownload("ware", fwtest::absentReply());
-        listen({"foodItemData", "greensItemData"});
+        listen(fw::kFoodItemData, fw::kGreensItemData);
+        subs.emplace_back(
+            fw::G::app().on(fw::kFoodItemData, [this](const std::optional<fw::FoodChange>& c) {
+                changes.push_back(c ? Json({c->id, c->amount}) : Json::array());
+            }));
     }
+    // Each "foodItemData": [id, amount] of a single add, [] of a batch.
+    std::vector<Json> changes;
 };
 
 TEST_F(WarehouseTest, AddsNeverGoBelowZeroAndAnnounceTheAmountAsked) {
@@ -25,8 +32,8 @@ TEST_F(WarehouseTest, AddsNeverGoBelowZeroAndAnnounceTheAmountAsked) {
     ware().addGreensCount(2001);
     EXPECT_EQ(ware().getGreensCount(2001), 1);
     ASSERT_EQ(events.size(), 4u);
-    EXPECT_EQ(events[0].args, Json({1001, 1}));
-    EXPECT_EQ(events[2].args, Json({1001, -5}));
+    EXPECT_EQ(changes[0], Json({1001, 1}));
+    EXPECT_EQ(changes[2], Json({1001, -5}));
     EXPECT_EQ(events[3].name, "greensItemData");
     EXPECT_EQ(events[3].args, Json({2001}));
     // Each change uploads the whole record.
@@ -37,6 +44,7 @@ TEST_F(WarehouseTest, ABatchSavesAndAnnouncesOnceAndSkipsIncompleteEntries) {
     ware().addFoodCount(1001, 5);
     const auto before = uploadsOf("ware").size();
     events.clear();
+    changes.clear();
     ware().batchAddFondCount(Json{{"id", 1001}, {"count", -2}});
     EXPECT_EQ(ware().getFoodCount(1001), 3);
     ware().batchAddFondCount(
@@ -44,7 +52,7 @@ TEST_F(WarehouseTest, ABatchSavesAndAnnouncesOnceAndSkipsIncompleteEntries) {
     EXPECT_EQ(ware().getFoodCount(1002), 4);
     EXPECT_EQ(uploadsOf("ware").size(), before + 2);
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].args, Json::array());
+    EXPECT_EQ(changes[0], Json::array());
 
     ware().batchAddFondCount(Json::array({{{"id", 1003}}, {{"id", 1004}, {"count", "4"}}}));
     EXPECT_EQ(uploadsOf("ware").size(), before + 2);

@@ -1,5 +1,6 @@
 #include "TaskFixture.h"
 #include "app/manager/TaskDataMgr.h"
+#include "app/manager/TaskEvents.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ TEST_F(DailyTasks, AdvancingAndReceiving) {
 
 TEST_F(DailyTasks, AnUploadsReplyHandsTheListToTheScreens) {
     newPlayer();
-    hear({"TaskProgress"});
+    hear(fw::kTaskProgress);
     tasks->addTaskNum(5);
     EXPECT_TRUE(heard.empty());
     sentOf("upload")[0].done(fwtest::failedReply());  // whatever the reply holds
@@ -176,7 +177,7 @@ TEST_F(DailyTasks, AnUploadsReplyHandsTheListToTheScreens) {
 TEST_F(DailyTasks, TheNewDayResetGivesANewListAndLeavesTheOldOneAsItWas) {
     tasks->initTaskdata(fwtest::storedReply(record({{1, true}, {3, false}}, 5)));
     const DailyTasksRef kept = tasks->getTaskCfg();
-    hear({"TaskProgress", "upClickin"});
+    hear(fw::kTaskProgress, fw::kUpClickin);
     tasks->refreshTaskdata();
 
     EXPECT_EQ(sentOf("saving_pot").size(), 1u);
@@ -204,7 +205,7 @@ TEST_F(DailyTasks, TheStoreReviewModeAdvancesInMemoryAndUploadsNothing) {
 }
 
 TEST_F(DailyTasks, TheCountdownBetweenTwoVideos) {
-    hear({"TaskTimer"});
+    hear(fw::kTaskTimer);
     tasks->taskWatchTimer();
     EXPECT_TRUE(heard.empty());
 

@@ -1,5 +1,6 @@
 #include "TaskFixture.h"
 #include "app/manager/TaskDataMgr.h"
+#include "app/manager/TaskEvents.h"
 #include "app/public/Enumerations.h"
 
 namespace {
@@ -105,7 +106,7 @@ TEST_F(LongTasks, ACollectionOnlyMarksTheGoalOnShowReceived) {
 }
 
 TEST_F(LongTasks, UploadsGoOnlyForAMatchAndTheirReplyRefreshesTheScreens) {
-    hear({"longTaskRefresh"});
+    hear(fw::kLongTaskRefresh);
     tasks->setLongTask(999);
     EXPECT_TRUE(sentOf("upload").empty());
 

@@ -1,5 +1,6 @@
 #include "TaskFixture.h"
 #include "app/manager/NewcomerMgr.h"
+#include "app/manager/TaskEvents.h"
 
 namespace {
 
@@ -11,7 +12,8 @@ class Newcomer : public fwtest::TaskFixture {
         TaskFixture::SetUp();
         mgr.links().send = fakeSend();
         mgr.links().showServerError = [this](int code) { errorsShown.push_back(code); };
-        hear({"NewcomerInfo", "Getwithdraw", "Nowbtnwithdraw", "withdrawdata", "Getwithdrawdata"});
+        hear(fw::kNewcomerInfo, fw::kGetwithdraw, fw::kNowbtnwithdraw, fw::kWithdrawdata,
+             fw::kGetwithdrawdata);
     }
     fw::NewcomerMgr mgr;
 };

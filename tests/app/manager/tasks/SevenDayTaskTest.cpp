@@ -1,5 +1,6 @@
 #include "TaskFixture.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/TaskEvents.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST(SevenDayModel, CountingReachesTodayAndEarlierDaysOnly) {
 class SevenDayOnTheBaseRecord : public fwtest::TaskFixture {};
 
 TEST_F(SevenDayOnTheBaseRecord, TheServersRecordBuildsTheModelAndALoginEmptiesIt) {
-    hear({"refreshSevenData"});
+    hear(fw::kRefreshSevenData);
     base->requestNewSevenData();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].group, "new_task");

@@ -14,6 +14,7 @@
 #include "app/manager/TaskRewards.h"
 #include "app/manager/data/DataFixture.h"
 #include "mvc/AppBase.h"
+#include "support/BusTap.h"
 
 namespace fwtest {
 
@@ -52,11 +53,14 @@ class TaskFixture : public DataFixture {
     }
 
     // Records every emit of the named events, in order, with all their arguments.
-    void hear(std::initializer_list<const char*> names) {
-        for (const char* n : names) {
-            subs.emplace_back(fw::G::app().on(
-                n, [this, n](const fw::EventArgs& a) { heard.emplace_back(n, a); }));
-        }
+    template <class... Es>
+    void hear(const Es&... events) {
+        fwtest::tapEach(
+            subs,
+            [this](const std::string& name, const fw::EventArgs& a) {
+                heard.emplace_back(name, a);
+            },
+            events...);
     }
     std::vector<std::string> heardNames() const {
         std::vector<std::string> out;

@@ -1,5 +1,9 @@
 #include "TaskFixture.h"
+#include "app/cash/CashEvents.h"
+#include "app/manager/AdsEvents.h"
+#include "app/manager/AdsManager.h"
 #include "app/manager/TaskDataMgr.h"
+#include "app/manager/TaskEvents.h"
 #include "app/public/Enumerations.h"
 
 namespace {
@@ -14,7 +18,8 @@ class TaskRewards : public fwtest::TaskManagerFixture {
         s.back().done(reply);
     }
     // Whether the event came without arguments.
-    bool withoutArgs(std::size_t i) const { return heard.at(i).second.empty(); }
+    // The event went out with no reply (null).
+    bool withoutArgs(std::size_t i) const { return heard.at(i).second.json(0).is_null(); }
 };
 
 TEST_F(TaskRewards, WhatThePiggyBankShows) {
@@ -45,7 +50,7 @@ TEST_F(TaskRewards, SavingsAddUpLocallyBeforeAnyReply) {
 }
 
 TEST_F(TaskRewards, ThePiggyBankRecordComesFromTheServer) {
-    hear({"refreshPiggyBank", "updateJubaopenData"});
+    hear(fw::kRefreshPiggyBank, fw::kUpdateJubaopenData);
     const Json pot{{"save_cash", 10}, {"last_save_cash", 20}, {"need_video", 3}};
     tasks->getJubaopenDate();
     EXPECT_EQ(sentOf("saving_pot")[0].group, "piggybank");
@@ -61,7 +66,7 @@ TEST_F(TaskRewards, ThePiggyBankRecordComesFromTheServer) {
 }
 
 TEST_F(TaskRewards, ACollectionsReplyReachesTheScreenAlsoWhenItFails) {
-    hear({"ReceiveJubaopenData"});
+    hear(fw::kReceiveJubaopenData);
     const Json got{{"get_save_cash", 1200}, {"today_save_cash", 40}};
     tasks->sendJubaopenReceive();
     answerLast("getsaving_pot", fwtest::errorReply(0x32));
@@ -83,7 +88,7 @@ TEST_F(TaskRewards, ClockInSteps) {
     tasks->setClockinDate(Json::object());
     EXPECT_EQ(tasks->ClockinData, steps);
 
-    hear({"updataClick"});
+    hear(fw::kUpdataClick);
     tasks->sendClockinReceive(0);
     EXPECT_EQ(sentOf("clock_get")[0].request,
               (Json{{"index", 0}, {"source", fw::EC_Source::clock}}));
@@ -106,7 +111,7 @@ TEST_F(TaskRewards, ClockInSteps) {
 }
 
 TEST_F(TaskRewards, CashCoinRequestsGoToTheWebService) {
-    hear({"CashRedata", "CashRedWithdrawal"});
+    hear(fw::kCashRedata, fw::kCashRedWithdrawal);
     tasks->sendCashdata();
     tasks->reqMessageCashRed(7);
     ASSERT_EQ(gets.size(), 2u);
@@ -125,18 +130,21 @@ TEST_F(TaskRewards, CashCoinRequestsGoToTheWebService) {
 }
 
 TEST_F(TaskRewards, AWatchedVideoReplyGoesOutUnchanged) {
-    hear({"WatchGuangGao"});
-    tasks->AddscienceHardworks(std::any(std::string("reply")), std::any(42));
+    hear(fw::kWatchGuangGao);
+    fw::NetReply reply;
+    reply.code = 7;
+    const auto request = fw::makeAdRequest({{"uiType", 42}});
+    tasks->AddscienceHardworks(reply, request);
     ASSERT_EQ(heard.size(), 1u);
-    EXPECT_EQ(*heard[0].second.get<std::string>(0), "reply");
-    EXPECT_EQ(*heard[0].second.get<int>(1), 42);
+    EXPECT_EQ(heard[0].second.get<fw::NetReply>(0)->code, 7);
+    EXPECT_EQ(*heard[0].second.get<fw::AdRequest>(1), request);
 }
 
 TEST_F(TaskRewards, RepliesAfterTheManagerIsGoneAreDropped) {
     tasks->getJubaopenDate();
     auto pending = sentOf("saving_pot")[0].done;
     tasks.reset();
-    hear({"refreshPiggyBank"});
+    hear(fw::kRefreshPiggyBank);
     pending(fwtest::dataReply({{"save_cash", 1}}));
     EXPECT_TRUE(heard.empty());
 }

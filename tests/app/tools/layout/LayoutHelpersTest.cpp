@@ -154,8 +154,9 @@ TEST_F(Helpers, CallbacksBindToTheTableOrFallBackToTheViewsSignals) {
     tools::WidgetHandlers table{
         {"onA", [&](eng::Widget* w, std::optional<int>) { heard.push_back(w->getName()); }}};
     fw::HasSignals view;
-    auto sub = view.on("onB", [&](const fw::EventArgs& args) {
-        heard.push_back("signal " + std::to_string(args.size()));
+    // The layout names the event: it is raised by name, without a payload.
+    auto sub = view.signals.on("onB", [&](const fw::Payload& p) {
+        heard.push_back(std::string("signal ") + (p.get<std::tuple<>>() ? "0" : "?"));
     });
     auto root = tools::createCSNodeWithEvent("ui/two.csb", &table, &view.signals);
     scene->addChild(root);

@@ -7,12 +7,14 @@
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/NewcomerMgr.h"
 #include "app/manager/TaskDataMgr.h"
+#include "app/manager/TaskEvents.h"
 #include "app/network/NetClient.h"
 #include "app/network/NetTestSupport.h"
 #include "engine/net/NativeConnection.h"
 #include "engine/scene/Scene.h"
 #include "mvc/AppBase.h"
 #include "standin/game/GameServer.h"
+#include "support/BusTap.h"
 
 namespace {
 
@@ -48,11 +50,13 @@ class TasksOverLoopback : public ::testing::Test {
         l.showServerError = [this](int code) { errorsShown.push_back(code); };
         l.setCardCombo = [this](std::int64_t days) { base->curcardcombo = days; };
         newcomer.links().send = send();
-        for (const char* e : {"updataClick", "NewcomerInfo", "Nowbtnwithdraw", "Getwithdrawdata",
-                              "refreshSevenData", "ReceiveJubaopenData"}) {
-            subs.emplace_back(fw::G::app().on(
-                e, [this, e](const fw::EventArgs& a) { events.emplace_back(e, a); }));
-        }
+        fwtest::tapEach(
+            subs,
+            [this](const std::string& name, const fw::EventArgs& a) {
+                events.emplace_back(name, a);
+            },
+            fw::kUpdataClick, fw::kNewcomerInfo, fw::kNowbtnwithdraw, fw::kGetwithdrawdata,
+            fw::kRefreshSevenData, fw::kReceiveJubaopenData);
     }
     ~TasksOverLoopback() override {
         subs.clear();

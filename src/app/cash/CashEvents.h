@@ -1,0 +1,39 @@
+// The events around withdrawals and the player's money records: what the personal-centre
+// manager and the withdrawal screen hear and tell. A reply that did not come is handed on
+// as null. (How to raise and hear: mvc/Event.h.)
+#pragma once
+
+#include <cstdint>
+
+#include "app/network/NetReply.h"
+#include "engine/base/Json.h"
+#include "mvc/Event.h"
+
+namespace fw {
+
+// ---- a withdrawal
+// "updateWithdrawData"(amount paid, the tier's id): a red-envelope withdrawal went through.
+inline const Event<double, std::int64_t> kUpdateWithdrawData{"updateWithdrawData"};
+// A withdrawal failed: the screen frees its buttons.
+inline const Event<> kUpdateErrorState{"updateErrorState"};
+// The first withdrawal of the player went through (the daily bonus follows the screen).
+inline const Event<> kPersonData{"PersonData"};
+// "updateCashRedWithdrawData"(the option's id): a cash withdrawal went through.
+inline const Event<std::int64_t> kUpdateCashRedWithdrawData{"updateCashRedWithdrawData"};
+inline const Event<> kUpdateCashRed{"updateCashRed"};
+
+// ---- the lists: the tiers, the cash options (the web replies; null when none came)
+inline const Event<eng::Json> kPersonWithdrawInfoData{"PersonWithdrawInfoData"};
+inline const Event<eng::Json> kCashRedata{"CashRedata"};
+inline const Event<eng::Json> kCashRedWithdrawal{"CashRedWithdrawal"};
+
+// ---- the personal centre's records
+inline const Event<> kUpdateWithdrawRecordData{"updateWithdrawRecordData"};
+inline const Event<> kUpdateRedPackData{"updateRedPackData"};
+inline const Event<> kUpdateGoldData{"updateGoldData"};
+inline const Event<> kUpdateWaterData{"updateWaterData"};
+inline const Event<eng::Json> kClockInWithdrawInfoData{"ClockInWithdrawInfoData"};
+inline const Event<NetReply> kClockInWithdraw{"ClockInWithdraw"};
+inline const Event<eng::Json> kSonCountData{"SonCountData"};
+
+}  // namespace fw
