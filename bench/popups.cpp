@@ -1,8 +1,8 @@
 // What popups leave behind: the lobby (the client headless in this process, logged in
 // against the stand-in) opens and closes its popups in turn, and the resident memory and
 // the heap in use are read in the lobby, after the first popup of each kind (which loads
-// its layout and images: "first"), then after 10 and after 10,000 more cycles: the growth
-// of each, in kilobytes.
+// its layout and images: "first"), then after 10, 1,000 and 10,000 more cycles: the growth
+// of each, in kilobytes. What stays level from 1,000 to 10,000 is bounded.
 // A cycle runs the popup's opening, half a second on screen, its closing and its removal.
 //
 // The heap in use is the allocator's count of bytes handed out. The program runs itself
@@ -59,11 +59,13 @@ void BM_PopupCycles(benchmark::State& state) {
     const Memory lobby = Memory::now();
     for (std::size_t i = 0; i < kKinds; ++i) cycle(client, i);
     std::size_t opened = 0, n = 0;
-    Memory base, after10, after10000;
+    Memory base, after10, after1000, after10000;
     for (auto _ : state) {
         base = Memory::now();
         for (; n < 10; ++n) opened += cycle(client, n);
         after10 = Memory::now();
+        for (; n < 1000; ++n) opened += cycle(client, n);
+        after1000 = Memory::now();
         for (; n < 10000; ++n) opened += cycle(client, n);
         after10000 = Memory::now();
     }
@@ -72,8 +74,10 @@ void BM_PopupCycles(benchmark::State& state) {
     state.counters["rss_first"] = base.rssKb - lobby.rssKb;
     state.counters["heap_first"] = base.heapKb - lobby.heapKb;
     state.counters["rss_10"] = after10.rssKb - base.rssKb;
+    state.counters["rss_1000"] = after1000.rssKb - base.rssKb;
     state.counters["rss_10000"] = after10000.rssKb - base.rssKb;
     state.counters["heap_10"] = after10.heapKb - base.heapKb;
+    state.counters["heap_1000"] = after1000.heapKb - base.heapKb;
     state.counters["heap_10000"] = after10000.heapKb - base.heapKb;
     state.counters["opened"] = static_cast<double>(opened);
     state.counters["in_lobby"] = client.inLobby() ? 1 : 0;
