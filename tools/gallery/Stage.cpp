@@ -178,7 +178,6 @@ bool Stage::enterLobby() {
     return true;
 }
 
-
 fw::NewLobbyScene* Stage::lobby() const {
     if (!fw::G::hasApp()) return nullptr;
     eng::Scene* s = fw::G::app().getRunningScene();

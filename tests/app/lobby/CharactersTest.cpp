@@ -212,6 +212,29 @@ TEST_F(FairyTest, AGiftVisitWaitsForTheTapAndShowsThePopupsFoodAfterwards) {
     EXPECT_NE(fairy->state(), fw::ChangE::es_Reward);
 }
 
+TEST_F(FairyTest, AGiftThatIsDeclinedLetsHerFlyOnAtOnce) {
+    links.canWatchAds = [](int) { return true; };
+    fw::FairyGiftDone giftClosed;
+    fw::ScopedSubscription s = fw::G::app().on(
+        fw::kOpenChangEGiftView, [&](const fw::FairyGiftDone& done) { giftClosed = done; });
+    std::shared_ptr<fw::ChangE> fairy;
+    for (int attempt = 0; attempt < 20 && !(fairy && fairy->offersGift()); ++attempt) {
+        if (fairy) fairy->removeFromParent();
+        fairy = make();
+    }
+    ASSERT_TRUE(fairy->offersGift());
+    run(60, [&] {});
+    ASSERT_EQ(fairy->state(), fw::ChangE::es_Reward);
+    fairy->tapGift();
+    ASSERT_TRUE(giftClosed);
+    giftClosed(false, 0, 0);  // the popup could not be made
+    EXPECT_FALSE(fairy->harvestTip()->isVisible());
+    EXPECT_NE(fairy->state(), fw::ChangE::es_Reward);
+    const eng::Vec2 at = fairy->body().getPosition();
+    run(1);
+    EXPECT_NE(fairy->body().getPosition(), at);  // flying again
+}
+
 TEST_F(FairyTest, EveryFairyFliesTheSameRoute) {
     auto first = make();
     auto second = make();

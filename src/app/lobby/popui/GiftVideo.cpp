@@ -1,0 +1,56 @@
+#include "app/lobby/popui/GiftVideo.h"
+
+#include "G.h"
+#include "app/lobby/LobbyEvents.h"
+#include "app/lobby/popui/FarmVideo.h"
+#include "app/public/Enumerations.h"
+#include "app/tools/RewardFlight.h"
+#include "config/NetConfig.h"
+#include "engine/platform/Platform.h"
+#include "mvc/Bus.h"
+
+namespace fw::giftvideo {
+
+namespace {
+
+double amount(const eng::Json& award, const char* key) {
+    return award.is_object() ? eng::json::getNumber(award, key, 0) : 0;
+}
+
+FlyAwardList moneyAwards(const eng::Json& award) {
+    FlyAwardList list;
+    auto add = [&list](int kind, double count) {
+        FlyAwardItem e;
+        e.uiType = kind;
+        e.count = count;
+        list.push_back(std::move(e));
+    };
+    if (amount(award, "redpack") > 0) add(EC_wPoskey::yB, amount(award, "redpack"));
+    add(EC_wPoskey::red, amount(award, "cashcoin"));
+    if (amount(award, "savecoin") > 0) add(EC_wPoskey::piggyBank, amount(award, "savecoin"));
+    return list;
+}
+
+}  // namespace
+
+void play(int role, const eng::Json& fields, std::function<void(bool played)> played) {
+    eng::Json request = farmvideo::rewardPlacement();
+    request["types"] = 1;
+    if (role != 0) request["uiType"] = role;
+    if (fields.is_object()) request.update(fields);
+    farmvideo::requestFields(request, std::move(played));
+}
+
+bool reportFollows() {
+    const NetConfig& net = G::NetConfig();
+    // A video granted without playing (adverts hidden) is reported in every mode.
+    return net.HideAds || !net.AppStoreReview || eng::platform::target() != eng::platform::kAndroid;
+}
+
+void payMoney(const eng::Json& award) {
+    const double cash = amount(award, "cashcoin");
+    if (cash <= 0) return;
+    bus::notify(kPopuAdvRedPack, cash, [award] { tools::onLimitedTimeLayer(moneyAwards(award)); });
+}
+
+}  // namespace fw::giftvideo
