@@ -127,13 +127,16 @@ TEST_F(SignInGrid, TheDaysSignedDecideStampsBadgesTodaysCellAndTheScroll) {
                 EXPECT_EQ(label->getLabel()->getOutlineSize(), 2);
             }
         }
-        if (auto* badge = grid()->cell(30)->getChildByName("badge"))
+        if (auto* badge = grid()->cell(30)->getChildByName("badge")) {
             EXPECT_EQ(text(badge, "Sprite_1.Text_1"), RegisterLayer::kBadge);
+        }
         EXPECT_EQ(todays, c.todayCell ? 1 : 0);
         EXPECT_EQ(stamps, c.stamped);
         EXPECT_EQ(badges, c.badges);
         EXPECT_EQ(shown(bg(), "Text_receive"), *c.status != 0);
-        if (*c.status) EXPECT_EQ(text(bg(), "Text_receive"), c.status);
+        if (*c.status) {
+            EXPECT_EQ(text(bg(), "Text_receive"), c.status);
+        }
         EXPECT_EQ(grid()->signButton()->isTouchEnabled(), c.todayCell != 0);
         EXPECT_EQ(shown(bg(), "FileNode_5"), c.todayCell != 0);
         view->removeFromParent();

@@ -105,10 +105,10 @@ void LimitedtimeLayer::onRecord(const Json& record) {
     }
     record_ = record;
     state_ = stateOf(record, today());
-    draw();
+    redraw();
 }
 
-void LimitedtimeLayer::draw() {
+void LimitedtimeLayer::redraw() {
     eng::Node* bg = taskui::find(getResourceNode(), "Panel_content.Image_bg");
     const double fen = eng::json::getNumber(record_, "redbag_count", 0);
     for (const char* path : kAmountLabels) taskui::setText(bg, path, tools::plainNumber(fen / 100));

@@ -42,7 +42,7 @@ class LimitedtimeLayer : public ViewBase {
     void onReceived(const Json& answer);
 
   private:
-    void draw();
+    void redraw();
     void lockClose(bool locked);
     eng::Widget* widget(const char* path) const;
 
