@@ -19,7 +19,7 @@ namespace {
 
 const RegisterView<ChangEGiftNode> registration(ChangEGiftNode::kPath);
 
-constexpr const char* kButtons[] = {"bg.btn_close", "bg.btn_ad", "bg.btn_normal"};
+const std::vector<std::string> kButtons = {"bg.btn_close", "bg.btn_ad", "bg.btn_normal"};
 
 int countIn(const std::array<double, 2>& range) {
     return static_cast<int>(eng::random().range(static_cast<std::int64_t>(range[0]),
@@ -61,19 +61,11 @@ void ChangEGiftNode::onCreate(const EventArgs& args) {
 }
 
 void ChangEGiftNode::setButtons(bool enabled) {
-    for (const char* path : kButtons) {
-        if (auto* b = taskui::find<eng::Widget>(getResourceNode(), path)) b->setEnabled(enabled);
-    }
+    giftvideo::setButtons(*this, kButtons, enabled);
 }
 
 void ChangEGiftNode::onWatch() {
-    setButtons(false);
-    std::weak_ptr<eng::Node> weak = self();
-    giftvideo::play(EC_UiType::girlGift, {}, [weak](bool played) {
-        auto node = weak.lock();
-        if (node && (!played || !giftvideo::reportFollows()))
-            static_cast<ChangEGiftNode&>(*node).setButtons(true);
-    });
+    giftvideo::playLocked(*this, EC_UiType::girlGift, kButtons);
 }
 
 void ChangEGiftNode::onWatched(const NetReply& reply, const AdRequest& request) {

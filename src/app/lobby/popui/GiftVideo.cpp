@@ -3,6 +3,7 @@
 #include "G.h"
 #include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/FarmVideo.h"
+#include "app/lobby/popui/TaskScreenParts.h"
 #include "app/public/Enumerations.h"
 #include "app/tools/RewardFlight.h"
 #include "config/NetConfig.h"
@@ -39,6 +40,23 @@ void play(int role, const eng::Json& fields, std::function<void(bool played)> pl
     if (role != 0) request["uiType"] = role;
     if (fields.is_object()) request.update(fields);
     farmvideo::requestFields(request, std::move(played));
+}
+
+void setButtons(const ViewBase& view, const std::vector<std::string>& paths, bool enabled) {
+    for (const std::string& path : paths) {
+        if (auto* b = taskui::find<eng::Widget>(view.getResourceNode(), path))
+            b->setEnabled(enabled);
+    }
+}
+
+void playLocked(ViewBase& view, int role, std::vector<std::string> buttons) {
+    setButtons(view, buttons, false);
+    std::weak_ptr<eng::Node> weak = view.self();
+    play(role, {}, [weak, buttons = std::move(buttons)](bool played) {
+        auto node = weak.lock();
+        if (node && (!played || !reportFollows()))
+            setButtons(static_cast<ViewBase&>(*node), buttons, true);
+    });
 }
 
 bool reportFollows() {

@@ -48,6 +48,7 @@ constexpr const char* kTipButton = "res/yindao/btn_wzdl.png";
 constexpr const char* kIconAniName = "iconAni";
 constexpr const char* kBadgeName = "badge";
 constexpr float kCellLeft = 131, kCellY = 100;
+const eng::Vec2 kBadgeInset{55, 27};
 constexpr float kScrollSeconds = 0.4f;
 constexpr float kScrollStep = 14;
 constexpr int kStampDepth = 98;
@@ -261,7 +262,8 @@ void RegisterLayer::drawCell(eng::Widget& cell, int day) {
                 badge->setName(kBadgeName);
                 taskui::setText(badge.get(), "Sprite_1.Text_1", kBadge);
                 const eng::Size size = cell.getContentSize();
-                badge->setPosition(size.width - 30, size.height - 24);
+                // On the right of the day's band.
+                badge->setPosition(size.width - kBadgeInset.x, size.height - kBadgeInset.y);
                 cell.addChild(badge, kStampDepth - 1);
             }
         }

@@ -11,7 +11,8 @@ namespace fw {
 
 namespace {
 const RegisterView<popGiftNode> registration(popGiftNode::kPath);
-}
+const std::vector<std::string> kButtons = {"bgFrame.btn_close", "bgFrame.Node_1.watchBtn"};
+}  // namespace
 
 popGiftNode::popGiftNode(std::string name, std::string path)
     : ViewBase(std::move(name), std::move(path)) {
@@ -30,19 +31,11 @@ void popGiftNode::onCreate(const EventArgs& args) {
 }
 
 void popGiftNode::setButtons(bool enabled) {
-    for (const char* path : {"bgFrame.btn_close", "bgFrame.Node_1.watchBtn"}) {
-        if (auto* b = taskui::find<eng::Widget>(getResourceNode(), path)) b->setEnabled(enabled);
-    }
+    giftvideo::setButtons(*this, kButtons, enabled);
 }
 
 void popGiftNode::onClickWatch() {
-    setButtons(false);
-    std::weak_ptr<eng::Node> weak = self();
-    giftvideo::play(EC_UiType::getGfit, {}, [weak](bool played) {
-        auto node = weak.lock();
-        if (node && (!played || !giftvideo::reportFollows()))
-            static_cast<popGiftNode&>(*node).setButtons(true);
-    });
+    giftvideo::playLocked(*this, EC_UiType::getGfit, kButtons);
 }
 
 void popGiftNode::onWatched(const NetReply& reply, const AdRequest& request) {
