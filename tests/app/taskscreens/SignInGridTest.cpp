@@ -8,6 +8,7 @@
 #include "app/lobby/popui/PopupEvents.h"
 #include "app/lobby/popui/RegisterLayer.h"
 #include "app/lobby/popui/SignInEvents.h"
+#include "app/lobby/popui/SignInOffer.h"
 #include "app/manager/TaskEvents.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Label.h"
@@ -263,6 +264,67 @@ TEST_F(SignInGrid, TheExchangeButtonWaitsForTheExchangeAndTheCloseTellsTheLobby)
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(heard.back().first, "refreshLobbyRedTip");
     EXPECT_EQ(heard.back().second.json(1), true);  // not signed today
+}
+
+class SignInOfferTest : public SignInFixture {
+  protected:
+    SignInOfferTest() {
+        subs.emplace_back(fw::G::app().on(
+            fw::kAdFailed, [this](const fw::ExtensionEntryPtr& k) { failed.push_back(k); }));
+    }
+    fw::SignInOffer* openOffer(bool first) {
+        fw::SignOfferDone done = [this](bool claimed, const Json& record) {
+            answers.push_back({claimed, record});
+        };
+        view = fw::G::app().createView(fw::SignInOffer::kPath,
+                                       fw::EventArgs::of(signInKind(), done, first, true));
+        scene->addChild(view);
+        env.runFor(0.5f);
+        return static_cast<fw::SignInOffer*>(view.get());
+    }
+    std::vector<std::pair<bool, Json>> answers;
+    std::vector<fw::ExtensionEntryPtr> failed;
+};
+
+TEST_F(SignInOfferTest, TheFirstIsTakenAtOnceAndAnyOfferAnswersOnce) {
+    auto* offer = openOffer(true);
+    EXPECT_EQ(text(view->getResourceNode(), "Image_bg.Text_tip"), fw::SignInOffer::kFreeText);
+    EXPECT_TRUE(shown(view->getResourceNode(), "Image_bg.Text_cash"));
+    offer->onTake();
+    offer->onTake();
+    offer->onClose();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(answers[0].first);
+    EXPECT_TRUE(sentOf("finish").empty());
+
+    openOffer(false)->onClose();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_FALSE(answers[1].first);
+    EXPECT_EQ(failed, std::vector<fw::ExtensionEntryPtr>{signInKind()});
+}
+
+TEST_F(SignInOfferTest, ALaterOneWaitsForItsOwnVideosReport) {
+    fw::AdRequest played;
+    subs.emplace_back(fw::G::app().on(
+        fw::kWatchGuangGao, [&](const fw::NetReply&, const fw::AdRequest& r) { played = r; }));
+    openOffer(false)->onTake();
+    ASSERT_EQ(sentOf("finish").size(), 1u);  // granted at once on the desktop
+    EXPECT_TRUE(answers.empty());
+    answer("finish", fwtest::dataReply({{"award", {{"redpack", 200}}}}));
+    ASSERT_TRUE(played);
+    EXPECT_EQ((*played)["extension"]["source"], signInKind()->source);
+    EXPECT_EQ((*played)["placement"], fw::AdsManager::getAdsInfo().placement);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(answers[0].first);
+    EXPECT_EQ(answers[0].second["award"]["redpack"], 200);
+    EXPECT_TRUE(failed.empty());
+
+    env.clock().advance(15);
+    openOffer(false)->onTake();
+    answer("finish", errorReply(0xab));  // the report failed: declined, no "adFailed"
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_FALSE(answers[1].first);
+    EXPECT_TRUE(failed.empty());
 }
 
 }  // namespace

@@ -127,13 +127,13 @@ Answer sevenDayPrize(PlayerCall& c) {
     return Answer::record({{"get_value", kPrize}});
 }
 
-// A number of eleven digits beginning with 1 binds (kind 1) or replaces (2, once a day)
-// the player's number.
+// A mobile number (eleven digits: 1, then 3 to 9, then nine more) binds (kind 1) or
+// replaces (2, once a day) the player's number.
 Answer bindPhone(PlayerCall& c) {
     const std::string number = c.text("phone_num");
     const auto kind = c.num("bindOchange");
     const auto account = world::accounts::find(c.tx, c.uid).value_or(world::Account{});
-    const bool wellFormed = number.size() == 11 && number[0] == '1' &&
+    const bool wellFormed = number.size() == 11 && number[0] == '1' && number[1] >= '3' &&
                             number.find_first_not_of("0123456789") == std::string::npos;
     if (!wellFormed || (kind != 1 && kind != 2)) return Answer::error(err::kPhoneInvalid);
     if (kind == 1 && !account.phone.empty()) return Answer::error(err::kPhoneBound);
