@@ -7,6 +7,7 @@
 #include "app/gameCenter/GameLandItem.h"
 #include "app/lobby/GuideTipsView.h"
 #include "app/lobby/LobbyScene.h"
+#include "app/lobby/LobbyTools.h"
 #include "app/lobby/popui/CongratulationsView.h"
 #include "app/lobby/popui/SignInEvents.h"
 #include "app/login/LoginScene.h"
@@ -83,7 +84,12 @@ const std::map<std::string, Args>& arguments() {
                                       false, true);
          }},
         {"app.lobby.popui.Bindphoneview", [] { return fw::EventArgs::of(1); }},
-        {"app.public.LoadingView", [] { return fw::EventArgs::of(fw::LoadingView::Options{}); }},
+        {"app.public.LoadingView",
+         [] {
+             fw::LoadingView::Options o;
+             o.delaySeconds = 0;  // shown at once, not after a second
+             return fw::EventArgs::of(o);
+         }},
         {"app.public.HintBoxNoLongerPrompt",
          [] {
              fw::HintBoxNoLongerPrompt::Options o;
@@ -173,6 +179,8 @@ fw::ViewBase* Gallery::open(const std::string& path) {
 }
 
 void Gallery::close() {
+    // A view may dim the lobby (the guide does): the next one finds it lit again.
+    if (fw::NewLobbyScene* lobby = stage_.lobby()) fw::lobby::setLight(*lobby, fw::lobby::kLit);
     if (ground_) ground_->removeFromParent();
     const bool owned =
         view_ && view_.get() != stage_.lobby() && !dynamic_cast<fw::LoginScene*>(view_.get());
@@ -186,6 +194,30 @@ std::vector<std::string> Gallery::check() {
     if (!view_) return {"nothing is open"};
     eng::Node* root = view_->getResourceNode();
     return checkScreen(root ? *root : *view_);
+}
+
+}  // namespace gallery
+
+namespace gallery {
+
+namespace {
+
+void describeNode(const eng::Node& node, int depth, std::string& out) {
+    const eng::Rect b = worldBox(node);
+    char line[256];
+    std::snprintf(line, sizeof line, "%*s%s %s (%.0f, %.0f) %.0fx%.0f%s\n", depth * 2, "",
+                  std::string(node.getDescription()).c_str(), node.getName().c_str(), b.getMinX(),
+                  b.getMinY(), b.size.width, b.size.height, node.isVisible() ? "" : " hidden");
+    out += line;
+    for (const eng::NodePtr& c : node.getChildren()) describeNode(*c, depth + 1, out);
+}
+
+}  // namespace
+
+std::string Gallery::describe() const {
+    std::string out;
+    if (view_) describeNode(*view_, 0, out);
+    return out;
 }
 
 }  // namespace gallery

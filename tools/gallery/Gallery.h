@@ -42,6 +42,8 @@ class Gallery {
 
     // The problems a player would see in the open view (ScreenChecks.h).
     std::vector<std::string> check();
+    // The open view's nodes, one a line, with their boxes on the window.
+    std::string describe() const;
 
   private:
     fw::ViewPtr make(const std::string& path);
