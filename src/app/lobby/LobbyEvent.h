@@ -48,6 +48,7 @@ inline constexpr const char* kSignInOffer = "app.lobby.popui.SignInOffer";
 inline constexpr const char* kConvert = "app.lobby.popui.ConvertView";
 inline constexpr const char* kBindPhone = "app.lobby.popui.Bindphoneview";
 inline constexpr const char* kSevenDayBind = "app.lobby.popui.taskBindLayer";
+inline constexpr const char* kLimitedTime = "app.lobby.popui.LimitedtimeLayer";
 
 inline constexpr int kInviteChannel = 104;
 inline constexpr int kSurpriseChance = 7;  // in 100
