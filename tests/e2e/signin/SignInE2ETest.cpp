@@ -2,7 +2,8 @@
 // thirty-day grid opened by the seven-day task's request, signed on the first day, a later
 // day and after a missed one, and found as it was after a logout and a new login; the
 // phone-credit exchange with its success and every failure the server or the connection
-// gives; the gift box of the dog and the fairy's gift paying from a watched video.
+// gives; the gift box of the dog and the fairy's gift paying from a watched video; the
+// limited-time prize from its lobby entry, signed up for on one day and claimed on the next.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,8 +13,10 @@
 #include "app/lobby/LobbyEvents.h"
 #include "app/lobby/LobbyScene.h"
 #include "app/lobby/popui/ChangEGiftNode.h"
+#include "app/lobby/popui/CongratulationsRedView.h"
 #include "app/lobby/popui/CongratulationsView.h"
 #include "app/lobby/popui/ConvertView.h"
+#include "app/lobby/popui/LimitedtimeLayer.h"
 #include "app/lobby/popui/RegisterLayer.h"
 #include "app/lobby/popui/SignInOffer.h"
 #include "app/lobby/popui/popGiftNode.h"
@@ -38,6 +41,7 @@
 #include "standin/world/Accounts.h"
 #include "standin/world/Progress.h"
 #include "standin/world/Wallet.h"
+#include "standin/world/Withdrawals.h"
 #include "support/LoopbackLoginFrame.h"
 
 namespace {
@@ -118,6 +122,14 @@ class SignInE2E : public fwtest::LoopbackLoginFrame {
         fw::G::NetConfig().ServerAddr = {server.host(), server.port(), {}};
         fw::G::NetConfig().connetServer = 2;
         fw::G::LocalData().setIsReadUserInfo(true);
+    }
+    // Taps a widget of the lobby where the player would.
+    void tap(eng::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const eng::Vec2 at = node->convertToWorldSpaceAR({0, 0});
+        auto& events = eng::Director::getInstance()->getEventDispatcher();
+        events.touchBegan(0, at);
+        events.touchEnded(0, at);
     }
     void days(int n) {
         env.clock().advance(86400.0 * n);
@@ -229,11 +241,7 @@ TEST_F(SignInE2E, TheDogsBoxAndTheFairysGiftOpenFromTheLobbyAndPayFromTheReport)
     env.runFor(7);
     eng::Node* bubble = lobby()->FileNode_bg->getChildByName("FileNode_5");
     ASSERT_TRUE(bubble->isVisible());
-    auto* touch = dynamic_cast<eng::Widget*>(bubble->getChildByName("touch"));
-    const eng::Vec2 at = touch->convertToWorldSpaceAR({0, 0});
-    auto& events = eng::Director::getInstance()->getEventDispatcher();
-    events.touchBegan(0, at);
-    events.touchEnded(0, at);
+    tap(bubble->getChildByName("touch"));
     auto* box = waitFor<fw::popGiftNode>();
     ASSERT_NE(box, nullptr);
     const double vouchers = fw::G::BaseDataMgr().getRedEnvelopes();
@@ -265,6 +273,43 @@ TEST_F(SignInE2E, TheDogsBoxAndTheFairysGiftOpenFromTheLobbyAndPayFromTheReport)
     // A facility's notice.
     fw::G::app().notify(fw::kOpenOtherNotice, Json::array({"恭喜鱼塘成功升级到2级", "产量提高"}));
     EXPECT_NE(waitFor<fw::popNotice>(), nullptr);
+}
+
+TEST_F(SignInE2E, TheLimitedPrizeOpensFromItsEntryAndIsClaimedTheDayAfterItsSignUp) {
+    login();
+    eng::Node* entry = lobby()->BtnList.at("main/btn_xsyj.csb");
+    ASSERT_TRUE(pump([entry] { return entry->isVisible(); })) << "the server has a prize";
+    using State = fw::LimitedtimeLayer::State;
+    auto open = [&] {
+        tap(entry->getChildByName("Button"));
+        auto* prize = waitFor<fw::LimitedtimeLayer>();
+        EXPECT_TRUE(pump([prize] { return prize && prize->state() != State::Loading; }));
+        return prize;
+    };
+    auto* prize = open();
+    ASSERT_NE(prize, nullptr);
+    EXPECT_EQ(prize->state(), State::SignUp);
+    prize->onSignUp();
+    pump([] { return fw::G::NetClient().waitingCount() == 0; });
+    env.runFrames(2);
+    prize->onClose();
+    env.runFor(0.5f);
+
+    days(1);
+    prize = open();
+    ASSERT_EQ(prize->state(), State::Claimable);
+    env.clock().advance(15);  // past the cool-down between videos
+    prize->onReceive();       // the video is granted at once on the desktop, then reported
+    auto* envelope = waitFor<fw::CongratulationsRedView>();
+    ASSERT_NE(envelope, nullptr);
+    envelope->onBtnClose(nullptr);
+    // After the flight the record is asked again: the next, larger round to sign up for.
+    EXPECT_TRUE(pump([prize] { return prize->state() == State::SignUp; }));
+    const auto paid = server.world().transact([&](world::Tx& tx) {
+        return world::withdrawals::list(tx, uid, world::WithdrawKind::LimitedPrize);
+    });
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(paid[0].fen, 150);
 }
 
 }  // namespace
