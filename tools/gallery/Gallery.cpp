@@ -14,6 +14,7 @@
 #include "app/public/Enumerations.h"
 #include "app/public/HintBoxNoLongerPrompt.h"
 #include "app/public/LoadingView.h"
+#include "app/tools/MessageBox.h"
 #include "engine/ui/LayerColor.h"
 #include "engine/ui/ScreenFit.h"
 #include "gallery/ScreenChecks.h"
@@ -27,6 +28,8 @@ namespace {
 
 constexpr const char* kLogin = "app.login.LoginScene";
 constexpr const char* kLobby = "app.lobby.LobbyScene";
+// Shown by the code that needs one, not through the registry.
+constexpr const char* kMessageBox = "app.tools.MessageBox";
 // Frames a view is given to open and to hear its first answers from the stand-in.
 constexpr int kSettleFrames = 45;
 constexpr int kGroundDepth = 1000;
@@ -115,6 +118,7 @@ std::vector<std::string> galleryPaths() {
     for (const std::string& p : fw::ViewRegistry::paths()) {
         if (p != kLogin && p != kLobby) out.push_back(p);
     }
+    out.push_back(kMessageBox);
     return out;
 }
 
@@ -157,6 +161,9 @@ fw::ViewBase* Gallery::open(const std::string& path) {
         fw::NewLobbyScene* lobby = stage_.lobby();
         if (path == kLobby) {
             view_ = std::static_pointer_cast<fw::ViewBase>(lobby->self());
+        } else if (path == kMessageBox) {
+            view_ = fw::MessageBox::show({}, nullptr, "当前网络异常，请检查当前网络是否正常？", {},
+                                         fw::BtnOkCancel);
         } else if ((view_ = make(path))) {
             eng::Node* root = view_->getResourceNode();
             if (root && eng::getScreenFit(*root)) {
