@@ -61,8 +61,9 @@ bool Stage::ok() const {
 void Stage::startServers() {
     world_ = std::make_shared<standin::world::World>();
     try {
-        game_ = std::make_unique<standin::game::GameServer>(
-            standin::game::GameServer::Options{{0}, true, world_});
+        standin::game::GameServer::Options options;
+        options.world = world_;
+        game_ = std::make_unique<standin::game::GameServer>(options);
     } catch (const std::exception& e) {
         error_ = std::string("no game server: ") + e.what();
         return;
