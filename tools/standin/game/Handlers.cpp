@@ -12,6 +12,7 @@ void installAll(GameServer& server) {
     installManorHandlers(server);
     installDrawHandlers(server);
     installNewcomerHandlers(server);
+    installSignHandlers(server);
     installPersonHandlers(server);
     installHeadFrameHandlers(server);
 }
