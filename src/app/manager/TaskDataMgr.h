@@ -75,6 +75,8 @@ class TaskDataMgr : public TaskRewards {
     void taskSetTimer(int taskId);
     // One step of the countdown: "TaskTimer" with the seconds left.
     void taskWatchTimer();
+    // The daily tasks received today and the tasks in all.
+    std::pair<int, int> GetTaskGitData();
 
     // ---- long tasks
     const LongTaskList& getlongTaskCfg();

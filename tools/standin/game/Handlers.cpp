@@ -13,6 +13,7 @@ void installAll(GameServer& server) {
     installDrawHandlers(server);
     installNewcomerHandlers(server);
     installPersonHandlers(server);
+    installActivityHandlers(server);
 }
 
 }  // namespace standin::game

@@ -27,6 +27,8 @@ void installDrawHandlers(GameServer& server);
 void installNewcomerHandlers(GameServer& server);
 // person.*, friends.action_leave_message, work.*.
 void installPersonHandlers(GameServer& server);
+// cash_activity.*, the withdrawal activity.
+void installActivityHandlers(GameServer& server);
 
 // Every family above, in order.
 void installAll(GameServer& server);

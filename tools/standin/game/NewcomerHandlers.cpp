@@ -198,16 +198,17 @@ Answer sdtInfo(PlayerCall& c) {
          {"sevendaytask_everyrate", rate}});
 }
 
+// Its claims are refused with the popup's own codes.
 Answer sdtRate(PlayerCall& c) {
     const std::int64_t day = c.num("day", -1), kind = c.num("taskID", -1);
     if (day < 0 || day >= kDays || kind < 0 || kind >= kSdtKinds ||
         sdtNeed(int(day), int(kind)) == 0) {
-        return Answer::error(err::kOutOfRange);
+        return Answer::error(kBadArgument);
     }
-    if (day > daysSinceRegistration(c)) return Answer::error(err::kWrongDay);
-    if (sdtDone(c, int(kind)) < sdtNeed(int(day), int(kind))) return Answer::error(err::kNotDone);
+    if (day > daysSinceRegistration(c)) return Answer::error(kTooEarly);
+    if (sdtDone(c, int(kind)) < sdtNeed(int(day), int(kind))) return Answer::error(kNotFinished);
     if (!progress::claim(c.tx, c.uid, sdtClaim(int(day), int(kind)))) {
-        return Answer::error(err::kCollected);
+        return Answer::error(kClaimedAlready);
     }
     return Answer::record(
         {{"task_rate", std::min<std::int64_t>(
@@ -332,11 +333,12 @@ Answer exchangePhoneCredit(PlayerCall& c) {
     return Answer::record({{"result", 0}});
 }
 
-// ---- the ultimate prize: progress of 1 % per video, to be withdrawn once.
+// ---- the ultimate prize: progress of 1 % per video; once full, withdrawn once a day on up
+// to 30 days.
 
 constexpr std::int64_t kFull = 1'000'000;
 constexpr std::int64_t kUltimateFen = 188;
-constexpr std::int64_t kUltimateVideos = 100, kUltimateDays = 7;
+constexpr std::int64_t kUltimateVideos = 100, kUltimateDays = 7, kUltimateDraws = 30;
 constexpr int kUltimateLevel = 10;
 
 Answer ultimateInfo(PlayerCall& c) {
@@ -345,7 +347,7 @@ Answer ultimateInfo(PlayerCall& c) {
     const std::int64_t drawn = world::withdrawals::countOf(c.tx, c.uid, WithdrawKind::Ultimate, 0);
     return Answer::record(
         {{"rate_info", fraction(rate, rate)},
-         {"draw_info", fraction(drawn, 1)},
+         {"draw_info", fraction(drawn, kUltimateDraws)},
          {"level_condition", fraction(account.level, kUltimateLevel)},
          {"draw_amount", kUltimateFen},
          {"withdraw_have",
@@ -361,8 +363,12 @@ Answer ultimateWithdraw(PlayerCall& c) {
                        account.level >= kUltimateLevel;
     if (!ready)
         return Answer::record({{"rst", {{"err", kNotFinished}, {"err_dec", "任务未完成"}}}});
-    if (world::withdrawals::countOf(c.tx, c.uid, WithdrawKind::Ultimate, 0) > 0) {
+    if (world::withdrawals::countOf(c.tx, c.uid, WithdrawKind::Ultimate, 0) >= kUltimateDraws) {
         return Answer::record({{"rst", {{"err", kClaimedAlready}, {"err_dec", "提现次数已满"}}}});
+    }
+    if (world::withdrawals::countToday(c.tx, c.uid, WithdrawKind::Ultimate, 0) > 0) {
+        return Answer::record(
+            {{"rst", {{"err", kClaimedAlready}, {"err_dec", "今日已提现,请明日再来"}}}});
     }
     world::withdrawals::add(c.tx, c.uid, WithdrawKind::Ultimate, 0, kUltimateFen, 0);
     return Answer::record({{"rst", {{"err", 0}, {"err_dec", ""}}}});
