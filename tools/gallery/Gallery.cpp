@@ -69,6 +69,8 @@ const std::map<std::string, Args>& arguments() {
          }},
         {"app.lobby.popui.qinlaozhi", [] { return fw::EventArgs::of(100, false); }},
         {"app.lobby.popui.MyWithdrawalsRecordLayer", [] { return fw::EventArgs::of(1); }},
+        {"app.lobby.popui.finalGoal", [] { return fw::EventArgs::of(false); }},
+        {"app.lobby.popui.WithdrawalActivityResultLayer", [] { return fw::EventArgs::of(150); }},
         {"app.public.LoadingView", [] { return fw::EventArgs::of(fw::LoadingView::Options{}); }},
         {"app.public.HintBoxNoLongerPrompt",
          [] {

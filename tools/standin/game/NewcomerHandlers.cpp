@@ -144,24 +144,48 @@ Answer bindPhone(PlayerCall& c) {
     return Answer::record();
 }
 
-// ---- the second seven-day task: twelve kinds a day (three used: videos, days logged
-// in, clock-in days), each claim adding its rate; at 100 % a red packet of 5 yuan.
+// ---- the second seven-day task: twelve kinds a day (four used: 1 days logged in, 4 videos,
+// 5 daily tasks claimed, 11 the account's level), each claim adding its rate; at 100 % a
+// red packet of 5 yuan.
 
 constexpr int kSdtKinds = 12;
-constexpr std::int64_t kSdtRate = 5;
+constexpr std::int64_t kSdtRate = 4;
 constexpr std::int64_t kSdtPrizeFen = 500;
 // The five-yuan withdrawal's refusals.
 constexpr std::int64_t kClaimedAlready = 1216, kNotFinished = 1217, kBadArgument = 1218,
                        kTooEarly = 1219;
 
+// Kinds by their place in the lists (the kind number less 1).
+constexpr int kSdtLogin = 0, kSdtVideos = 3, kSdtTasks = 4, kSdtLevel = 10;
+
 std::int64_t sdtNeed(int day, int kind) {
-    constexpr std::int64_t kNeeds[3] = {3, 1, 1};
-    return kind < 3 ? kNeeds[kind] * (day + 1) : 0;
+    switch (kind) {
+        case kSdtLogin:
+            return day + 1;
+        case kSdtVideos:
+            return 3 * (day + 1);
+        case kSdtTasks:
+            return 2 * (day + 1);
+        case kSdtLevel:
+            return 3 + day;
+        default:
+            return 0;
+    }
 }
 
 std::int64_t sdtDone(PlayerCall& c, int kind) {
-    const std::string* names[3] = {&counter::kVideos, &counter::kLoginDays, &counter::kClockDays};
-    return kind < 3 ? total(c, *names[kind]) : 0;
+    switch (kind) {
+        case kSdtLogin:
+            return total(c, counter::kLoginDays);
+        case kSdtVideos:
+            return total(c, counter::kVideos);
+        case kSdtTasks:
+            return total(c, counter::kTaskClaims);
+        case kSdtLevel:
+            return world::accounts::find(c.tx, c.uid).value_or(world::Account{}).level;
+        default:
+            return 0;
+    }
 }
 
 std::string sdtClaim(int day, int kind) {

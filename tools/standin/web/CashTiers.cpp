@@ -23,10 +23,11 @@ constexpr Tier kCashTiers[] = {
 constexpr Tier kManorTiers[] = {{1, 30, 1, 1}, {2, 100, 0, 1}, {3, 1000, 0, 1}};
 constexpr Tier kDividend[] = {{1, 0, 0, 1}};
 // The cash-coin options count every limit (the client reads a maximum of 0 as none left).
+// In whole yuan, as the daily bonus shows them.
 constexpr Tier kCashCoinTiers[] = {
-    {1, 30, 1, 1, 1, 0, 0, 0},       {2, 100, 30, 1, 3, 0, 10, 1},
-    {3, 500, 30, 1, 5, 0, 30, 3},    {4, 1000, 30, 1, 8, 0, 60, 5},
-    {5, 2000, 30, 1, 10, 0, 100, 7}, {6, 5000, 30, 1, 15, 0, 200, 10}};
+    {1, 100, 1, 1, 1, 0, 0, 0},      {2, 500, 30, 1, 3, 0, 10, 1},
+    {3, 1000, 30, 1, 5, 0, 30, 3},   {4, 2000, 30, 1, 8, 0, 60, 5},
+    {5, 5000, 30, 1, 10, 0, 100, 7}, {6, 10000, 30, 1, 15, 0, 200, 10}};
 
 // The dividend pays this many fen for every day since its activation, for 30 days.
 constexpr std::int64_t kDividendFen = 10;

@@ -43,9 +43,10 @@ struct Entry {
     std::int64_t source = 0;
     std::int64_t balance = 0;
 };
-// Ledger lines of a currency, newest first, from `offset`.
+// Ledger lines of a currency, newest first, from `offset`; with `gainsOnly`, only the lines
+// that added to the balance.
 std::vector<Entry> history(Tx& tx, std::uint64_t uid, Currency c, std::int64_t offset,
-                           std::int64_t limit);
+                           std::int64_t limit, bool gainsOnly = false);
 
 }  // namespace wallet
 }  // namespace standin::world

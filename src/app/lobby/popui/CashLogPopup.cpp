@@ -39,7 +39,7 @@ void toast(const std::string& text) {
 }  // namespace
 
 CashLogPopup::CashLogPopup(eng::Node& owner, Options options)
-    : owner_(owner.weak_from_this()), options_(std::move(options)) {}
+    : owner_(owner), options_(std::move(options)) {}
 
 std::string CashLogPopup::statusText(std::int64_t status) {
     return status >= 0 && status < 4 ? kStatuses[status].text : "";
@@ -51,10 +51,8 @@ eng::Color4B CashLogPopup::statusColor(std::int64_t status) {
 
 bool CashLogPopup::make() {
     if (popup_) return true;
-    auto owner = owner_.lock();
-    if (!owner) return false;
     try {
-        popup_ = tools::createPopupView(kLayout, owner.get());
+        popup_ = tools::createPopupView(kLayout, &owner_);
     } catch (const std::exception& e) {
         log_error(e.what());
         return false;
@@ -84,7 +82,7 @@ void CashLogPopup::open(int type) {
     }
     if (eng::Node* none = node->getChildByPath(kNone)) none->setVisible(false);
     popup_->show();
-    std::weak_ptr<eng::Node> owner = owner_;
+    std::weak_ptr<eng::Node> owner = owner_.weak_from_this();
     withdraw::get(withdraw::cashLogUrl(type), [this, owner, type](const withdraw::Reply& reply) {
         // The popup belongs to its owner: gone with it, nothing is drawn.
         if (owner.lock()) onReply(type, reply);

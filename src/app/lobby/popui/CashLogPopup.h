@@ -44,7 +44,7 @@ class CashLogPopup {
     void onReply(int type, const withdraw::Reply& reply);
     void addRow(eng::Node& list, int type, const eng::Json& entry);
 
-    std::weak_ptr<eng::Node> owner_;
+    eng::Node& owner_;
     Options options_;
     tools::PopupWidgetPtr popup_;
     eng::NodePtr template_;

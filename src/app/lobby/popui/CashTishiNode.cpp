@@ -28,7 +28,6 @@ eng::Node* CashTishiNode::find(const char* path) const {
 void CashTishiNode::onCreate(const EventArgs& args) {
     if (const auto* given = args.get<cashpopup::Adverts>(0)) adverts_ = *given;
     if (adverts_.closeNative) adverts_.closeNative();
-    addChild(tools::createShelterLayer(kDimOpacity), -1);
     const auto banner = adverts_.bannerAge ? adverts_.bannerAge() : std::nullopt;
     if (banner && *banner > kBannerSeconds && adverts_.closeBanner) adverts_.closeBanner();
     if (adverts_.canShow && adverts_.canShow() && adverts_.playNative) {
@@ -38,7 +37,8 @@ void CashTishiNode::onCreate(const EventArgs& args) {
 }
 
 void CashTishiNode::onEnterTransitionFinish() {
-    // The dim layer is its own; it opens without the popup animation's backdrop.
+    // Its own dim layer, in place of the popup animation and its backdrop.
+    addChild(tools::createShelterLayer(kDimOpacity), -1);
 }
 
 void CashTishiNode::setText(const std::string& title,

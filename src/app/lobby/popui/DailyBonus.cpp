@@ -45,6 +45,7 @@ constexpr double kPromptOdds = 0.5;
 constexpr int kOutline = 2;
 constexpr const char* kIndexProp = "index";
 constexpr const char* kRowGlow = "glow";
+constexpr int kGlowDepth = -1;
 const eng::Color4B kOptionOutline{150, 84, 38, 255};
 const eng::Color4B kChosenOutline{206, 52, 30, 255};
 
@@ -364,7 +365,8 @@ void DailyBonus::drawTiers(bool anim) {
                 glow->setName(kRowGlow);
                 glow->setPosition(made->getContentSize().width / 2,
                                   made->getContentSize().height / 2);
-                made->addChild(glow, -1);
+                // Over the row's card, under its texts and buttons.
+                made->addChild(glow, kGlowDepth);
             } catch (const std::exception& e) {
                 log_error(e.what());
             }
@@ -557,13 +559,22 @@ void DailyBonus::showCashCoins(bool roll) {
 void DailyBonus::resizeCashRow() {
     eng::Node* row = find("cash.box.money");
     if (!row) return;
+    // The labels stand side by side, 2 points apart, and the row takes their size.
+    std::vector<eng::Node*> labels;
     float width = 0, height = 0;
     for (const eng::NodePtr& child : row->getChildren()) {
         if (!dynamic_cast<eng::Text*>(child.get())) continue;
+        labels.push_back(child.get());
         width += child->getContentSize().width + 2;
         height = std::max(height, child->getContentSize().height);
     }
     row->setContentSize({width, height});
+    float x = 0;
+    for (eng::Node* label : labels) {
+        label->setAnchorPoint({0, 0.5f});
+        label->setPosition(x, height / 2);
+        x += label->getContentSize().width + 2;
+    }
 }
 
 void DailyBonus::onRecord(int type) {
