@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Log.h"
 #include "app/cash/Money.h"
 #include "app/lobby/popui/FarmVideo.h"
 #include "app/manager/AdsTools.h"
+#include "app/tools/LayoutTools.h"
 #include "app/tools/NodeHelpers.h"
 #include "app/tools/PopupAnimation.h"
 #include "app/tools/ccfix.h"
@@ -41,6 +43,17 @@ void runOwnTimeline(eng::Node* root, const std::string& layout) {
     auto tl = eng::LayoutLoader::createTimeline(layout);
     root->runAction(tl);
     eng::Timeline::attach(*root, tl);
+}
+
+std::shared_ptr<eng::Node> animationNode(const std::string& layout) {
+    try {
+        auto [node, tl] = tools::createTimeLine(layout, true, false, {});
+        eng::Timeline::attach(*node, tl);
+        return node;
+    } catch (const std::exception& e) {
+        log_error(e.what());
+        return nullptr;
+    }
 }
 
 bool loop(eng::Node* node, const std::string& animation) {

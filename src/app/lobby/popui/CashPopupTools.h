@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,9 @@ bool playThenLoop(eng::Node* node, const std::string& first = "animation0",
 void runOwnTimeline(eng::Node* root, const std::string& layout);
 // Loops one animation of the node's timeline.
 bool loop(eng::Node* node, const std::string& animation);
+// The node of an animation layout with its timeline, paused at its first frame and found
+// again with eng::Timeline::of; nullptr (the reason in the log) when it cannot be made.
+std::shared_ptr<eng::Node> animationNode(const std::string& layout);
 
 // Puts a touch-swallowing dark backdrop (opacity 180) behind the view's layout.
 void putBackdrop(ViewBase& view);

@@ -165,14 +165,11 @@ void CashRedLayer::fillRow(eng::TableViewCell& cell, std::size_t row) {
             option->setName(kOptionName + number(k));
             option->setPosition({size.width * (2.f * k + 1) / (2.f * kPerRow), size.height / 2});
             if (eng::Node* image = option->getChildByName("Image_8")) {
-                try {
-                    auto [label, tl] = tools::createTimeLine(kLabel, true, false, {});
+                if (eng::NodePtr label = cashpopup::animationNode(kLabel)) {
                     label->setName(kLabelName);
                     label->setPosition(image->getPosition());
                     option->addChild(label, image->getLocalZOrder());
-                    tl->gotoFrameAndPlay(0, true);
-                } catch (const std::exception& e) {
-                    log_error(e.what());
+                    eng::Timeline::of(*label)->gotoFrameAndPlay(0, true);
                 }
                 image->setVisible(false);
             }

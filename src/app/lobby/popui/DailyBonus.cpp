@@ -360,15 +360,12 @@ void DailyBonus::drawTiers(bool anim) {
         eng::Node* row = list->getItem(shown);
         if (!row) {
             eng::NodePtr made = rowTemplate_->clone();
-            try {
-                auto [glow, tl] = tools::createTimeLine(kLight, true, false, {});
+            if (eng::NodePtr glow = cashpopup::animationNode(kLight)) {
                 glow->setName(kRowGlow);
                 glow->setPosition(made->getContentSize().width / 2,
                                   made->getContentSize().height / 2);
-                // Over the row's card, under its texts and buttons.
+                // Behind the row's card, around it.
                 made->addChild(glow, kGlowDepth);
-            } catch (const std::exception& e) {
-                log_error(e.what());
             }
             eng::Node* btn = made->getChildByName("btn");
             Self weakRow = made;

@@ -6,6 +6,7 @@
 #include "Log.h"
 #include "app/cash/CashEvents.h"
 #include "app/cash/Money.h"
+#include "app/lobby/popui/CashPopupTools.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/DataEvents.h"
 #include "app/manager/PersonalCenterDataMgr.h"
@@ -143,12 +144,7 @@ void L::onCreate(const EventArgs& args) {
         const std::int64_t top = activityConfig()[static_cast<std::size_t>(kind - 1)].back();
         setText(item->getChildByName("Text_money"), "(" + money::fenShort(top) + "元)");
         if (eng::Node* dot = item->getChildByName("FileNode_redDot")) {
-            try {
-                auto [node, tl] = tools::createTimeLine(kRedDot, true, false, {});
-                dot->addChild(node);
-            } catch (const std::exception& e) {
-                log_error(e.what());
-            }
+            if (eng::NodePtr node = cashpopup::animationNode(kRedDot)) dot->addChild(node);
             dot->setVisible(false);
         }
     }
@@ -156,14 +152,10 @@ void L::onCreate(const EventArgs& args) {
          {std::pair{"Panel_center.Panel_rewardList.Button_start.FileNode_light", kStartGlow},
           std::pair{"Panel_center.Panel_rewardList.FileNode_itemLight", kItemLight}}) {
         eng::Node* holder = find(path);
-        if (!holder) continue;
-        try {
-            auto [node, tl] = tools::createTimeLine(file, true, false, {});
-            node->setName("anim");
-            holder->addChild(node);
-        } catch (const std::exception& e) {
-            log_error(e.what());
-        }
+        eng::NodePtr node = holder ? cashpopup::animationNode(file) : nullptr;
+        if (!node) continue;
+        node->setName("anim");
+        holder->addChild(node);
     }
     drawBalance();
     selectMenu(startKind);

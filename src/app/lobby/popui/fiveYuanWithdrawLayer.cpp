@@ -6,6 +6,7 @@
 #include "G.h"
 #include "Log.h"
 #include "app/cash/Money.h"
+#include "app/lobby/popui/CashPopupTools.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/network/NetClient.h"
 #include "app/network/cmd.h"
@@ -37,6 +38,7 @@ constexpr const char* kRedDotName = "redDot";
 constexpr const char* kDayProp = "day";
 constexpr const char* kKindProp = "kind";
 constexpr int kClaimed = 2;
+constexpr int kRedDotDepth = 5;
 
 L* alive(const Self& weak) {
     auto v = weak.lock();
@@ -219,16 +221,13 @@ void L::showRedDot(int day, bool shown) {
         return;
     }
     if (dot) return;
-    try {
-        auto [node, tl] = tools::createTimeLine(kRedDot, true, false, {});
-        node->setName(kRedDotName);
-        const eng::Size size = item->getContentSize();
-        node->setPosition(size.width - 16, size.height - 16);
-        item->addChild(node, 5);
-        tl->gotoFrameAndPlay(0, true);
-    } catch (const std::exception& e) {
-        log_error(e.what());
-    }
+    eng::NodePtr node = cashpopup::animationNode(kRedDot);
+    if (!node) return;
+    node->setName(kRedDotName);
+    const eng::Size size = item->getContentSize();
+    node->setPosition(size.width - 16, size.height - 16);
+    item->addChild(node, kRedDotDepth);
+    eng::Timeline::of(*node)->gotoFrameAndPlay(0, true);
 }
 
 void L::drawProgress() {
