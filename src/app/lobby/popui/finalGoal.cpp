@@ -58,7 +58,8 @@ finalGoal::Prize finalGoal::Prize::of(const Json& r) {
     Prize p;
     const Json rate = r.value("rate_info", Json::object());
     p.progress = std::min(kFull, std::max<std::int64_t>(0, money::field(rate, "denominator")));
-    if (r.contains("draw_amount")) p.amount = money::field(r, "draw_amount");
+    // The record's layout always carries the amount; zero (or a missing field) is none named.
+    if (const std::int64_t amount = money::field(r, "draw_amount"); amount > 0) p.amount = amount;
     if (r.contains("level_condition"))
         p.level = static_cast<int>(Fraction::of(r["level_condition"]).denominator);
     p.videos = Fraction::of(r.value("video_condition", Json::object()));
