@@ -6,6 +6,7 @@
 #include "app/cash/CashEvents.h"
 #include "app/cash/Money.h"
 #include "app/cash/WithdrawWeb.h"
+#include "app/lobby/popui/CashPopupTools.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/tools/Formatting.h"
@@ -28,7 +29,6 @@ using eng::Json;
 
 constexpr const char* kList = "Panel_content.Panel_redinfo.Panel_list";
 constexpr const char* kHeader = "Panel_content.Panel_infoamount";
-constexpr const char* kCellItem = "item";
 constexpr int kCoinPage = 10, kWaterPage = 10;
 
 PersonalCenterDataMgr& centre() {
@@ -117,16 +117,7 @@ void BalanceLedger::onPage() {
 
 void BalanceLedger::fill(eng::TableViewCell& cell, std::size_t i) {
     if (i >= applyDataList_.size() || !template_) return;
-    eng::Node* item = cell.getChildByName(kCellItem);
-    if (!item) {
-        eng::NodePtr copy = template_->clone();
-        copy->setName(kCellItem);
-        copy->setVisible(true);
-        copy->setAnchorPoint({0, 0});
-        copy->setPosition({0, 0});
-        cell.addChild(copy);
-        item = copy.get();
-    }
+    eng::Node* item = cashpopup::cellItem(cell, *template_);
     const bool last = static_cast<int>(i) + 2 == posidx_;
     if (last && posidx_ >= pageSize_ && !wait_ && sendendidx_ != i && mayAskFrom(posidx_)) {
         wait_ = true;

@@ -71,6 +71,18 @@ bool playThenLoop(eng::Node* node, const std::string& first, const std::string& 
     return true;
 }
 
+eng::Node* cellItem(eng::Node& cell, const eng::Node& rowTemplate) {
+    constexpr const char* kItem = "item";
+    if (eng::Node* item = cell.getChildByName(kItem)) return item;
+    eng::NodePtr copy = rowTemplate.clone();
+    copy->setName(kItem);
+    copy->setVisible(true);
+    copy->setAnchorPoint({0, 0});
+    copy->setPosition({0, 0});
+    cell.addChild(copy);
+    return copy.get();
+}
+
 void putBackdrop(ViewBase& view) {
     auto backdrop = tools::createShelterLayer(kBackdropOpacity);
     backdrop->setName("backdrop");

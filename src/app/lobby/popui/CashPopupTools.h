@@ -35,6 +35,10 @@ bool loop(eng::Node* node, const std::string& animation);
 // again with eng::Timeline::of; nullptr (the reason in the log) when it cannot be made.
 std::shared_ptr<eng::Node> animationNode(const std::string& layout);
 
+// The row of a table cell: the cell's child "item", made once from a copy of the row
+// template (shown, anchored and placed at the cell's corner).
+eng::Node* cellItem(eng::Node& cell, const eng::Node& rowTemplate);
+
 // Puts a touch-swallowing dark backdrop (opacity 180) behind the view's layout.
 void putBackdrop(ViewBase& view);
 
