@@ -181,8 +181,8 @@ TEST_F(CashRoad, TheCashScreensFromTheirEntriesInUse) {
 
     // The withdrawal activity: a task draw, run to its result.
     inWorld([&](standin::world::Tx& tx) {
-        standin::world::progress::setTotal(tx, standin::world::Owner::player(uid()),
-                                           "task.claims", 3);
+        standin::world::progress::setTotal(tx, standin::world::Owner::player(uid()), "task.claims",
+                                           3);
     });
     auto* activity = openByPath<fw::WithdrawalActivityLayer>(fw::WithdrawalActivityLayer::kPath);
     ASSERT_NE(activity, nullptr);
@@ -201,9 +201,8 @@ TEST_F(CashRoad, TheCashScreensFromTheirEntriesInUse) {
     activity->closeView();
     stage.settle(30);
 
-    for (const char* path :
-         {"app.lobby.popui.finalGoal", "app.lobby.popui.fenhongshuoming",
-          "app.lobby.popui.MyGoldLayer", "app.lobby.popui.MyRedEnvelopeLayer"}) {
+    for (const char* path : {"app.lobby.popui.finalGoal", "app.lobby.popui.fenhongshuoming",
+                             "app.lobby.popui.MyGoldLayer", "app.lobby.popui.MyRedEnvelopeLayer"}) {
         fw::ViewPtr v = stage.lobby()->openPopup(path, fw::EventArgs::of(false));
         ASSERT_NE(v, nullptr) << path;
         stage.settle(45);
