@@ -23,7 +23,6 @@
 #include "standin/update/UpdateServer.h"
 #include "standin/update/UpdateSite.h"
 #include "standin/web/WebService.h"
-#include "standin/world/Wallet.h"
 #include "standin/world/World.h"
 
 namespace gallery {
@@ -60,16 +59,16 @@ bool Stage::ok() const {
 }
 
 void Stage::startServers() {
-    // One world of players behind both servers, as in the desktop run.
-    auto world = std::make_shared<standin::world::World>();
+    world_ = std::make_shared<standin::world::World>();
     try {
-        game_ = std::make_unique<standin::game::GameServer>(
-            standin::game::GameServer::Options{{0}, true, world});
+        standin::game::GameServer::Options options;
+        options.world = world_;
+        game_ = std::make_unique<standin::game::GameServer>(options);
     } catch (const std::exception& e) {
         error_ = std::string("no game server: ") + e.what();
         return;
     }
-    web_ = std::make_unique<standin::web::WebService>(world);
+    web_ = std::make_unique<standin::web::WebService>(world_);
     // Every player of the stage may be paid: the gallery shows screens, it guards nothing.
     web_->setSessionCheck([](std::int64_t) { return true; });
     if (!web_->start(0)) error_ = "no web service";
@@ -149,22 +148,8 @@ bool Stage::enterLobby() {
     if (auto guide = scene->guideView.lock()) guide->removeFromParent();
     fw::G::BaseDataMgr().isGuide = false;
     fw::lobby::setLight(*scene, fw::lobby::kLit);
-    offerWithdrawalTiers();
     runFrames(2);
     return true;
-}
-
-void Stage::offerWithdrawalTiers() {
-    // The stand-in's tiers are its own; the player gets the balances to take them.
-    constexpr std::int64_t kRedEnvelopes = 60000, kCashCoins = 60000;
-    const auto uid = static_cast<std::uint64_t>(fw::G::BaseDataMgr().uid());
-    web_->world().transact([&](standin::world::Tx& tx) {
-        namespace wallet = standin::world::wallet;
-        using standin::world::Currency;
-        wallet::pay(tx, uid, Currency::RedPack, kRedEnvelopes, 0);
-        wallet::pay(tx, uid, Currency::CashCoin, kCashCoins, 0);
-    });
-    fw::G::BaseDataMgr().reqRefreshBaseData();
 }
 
 fw::NewLobbyScene* Stage::lobby() const {
