@@ -94,6 +94,14 @@ class CashRoad : public ::testing::Test {
 TEST_F(CashRoad, TheCashScreensFromTheirEntriesInUse) {
     ASSERT_TRUE(stage.ok()) << stage.error();
     ASSERT_TRUE(stage.enterLobby()) << stage.error();
+    // Balances for the stand-in's tiers and options, and the base record asked again.
+    inWorld([&](standin::world::Tx& tx) {
+        namespace wallet = standin::world::wallet;
+        wallet::pay(tx, uid(), standin::world::Currency::RedPack, 60000, 0);
+        wallet::pay(tx, uid(), standin::world::Currency::CashCoin, 60000, 0);
+    });
+    fw::G::BaseDataMgr().reqRefreshBaseData();
+    stage.settle(30);
 
     // The withdrawal screen, and over it the daily bonus (as the personal centre opens it).
     fw::G::app().notify(fw::kOpenRed);
