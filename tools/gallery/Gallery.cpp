@@ -90,6 +90,8 @@ const std::map<std::string, Args>& arguments() {
                                       false, true);
          }},
         {"app.lobby.popui.Bindphoneview", [] { return fw::EventArgs::of(1); }},
+        {"app.lobby.popui.finalGoal", [] { return fw::EventArgs::of(false); }},
+        {"app.lobby.popui.WithdrawalActivityResultLayer", [] { return fw::EventArgs::of(150); }},
         {"app.public.LoadingView",
          [] {
              fw::LoadingView::Options o;
