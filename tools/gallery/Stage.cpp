@@ -27,7 +27,8 @@
 #include "standin/update/UpdateServer.h"
 #include "standin/update/UpdateSite.h"
 #include "standin/web/WebService.h"
-#include "standin/web/WebWorld.h"
+#include "standin/world/Wallet.h"
+#include "standin/world/World.h"
 
 namespace gallery {
 
@@ -86,13 +87,16 @@ bool Stage::ok() const {
 }
 
 void Stage::startServers() {
+    // One world of players behind both servers, as in the desktop run.
+    auto world = std::make_shared<standin::world::World>();
     try {
-        game_ = std::make_unique<standin::game::GameServer>(standin::game::GameServer::Options{});
+        game_ = std::make_unique<standin::game::GameServer>(
+            standin::game::GameServer::Options{{0}, true, world});
     } catch (const std::exception& e) {
         error_ = std::string("no game server: ") + e.what();
         return;
     }
-    web_ = std::make_unique<standin::web::WebService>();
+    web_ = std::make_unique<standin::web::WebService>(world);
     // Every player of the stage may be paid: the gallery shows screens, it guards nothing.
     web_->setSessionCheck([](std::int64_t) { return true; });
     if (!web_->start(0)) error_ = "no web service";
@@ -144,6 +148,7 @@ fw::LoginScene* Stage::openLoginScene() {
     fw::NetConfig& net = fw::G::NetConfig();
     net.ServerAddr = {game_->host(), game_->port(), {}};
     net.BaseWebUrl = web_->baseUrl();
+    net.ShareWebUrl = web_->baseUrl();
     net.connetServer = 2;  // no conversion reports
     fw::G::LocalData().setIsReadUserInfo(true);
     auto view = fw::G::app().run(fw::LoginScene::kPath);
@@ -178,30 +183,16 @@ bool Stage::enterLobby() {
 }
 
 void Stage::offerWithdrawalTiers() {
-    fw::BaseDataMgr& base = fw::G::BaseDataMgr();
-    eng::Json reds = eng::Json::array();
-    eng::Json cash = eng::Json::array();
-    int id = 1;
-    for (int fen : {30, 100, 500, 2000, 5000, 10000}) {
-        reds.push_back({{"cfg_id", id},
-                        {"cash_val", fen},
-                        {"red_coin", fen * 100},
-                        {"day_num", fen == 30 ? 1 : 0},
-                        {"now_day_num", 0},
-                        {"max_num", fen == 100 ? 10 : 0},
-                        {"cash_num", fen == 100 ? 3 : 0}});
-        cash.push_back(
-            {{"cfg_id", id}, {"cash_val", fen}, {"red_coin", fen * 100}, {"order_lev", id * 2}});
-        ++id;
-    }
-    const eng::Json info = {{"red_coin", base.getRedEnvelopes()},
-                            {"red_coin_ex", base.getCashRed()},
-                            {"cash_coin", 0},
-                            {"order_cash_id", 1},
-                            {"CashInfoList", reds},
-                            {"CashCfgEXList", cash}};
-    const std::int64_t uid = base.uid();
-    web_->withWorld([&](standin::web::WebWorld& world) { world.cashInfo[uid] = info; });
+    // The stand-in's tiers are its own; the player gets the balances to take them.
+    constexpr std::int64_t kRedEnvelopes = 60000, kCashCoins = 60000;
+    const auto uid = static_cast<std::uint64_t>(fw::G::BaseDataMgr().uid());
+    web_->world().transact([&](standin::world::Tx& tx) {
+        namespace wallet = standin::world::wallet;
+        using standin::world::Currency;
+        wallet::pay(tx, uid, Currency::RedPack, kRedEnvelopes, 0);
+        wallet::pay(tx, uid, Currency::CashCoin, kCashCoins, 0);
+    });
+    fw::G::BaseDataMgr().reqRefreshBaseData();
 }
 
 fw::NewLobbyScene* Stage::lobby() const {

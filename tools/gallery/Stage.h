@@ -63,8 +63,8 @@ class Stage {
     // is not open) into the lobby, with the first visit's guide put away; false when the
     // lobby is not reached.
     bool enterLobby();
-    // Gives the logged-in player the withdrawal tiers the web stand-in offers nobody yet:
-    // six red-envelope tiers and six cash tiers, at the player's own balances.
+    // Gives the logged-in player red envelopes and cash coins for the stand-in's
+    // withdrawal tiers, and asks for the base record again.
     void offerWithdrawalTiers();
     // The lobby on screen, or nullptr.
     fw::NewLobbyScene* lobby() const;

@@ -11,11 +11,16 @@
 
 namespace fw {
 
+// Who sent a withdrawal's follow-up: several screens hear the same events, and each acts
+// only on its own (two of them can be open together).
+enum class CashSender : int { WithdrawScreen, DailyBonus, Manor, PersonalCentre };
+
 // ---- a withdrawal
-// "updateWithdrawData"(amount paid, the tier's id): a red-envelope withdrawal went through.
-inline const Event<double, std::int64_t> kUpdateWithdrawData{"updateWithdrawData"};
-// A withdrawal failed: the screen frees its buttons.
-inline const Event<> kUpdateErrorState{"updateErrorState"};
+// "updateWithdrawData"(amount paid, the tier's id, sender): a red-envelope withdrawal went
+// through.
+inline const Event<double, std::int64_t, CashSender> kUpdateWithdrawData{"updateWithdrawData"};
+// "updateErrorState"(sender): a withdrawal failed; the sender frees its buttons.
+inline const Event<CashSender> kUpdateErrorState{"updateErrorState"};
 // The first withdrawal of the player went through (the daily bonus follows the screen).
 inline const Event<> kPersonData{"PersonData"};
 // "updateCashRedWithdrawData"(the option's id): a cash withdrawal went through.

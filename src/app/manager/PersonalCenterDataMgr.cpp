@@ -147,11 +147,11 @@ void PersonalCenterDataMgr::sendWithdraw(const Json& id, double value, const Jso
 void PersonalCenterDataMgr::onWithdraw(const NetReply& reply) {
     if (auto code = reply.errCode()) {
         toastServerError(*code);
-        bus::notify(kUpdateErrorState);
+        bus::notify(kUpdateErrorState, CashSender::PersonalCentre);
         return;
     }
     if (reply.code != 200) {
-        bus::notify(kUpdateErrorState);
+        bus::notify(kUpdateErrorState, CashSender::PersonalCentre);
         return;
     }
     const Json record = reply.data ? *reply.data : Json::object();
@@ -160,13 +160,14 @@ void PersonalCenterDataMgr::onWithdraw(const NetReply& reply) {
         act::toastOutside(act::field(resp, "err_dec", "").is_string()
                               ? act::field(resp, "err_dec", "").get<std::string>()
                               : std::string());
-        bus::notify(kUpdateErrorState);
+        bus::notify(kUpdateErrorState, CashSender::PersonalCentre);
         return;
     }
     if (!act::member(resp, "money") || !act::member(resp, "value")) return;
     links_.withdrawRedEnvelopes(withdrawValue);
     bus::notify(kUpdateWithdrawData, act::number(act::field(resp, "money")).value_or(0),
-                withdrawId.is_number() ? withdrawId.get<std::int64_t>() : 0);
+                withdrawId.is_number() ? withdrawId.get<std::int64_t>() : 0,
+                CashSender::PersonalCentre);
     if (withdrawCashNum == 0 && links_.firstWithdrawShown() == 0) {
         links_.markFirstWithdrawShown();
         bus::notify(kPersonData);
