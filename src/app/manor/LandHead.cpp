@@ -103,7 +103,8 @@ void LandHead::setUserInfo(const ManorApprentice* record, bool still) {
     } else {
         setSkillValue(record ? record->tec : 0, false);
     }
-    if (tree_) tree_->updateView(record ? std::optional<int>(record->fruit_id) : std::nullopt, still);
+    if (tree_)
+        tree_->updateView(record ? std::optional<int>(record->fruit_id) : std::nullopt, still);
     show(find("Panel_withdraw"), record && !popup_);
     if (!record) return;
 
@@ -135,7 +136,8 @@ void LandHead::fillRebate(const ManorApprentice& record) {
         if (progress >= 100) tag.uid = record.uid;
         receive->setProp(kTag, tag);
     }
-    if (auto* bar = dynamic_cast<eng::LoadingBar*>(find("Panel_withdraw.rcvNode.LoadingBar_withdraw")))
+    if (auto* bar =
+            dynamic_cast<eng::LoadingBar*>(find("Panel_withdraw.rcvNode.LoadingBar_withdraw")))
         bar->setPercent(static_cast<float>(progress));
     setText(find("Panel_withdraw.rcvNode.Text_description_0"), tools::plainNumber(progress) + "%");
     if (record.friend_draw_flag == 1) updateRewardBtnStatus();
@@ -144,7 +146,8 @@ void LandHead::fillRebate(const ManorApprentice& record) {
 std::string LandHead::bubbleText(double amount) {
     if (amount < 1000) return tools::plainNumber(amount);
     const double cut = std::floor(amount / 100) / 100;
-    if (std::fmod(amount, kUnitsPerYuan) == 0) return tools::plainNumber(amount / kUnitsPerYuan) + "元";
+    if (std::fmod(amount, kUnitsPerYuan) == 0)
+        return tools::plainNumber(amount / kUnitsPerYuan) + "元";
     if (std::fmod(amount, 1000) == 0) return fmt::format("{:.1f}元", cut);
     return fmt::format("{:.2f}元", cut);
 }
@@ -194,7 +197,7 @@ eng::Vec2 LandHead::getNodeRewardWorldPos() const {
     return receive ? tools::getWorldPos(*receive) : eng::Vec2{};
 }
 
-void LandHead::listen(const char* path, bool swallow, Tapped tapped) {
+void LandHead::handTaps(const char* path, bool swallow, Tapped tapped) {
     eng::Widget* control = widget(path);
     if (!control) return;
     control->setTouchEnabled(true);
@@ -206,15 +209,15 @@ void LandHead::listen(const char* path, bool swallow, Tapped tapped) {
 }
 
 void LandHead::addHeadClickListener(Tapped tapped) {
-    listen("headNode.headClip", false, std::move(tapped));
+    handTaps("headNode.headClip", false, std::move(tapped));
 }
 
 void LandHead::addSkillValueClickListener(Tapped tapped) {
-    listen("nodeSkill.actionNode.btnSkill", true, std::move(tapped));
+    handTaps("nodeSkill.actionNode.btnSkill", true, std::move(tapped));
 }
 
 void LandHead::addReceiveClickListener(Tapped tapped) {
-    listen("Panel_withdraw.rcvNode.Button_receive", false, std::move(tapped));
+    handTaps("Panel_withdraw.rcvNode.Button_receive", false, std::move(tapped));
 }
 
 }  // namespace fw

@@ -85,7 +85,7 @@ class LandHead {
 
   private:
     void fillRebate(const ManorApprentice& record);
-    void listen(const char* path, bool swallow, Tapped tapped);
+    void handTaps(const char* path, bool swallow, Tapped tapped);
 
     std::weak_ptr<eng::Node> node_;
     std::string kind_;
