@@ -3,7 +3,6 @@
 // harvest, the order and the withdrawal screen. Each tap names the widget it means and must
 // lead to the next screen; a picture of every step is kept in the build folder (road/).
 // No warning on the way may name a file that is missing or cannot be read.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,19 +82,7 @@ class PlayedRoad : public ::testing::Test {
         EXPECT_NE(std::find(reached.begin(), reached.end(), target), reached.end())
             << "a tap on " << what << " would reach "
             << (reached.empty() ? "nothing" : gallery::nodeName(*reached.front()));
-        const eng::Vec2 pixel = stage.director().designToFrame(centre);
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.windowID = stage.host().windowId();
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = static_cast<Sint32>(pixel.x);
-            e.button.y = static_cast<Sint32>(pixel.y);
-            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-            stage.runFrames(1);
-        }
+        stage.click(centre);
     }
     // Frames until the next screen is there; false (with the step named) when it never is.
     ::testing::AssertionResult reaches(const std::string& what, const std::function<bool()>& done) {

@@ -3,7 +3,6 @@
 // apprentice's details, the manor withdrawal paid once, its record, and back to the lobby.
 // Played twice: drawn in memory with touches handed to the dispatcher, and in a window with
 // mouse taps sent as the window's own events, keeping a picture of every step.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -61,8 +60,7 @@ class ManorRoad : public ::testing::Test {
     }
     fw::ManorScene* manor() const { return dynamic_cast<fw::ManorScene*>(view("ManorScene")); }
 
-    // A tap at the widget's middle: a mouse click through the window, or touches handed to
-    // the dispatcher when the frames are drawn in memory. It must reach the widget.
+    // A tap at the widget's middle, which must reach the widget.
     void tap(eng::Node* target, const std::string& what) {
         ASSERT_NE(target, nullptr) << "no " << what << " to tap";
         const eng::Rect box = gallery::worldBox(*target);
@@ -71,26 +69,7 @@ class ManorRoad : public ::testing::Test {
         ASSERT_FALSE(reached.empty()) << "a tap on " << what << " reaches nothing";
         EXPECT_EQ(reached.front(), target)
             << "a tap on " << what << " would reach " << gallery::nodeName(*reached.front());
-        if (!window_) {
-            auto& events = eng::Director::getInstance()->getEventDispatcher();
-            events.touchBegan(0, centre);
-            events.touchEnded(0, centre);
-            stage.runFrames(1);
-            return;
-        }
-        const eng::Vec2 pixel = stage.director().designToFrame(centre);
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.windowID = stage.host().windowId();
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = static_cast<Sint32>(pixel.x);
-            e.button.y = static_cast<Sint32>(pixel.y);
-            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-            stage.runFrames(1);
-        }
+        stage.click(centre);
     }
     ::testing::AssertionResult reaches(const std::string& what, const std::function<bool()>& done) {
         if (stage.runUntil(done, kPatience)) return ::testing::AssertionSuccess();
