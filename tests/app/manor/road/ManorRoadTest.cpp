@@ -11,6 +11,7 @@
 
 #include "G.h"
 #include "app/lobby/LobbyScene.h"
+#include "app/lobby/popui/InviteFriendLayer.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/ManorDataMgr.h"
 #include "app/manor/LandHead.h"
@@ -40,6 +41,7 @@ constexpr int kPatience = 1800;
 class ManorRoad : public ::testing::Test {
   protected:
     explicit ManorRoad(bool window) : window_(window), stage({375, 667, window, false}) {
+        if (window) std::filesystem::remove_all(shots);
         std::filesystem::create_directories(shots);
     }
 
@@ -186,6 +188,21 @@ void ManorRoad::play() {
     }));
     shoot("record", view("ManorWithdrawRecord"));
     closeAndReturn("ManorWithdrawRecord", "btn_close");
+
+    // The invite button opens the poster with the player's QR code, which the first share
+    // draws into the poster file and, without the native share, saves to the album.
+    tap(widget(manor(), "btnInvitation"), "the manor's invite button");
+    ASSERT_TRUE(reaches("the poster's QR code", [&] {
+        auto* poster = dynamic_cast<fw::InviteFriendLayer*>(view("InviteFriendLayer"));
+        return poster && poster->qrArrived();
+    }));
+    shoot("poster", view("InviteFriendLayer"));
+    auto* poster = static_cast<fw::InviteFriendLayer*>(view("InviteFriendLayer"));
+    tap(widget(poster, "Button_weixin"), "the poster's chat button");
+    ASSERT_TRUE(reaches("the poster in the album", [&] { return poster->savedToAlbum(); }));
+    EXPECT_TRUE(poster->written());
+    EXPECT_GT(std::filesystem::file_size(stage.writable() + poster->posterFile()), 1000u);
+    closeAndReturn("InviteFriendLayer", "Button_close");
 
     // Back to the lobby.
     tap(widget(manor(), "btnClose"), "the manor's close button");
