@@ -170,5 +170,22 @@ TEST_F(ManorSceneTest, CollectingForAllRunsATrailPerFlagAndTheFirstRefreshesTheW
     EXPECT_NE(opened(s, "app.lobby.popui.qinlaozhi"), nullptr);
 }
 
+TEST_F(ManorSceneTest, ACollectionAnsweredAfterTheSceneClosedStillReachesTheWalletOnce) {
+    auto* s = openScene(1, 1000, Json::array({apprentice(1, 700)}));
+    click(head(s, 1)->widget("nodeSkill.actionNode.btnSkill"));
+    s->closeView();
+    views.clear();
+    env.runFor(1);
+    answer("manor.get_contribute", withData(Json{{"value", 700}}));
+    env.runFor(1);
+    EXPECT_EQ(manor().getWalletMoney(), 1700);
+    // The next opening shows the wallet the manager holds.
+    s = open<ManorScene>(ManorScene::kPath);
+    env.runFrames(1);
+    answer("manor.query_superior", withData(Json{{"uid", 0}}));
+    EXPECT_EQ(gotten("getmytopscientist"), 0);
+    EXPECT_EQ(text(s->find("landLayoutMax"), "fontMoney1"), "1700");
+}
+
 }  // namespace
 }  // namespace manortest
