@@ -49,6 +49,9 @@ TEST_F(ManorData, OnlyASuccessfulBaseReplyCountsAndAFreshOneIsServedAgainWithIts
 
     // Reopening within 5 s: no request, the record again, and the top list kept.
     env.clock().advance(4);
+    manor().requestManorBaseData(false, [&](bool ok) { done.push_back(ok); });
+    EXPECT_EQ(done, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(gotten("getmytopscientist"), 0);
     heard.clear();
     manor().requestManorData();
     answer("manor.query_superior", withData(Json{{"uid", 0}}));
