@@ -27,8 +27,8 @@ bool endsWith(std::string name, const std::string& suffix) {
 std::shared_ptr<RenderTexture> RenderTexture::create(int width, int height, PixelFormat,
                                                      DepthStencil) {
     auto rt = std::make_shared<RenderTexture>();
-    rt->setContentSize({static_cast<float>(std::max(0, width)),
-                        static_cast<float>(std::max(0, height))});
+    rt->setContentSize(
+        {static_cast<float>(std::max(0, width)), static_cast<float>(std::max(0, height))});
     return rt;
 }
 

@@ -141,8 +141,7 @@ void ManorDataMgr::requestManorBaseData(bool forWallet, Done done) {
                   }));
 }
 
-void ManorDataMgr::onBaseReply(const std::optional<Json>& reply, bool forWallet,
-                               const Done& done) {
+void ManorDataMgr::onBaseReply(const std::optional<Json>& reply, bool forWallet, const Done& done) {
     // Only a success counts: a refusal that carries `data` changes nothing.
     const Json data = withdraw::dataOf(reply);
     const bool ok = withdraw::succeeded(reply) && data.is_object();
@@ -200,12 +199,12 @@ void ManorDataMgr::requestTwoUserData() {
     const std::string address =
         url("getmychilds", {{"userid", page.maxUid}, {"lev", 1}, {"pid", links_.uid()}});
     links_.webGet(address, life_.bind([this](const std::optional<Json>& reply) {
-                      twoUserPage.isRequest = false;
-                      twoUserPage.refreshTime = eng::clock().monotonic();
-                      const Json data = withdraw::dataOf(reply);
-                      if (!withdraw::succeeded(reply) || !data.is_object()) return;
-                      mergePage(data.value("ChildsList", Json::array()));
-                  }));
+        twoUserPage.isRequest = false;
+        twoUserPage.refreshTime = eng::clock().monotonic();
+        const Json data = withdraw::dataOf(reply);
+        if (!withdraw::succeeded(reply) || !data.is_object()) return;
+        mergePage(data.value("ChildsList", Json::array()));
+    }));
 }
 
 void ManorDataMgr::mergePage(const Json& list) {
@@ -331,10 +330,9 @@ ManorDataMgr::Flags ManorDataMgr::resetAllUserSkillValue(double amount) {
 // ---- the direct rebate
 
 void ManorDataMgr::requestManorComeBackReward(std::int64_t uid, int index) {
-    links_.webGet(url("drawfriendrebate", {{"userid", links_.uid()}, {"fuid", uid}}),
-                  life_.bind([this, index](const std::optional<Json>& reply) {
-                      onRebate(reply, index);
-                  }));
+    links_.webGet(
+        url("drawfriendrebate", {{"userid", links_.uid()}, {"fuid", uid}}),
+        life_.bind([this, index](const std::optional<Json>& reply) { onRebate(reply, index); }));
 }
 
 void ManorDataMgr::onRebate(const std::optional<Json>& reply, int index) {
@@ -383,8 +381,7 @@ void ManorDataMgr::refreshWalletMoney() {
 
 void ManorDataMgr::requestResearchRecordData() {
     Records& records = researchRecordData;
-    const bool cached =
-        records.refreshTime && wallSecond() - *records.refreshTime < kRecordsCache;
+    const bool cached = records.refreshTime && wallSecond() - *records.refreshTime < kRecordsCache;
     if (records.isRefresh || cached) {
         bus::notify(kRefreshResearchRecordData, records.list);
         return;
@@ -411,14 +408,13 @@ void ManorDataMgr::onResearch(const NetReply& reply) {
     if (items.is_array()) {
         const std::size_t n = std::min(items.size(), static_cast<std::size_t>(count));
         for (std::size_t i = 0; i < n; ++i) {
-            rows.push_back({eng::json::getInt(items[i], "day"),
-                            eng::json::getNumber(items[i], "f2")});
+            rows.push_back(
+                {eng::json::getInt(items[i], "day"), eng::json::getNumber(items[i], "f2")});
         }
     }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const ManorResearchRow& a, const ManorResearchRow& b) {
-                         return a.day > b.day;
-                     });
+    std::stable_sort(
+        rows.begin(), rows.end(),
+        [](const ManorResearchRow& a, const ManorResearchRow& b) { return a.day > b.day; });
     records.list = std::move(rows);
     records.refreshTime = wallSecond();
     bus::notify(kRefreshResearchRecordData, records.list);

@@ -137,8 +137,8 @@ class ManorDataMgr {
     void onRebate(const std::optional<eng::Json>& reply, int index);
     void onResearch(const NetReply& reply);
     void tellRedTip() const;
-    std::string url(const char* action, const std::vector<std::pair<std::string, std::int64_t>>&
-                                            keys) const;
+    std::string url(const char* action,
+                    const std::vector<std::pair<std::string, std::int64_t>>& keys) const;
 
     Links links_;
     links::Lifetime life_;

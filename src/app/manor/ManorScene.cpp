@@ -184,12 +184,12 @@ void ManorScene::runTrail(int index, bool rebate, std::function<void()> ending) 
     trail->setPosition(local(from));
     trail->setVisible(true);
     trail->resetSystem();
-    trail->runAction(eng::Sequence::create(
-        {eng::JumpTo::create(kTrailSeconds, local(to), kTrailHeight, 1),
-         eng::CallFunc::create([ending = std::move(ending)] {
-             if (ending) ending();
-         }),
-         eng::DelayTime::create(kTrailLinger), eng::Hide::create()}));
+    trail->runAction(
+        eng::Sequence::create({eng::JumpTo::create(kTrailSeconds, local(to), kTrailHeight, 1),
+                               eng::CallFunc::create([ending = std::move(ending)] {
+                                   if (ending) ending();
+                               }),
+                               eng::DelayTime::create(kTrailLinger), eng::Hide::create()}));
 }
 
 int ManorScene::trailsRunning() const {

@@ -39,8 +39,7 @@ class ManorScene : public ViewBase {
     void onEnterTransitionFinish() override;
 
     // Opens a popup of the manor in the scene, at the popup depth unless told otherwise.
-    ViewPtr openPopup(const std::string& path, const EventArgs& args = {},
-                      int depth = ORDER_POPUP);
+    ViewPtr openPopup(const std::string& path, const EventArgs& args = {}, int depth = ORDER_POPUP);
 
     // What the listeners do (ManorEvent).
     void showBaseRecord(const eng::Json& base);

@@ -22,8 +22,7 @@ struct QrFree {
 std::optional<std::string> qrPng(std::string_view text, int side) {
     if (text.empty() || text.size() > kQrTextLimit) return std::nullopt;
     const std::string data(text);
-    std::unique_ptr<QRcode, QrFree> code(
-        QRcode_encodeString8bit(data.c_str(), 0, QR_ECLEVEL_M));
+    std::unique_ptr<QRcode, QrFree> code(QRcode_encodeString8bit(data.c_str(), 0, QR_ECLEVEL_M));
     if (!code) return std::nullopt;
     const int modules = code->width + 2 * kQuietZone;
     const int scale = std::max(1, side / modules);

@@ -23,8 +23,8 @@ std::vector<std::uint64_t> invitePlayers(Tx& tx, std::uint64_t master, int count
     std::vector<std::uint64_t> made;
     for (int i = 0; i < count; ++i) {
         LoginInfo info;
-        info.openid = "invited-" + std::to_string(master) + "-" +
-                      std::to_string(accounts::count(tx) + 1);
+        info.openid =
+            "invited-" + std::to_string(master) + "-" + std::to_string(accounts::count(tx) + 1);
         info.name = madeup::name(tx.random());
         const std::uint64_t child = accounts::create(tx, info);
         bind(tx, child, master);

@@ -1,6 +1,7 @@
 #include "app/lobby/popui/InviteFriendLayer.h"
 
 #include "G.h"
+#include "Log.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/platform/ThirdPlatform.h"
@@ -11,7 +12,6 @@
 #include "app/tools/Utilities.h"
 #include "config/NetConfig.h"
 #include "engine/base/FileUtils.h"
-#include "Log.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/ScreenFit.h"
 #include "engine/ui/Sprite.h"
@@ -102,7 +102,8 @@ void InviteFriendLayer::initView(eng::Node& root, bool download) {
         qr->setScale(kQrScale);
         place->addChild(qr);
     }
-    for (const auto& [name, tag] : {std::pair{"Button_weixin", kChat}, {"Button_pengyouquan", kMoments}}) {
+    for (const auto& [name, tag] :
+         {std::pair{"Button_weixin", kChat}, {"Button_pengyouquan", kMoments}}) {
         eng::Node* button = content->getChildByName(name);
         show(button, !download);
         if (button) button->setTag(tag);
@@ -128,9 +129,10 @@ void InviteFriendLayer::onBtnShare(eng::Widget* button) {
 }
 
 void InviteFriendLayer::share(int target) {
-    const eng::Json info = {{"imgPath", eng::FileUtils::getInstance().getWritablePath() + posterFile()},
-                            {"nType", sceneOf(target)},
-                            {"sType", 2}};
+    const eng::Json info = {
+        {"imgPath", eng::FileUtils::getInstance().getWritablePath() + posterFile()},
+        {"nType", sceneOf(target)},
+        {"sType", 2}};
     if (G::NetConfig().UseWxNativeShare) {
         Self weak = weak_from_this();
         tools::shareImageToWeixin(info, [weak](const eng::Json& answer) {
@@ -152,10 +154,10 @@ void InviteFriendLayer::saveScreenToRenderTexture() {
     copy->setPosition(size.width / 2, size.height / 2);
     initView(*copy, true);
     if (target_) target_->removeFromParent();
-    target_ = eng::RenderTexture::create(static_cast<int>(size.width),
-                                         static_cast<int>(size.height),
-                                         eng::RenderTexture::PixelFormat::RGBA8888,
-                                         eng::RenderTexture::DepthStencil::Depth24Stencil8);
+    target_ =
+        eng::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height),
+                                   eng::RenderTexture::PixelFormat::RGBA8888,
+                                   eng::RenderTexture::DepthStencil::Depth24Stencil8);
     target_->setVisible(false);
     target_->addChild(copy);
     addChild(target_);

@@ -207,7 +207,8 @@ void InviteWithdraw::onBtnChooseAmount(eng::Widget* button) {
         tools::playPressButtonSound();
         if (eng::Widget* before = optionButton(*selected_)) {
             before->setBright(true);
-            if (eng::Node* mark = before->getChildByName("Image_condition")) mark->setVisible(false);
+            if (eng::Node* mark = before->getChildByName("Image_condition"))
+                mark->setVisible(false);
         }
     }
     button->setBright(false);
@@ -259,32 +260,31 @@ void InviteWithdraw::requestWithdraw(std::int64_t cfgId, double cost, double fen
     }
     requesting_ = true;
     Self weak = weak_from_this();
-    withdraw::get(
-        withdraw::paymentUrl(cfgId, withdraw::Manor, false),
-        [weak, cfgId, cost, fen](const withdraw::Reply& reply) {
-            InviteWithdraw* v = alive(weak);
-            if (v) v->requesting_ = false;
-            if (withdraw::succeeded(reply)) {
-                if (!v) {
-                    // The screen is gone: the wallet still follows what the service paid.
-                    manor().addWalletMoney(-withdraw::paidUnits(reply));
-                    return;
-                }
-                LocalSettings& local = G::LocalData();
-                if (local.getIsPopTixian() <= 0 && cost > 0) {
-                    local.setIsPopTixian(1);
-                    local.save();
-                }
-                withdraw::rateFirstWithdrawal(false);
-                manor().addWalletMoney(-cost);
-                G::app().notify(kOpenPopNotice, withdraw::message(reply), false, {});
-                G::app().notify(kUpdateWithdrawData, fen, cfgId, CashSender::Manor);
-                return;
-            }
-            const std::string msg = withdraw::message(reply);
-            toast(msg.empty() ? std::string(withdraw::kBusyAgain) : msg);
-            G::app().notify(kUpdateErrorState, CashSender::Manor);
-        });
+    withdraw::get(withdraw::paymentUrl(cfgId, withdraw::Manor, false),
+                  [weak, cfgId, cost, fen](const withdraw::Reply& reply) {
+                      InviteWithdraw* v = alive(weak);
+                      if (v) v->requesting_ = false;
+                      if (withdraw::succeeded(reply)) {
+                          if (!v) {
+                              // The screen is gone: the wallet still follows what the service paid.
+                              manor().addWalletMoney(-withdraw::paidUnits(reply));
+                              return;
+                          }
+                          LocalSettings& local = G::LocalData();
+                          if (local.getIsPopTixian() <= 0 && cost > 0) {
+                              local.setIsPopTixian(1);
+                              local.save();
+                          }
+                          withdraw::rateFirstWithdrawal(false);
+                          manor().addWalletMoney(-cost);
+                          G::app().notify(kOpenPopNotice, withdraw::message(reply), false, {});
+                          G::app().notify(kUpdateWithdrawData, fen, cfgId, CashSender::Manor);
+                          return;
+                      }
+                      const std::string msg = withdraw::message(reply);
+                      toast(msg.empty() ? std::string(withdraw::kBusyAgain) : msg);
+                      G::app().notify(kUpdateErrorState, CashSender::Manor);
+                  });
 }
 
 void InviteWithdraw::afterPayment(std::int64_t cfgId) {

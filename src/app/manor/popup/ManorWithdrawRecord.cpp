@@ -30,14 +30,14 @@ void ManorWithdrawRecord::onCreate(const EventArgs&) {
         [this] { return rows_.size(); });
     list_->setHint("数据刷新中请稍候...", true);
     Self weak = weak_from_this();
-    connections.push_back(G::app().on(
-        kRefreshManorWithdrawRecordData, [weak](const std::vector<ManorWithdrawRow>& rows) {
-            auto self = weak.lock();
-            if (!self) return;
-            auto& v = static_cast<ManorWithdrawRecord&>(*self);
-            v.rows_ = rows;
-            v.list_->reload("暂无记录数据");
-        }));
+    connections.push_back(G::app().on(kRefreshManorWithdrawRecordData,
+                                      [weak](const std::vector<ManorWithdrawRow>& rows) {
+                                          auto self = weak.lock();
+                                          if (!self) return;
+                                          auto& v = static_cast<ManorWithdrawRecord&>(*self);
+                                          v.rows_ = rows;
+                                          v.list_->reload("暂无记录数据");
+                                      }));
     withdraw::get(withdraw::cashLogUrl(kLogType), [weak](const withdraw::Reply& reply) {
         if (auto self = weak.lock()) static_cast<ManorWithdrawRecord&>(*self).onReply(reply);
     });

@@ -36,7 +36,8 @@ LandHead::Tapped toScene(const char* handler) {
 
 }  // namespace
 
-MoreUser::MoreUser(std::string name, std::string path) : ViewBase(std::move(name), std::move(path)) {
+MoreUser::MoreUser(std::string name, std::string path)
+    : ViewBase(std::move(name), std::move(path)) {
     RESOURCE_FILENAME = kLayout;
 }
 
@@ -69,9 +70,10 @@ void MoreUser::onCreate(const EventArgs& args) {
         if (self && (kind == "mid" || kind == "all")) static_cast<MoreUser&>(*self).redraw();
     }));
     redraw();
-    if (table_) table_->scheduleUpdate([weak](float) {
-        if (auto self = weak.lock()) static_cast<MoreUser&>(*self).checkPaging();
-    });
+    if (table_)
+        table_->scheduleUpdate([weak](float) {
+            if (auto self = weak.lock()) static_cast<MoreUser&>(*self).checkPaging();
+        });
 }
 
 std::size_t MoreUser::rowCount() const {
@@ -102,10 +104,10 @@ void MoreUser::checkPaging() {
 }
 
 void MoreUser::fillRow(eng::TableViewCell& cell, std::size_t row) {
-    const eng::Size size = cell.getContentSize().width > 0
-                               ? cell.getContentSize()
-                               : eng::Size{table_->getViewSize().width,
-                                           table_->getViewSize().height / kPlaces};
+    const eng::Size size =
+        cell.getContentSize().width > 0
+            ? cell.getContentSize()
+            : eng::Size{table_->getViewSize().width, table_->getViewSize().height / kPlaces};
     if (line_ && !cell.getChildByName(kLineName)) {
         eng::NodePtr line = line_->clone();
         line->setName(kLineName);
@@ -121,7 +123,8 @@ void MoreUser::fillRow(eng::TableViewCell& cell, std::size_t row) {
         if (!node) {
             eng::NodePtr made = tools::createCSNodeWithEvent(LandHead::kLayout);
             made->setName(name);
-            made->setPosition({size.width * static_cast<float>(2 * place - 1) / 6, size.height / 2});
+            made->setPosition(
+                {size.width * static_cast<float>(2 * place - 1) / 6, size.height / 2});
             made->setScale(kHeadScale);
             cell.addChild(made);
             auto attached = LandHead::attach(made, kind_, index, true);

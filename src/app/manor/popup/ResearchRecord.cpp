@@ -39,8 +39,8 @@ void ResearchRecord::onCreate(const EventArgs&) {
         [this] { return rows_.size(); });
     list_->setHint("数据刷新中请稍候...", true);
     std::weak_ptr<eng::Node> weak = weak_from_this();
-    connections.push_back(G::app().on(
-        kRefreshResearchRecordData, [weak](const std::vector<ManorResearchRow>& rows) {
+    connections.push_back(
+        G::app().on(kRefreshResearchRecordData, [weak](const std::vector<ManorResearchRow>& rows) {
             auto self = weak.lock();
             if (!self) return;
             auto& v = static_cast<ResearchRecord&>(*self);
