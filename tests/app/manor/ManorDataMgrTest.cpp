@@ -187,7 +187,7 @@ TEST_F(ManorData, CollectingForAllSetsTheFlagsOfItsPlacesAndCutsTheList) {
         int people;
         bool seven;
     };
-    for (const Case c : {Case{6, false}, Case{7, true}}) {
+    for (const Case& c : {Case{6, false}, Case{7, true}}) {
         env.clock().advance(6);
         loadBase(c.people, 0, Json::array({apprentice(1)}));
         flags = manor().resetAllUserSkillValue(300);

@@ -51,7 +51,7 @@ TEST_F(ManorPopups, MoreApprenticesShowsTheListAfterThePlotsInRowsOfThree) {
         std::size_t rows;
         bool hint;
     };
-    for (const Case c :
+    for (const Case& c :
          {Case{2, 0, "0人", 0, true}, Case{2, 2, "0人", 1, true}, Case{4, 4, "1人", 2, false}}) {
         env.clock().advance(10);
         loadBase(c.lowLevs, 0, people(1, c.loaded));
