@@ -10,7 +10,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "mvc/AppBase.h"
-#include "standin/web/WebWorld.h"
+#include "standin/world/Accounts.h"
+#include "standin/world/Wallet.h"
 
 namespace {
 
@@ -24,15 +25,15 @@ class WithdrawLoopback : public fwtest::WebLoopback {
         fw::G::resetProcessForTests();
         fw::G::NetConfig().BaseWebUrl = service.baseUrl();
         fw::G::startFrame(fw::G::FrameStart::WithoutLoginScene);
-        fw::G::MainGame().get<fw::BaseDataMgr>().setUid(1001);
+        // A player of the service's world with red envelopes for the first tier.
+        uid = service.world().transact([](standin::world::Tx& tx) {
+            const auto made = standin::world::accounts::create(tx, {"withdrawer"});
+            standin::world::wallet::pay(tx, made, standin::world::Currency::RedPack, 5000, 0);
+            return made;
+        });
+        fw::G::MainGame().get<fw::BaseDataMgr>().setUid(static_cast<std::int64_t>(uid));
         scene = eng::Scene::create("test");
         env.director().runWithScene(scene);
-        service.withWorld([](auto& world) {
-            world.cashInfo[1001] = {
-                {"red_coin", 5000},
-                {"CashInfoList", Json::array({{{"cfg_id", 7}, {"cash_val", 30}}})},
-                {"CashCfgEXList", Json::array()}};
-        });
     }
     void TearDown() override {
         fw::G::resetProcessForTests();
@@ -49,12 +50,14 @@ class WithdrawLoopback : public fwtest::WebLoopback {
         return out;
     }
     eng::ScenePtr scene;
+    std::uint64_t uid = 0;
 };
 
 TEST_F(WithdrawLoopback, APaymentNeedsASessionAndThenShowsInTheRecords) {
-    EXPECT_FALSE(withdraw::succeeded(call(withdraw::paymentUrl(7, withdraw::RedEnvelope, true))));
-    service.setSessionCheck([](std::int64_t uid) { return uid == 1001; });
-    const auto paid = call(withdraw::paymentUrl(7, withdraw::RedEnvelope, true));
+    EXPECT_FALSE(withdraw::succeeded(call(withdraw::paymentUrl(1, withdraw::RedEnvelope, true))));
+    service.setSessionCheck(
+        [this](std::int64_t id) { return id == static_cast<std::int64_t>(uid); });
+    const auto paid = call(withdraw::paymentUrl(1, withdraw::RedEnvelope, true));
     EXPECT_TRUE(withdraw::succeeded(paid));
     EXPECT_EQ(withdraw::message(paid), "提现成功");
 

@@ -2,14 +2,31 @@
 
 #include "Loopback.h"
 #include "app/network/WebRequest.h"
+#include "standin/world/Accounts.h"
+#include "standin/world/Keys.h"
+#include "standin/world/Progress.h"
+#include "standin/world/Wallet.h"
+#include "standin/world/Withdrawals.h"
 
 namespace {
 
 using fw::WebRequest;
 using standin::web::Fault;
 
+namespace world = standin::world;
+
 class StandinWeb : public fwtest::WebLoopback {
   protected:
+    // A player of the service's world; `setUp` prepares it in the same transaction.
+    template <class Fn>
+    std::uint64_t addPlayer(Fn setUp) {
+        return service.world().transact([&](world::Tx& tx) {
+            const auto uid = world::accounts::create(tx, {"web" + std::to_string(++players)});
+            setUp(tx, uid);
+            return uid;
+        });
+    }
+    int players = 0;
     std::shared_ptr<WebRequest> get(const std::string& actionAndKeys) {
         auto record = std::make_shared<WebRequest>();
         record->url = service.baseUrl() + actionAndKeys;
@@ -22,8 +39,13 @@ class StandinWeb : public fwtest::WebLoopback {
 
 TEST_F(StandinWeb, ListensOnLoopbackAndAnswersWebRepliesTheTransportDecodes) {
     EXPECT_EQ(service.host().rfind("http://127.0.0.1:", 0), 0u);
-    service.withWorld([](auto& world) { world.advInfo[1001] = {3, 120}; });
-    auto record = get("getadvinfonum&userid=1001");
+    const auto uid = addPlayer([](world::Tx& tx, std::uint64_t u) {
+        world::progress::addTotal(tx, world::Owner::player(u), world::keys::kVideos, 3);
+        world::progress::addTotal(tx, world::Owner::player(u), world::keys::kVideoValue, 120);
+    });
+    service.setSessionCheck(
+        [uid](std::int64_t id) { return id == static_cast<std::int64_t>(uid); });
+    auto record = get("getadvinfonum&userid=" + std::to_string(uid));
     ASSERT_TRUE(runUntil([&] { return answered == 1; }));
     EXPECT_EQ(record->status, 200);
     EXPECT_EQ(record->ConnectType, " application/json");
@@ -68,20 +90,29 @@ TEST_F(StandinWeb, ASlowAnswerIsHeldUntilReleased) {
 }
 
 TEST_F(StandinWeb, UnknownActionsAndMoneyWithoutASessionAreRefused) {
+    auto rich = [](world::Tx& tx, std::uint64_t u) {
+        world::wallet::pay(tx, u, world::Currency::CashCoin, 10000, 0);
+    };
+    const auto payee = addPlayer(rich), other = addPlayer(rich);
+    const std::string payment = "wxpayment&cid=1&cbType=5&userid=";
     auto unknown = get("nosuchaction&userid=1");
-    auto money = get("wxpayment&userid=1001&cid=1&cbType=5");
+    auto money = get(payment + std::to_string(payee));
     ASSERT_TRUE(runUntil([&] { return answered == 2; }));
     EXPECT_NE((*unknown->response)["code"], 0);
     EXPECT_NE((*money->response)["code"], 0);
 
-    service.setSessionCheck([](std::int64_t uid) { return uid == 1001; });
-    auto paid = get("wxpayment&userid=1001&cid=1&cbType=5");
-    auto other = get("wxpayment&userid=1002&cid=1&cbType=5");
+    service.setSessionCheck(
+        [payee](std::int64_t id) { return id == static_cast<std::int64_t>(payee); });
+    auto paid = get(payment + std::to_string(payee));
+    auto refused = get(payment + std::to_string(other));
     ASSERT_TRUE(runUntil([&] { return answered == 4; }));
     EXPECT_EQ((*paid->response)["code"], 0);
     EXPECT_EQ((*paid->response)["msg"], "提现成功");
-    EXPECT_NE((*other->response)["code"], 0);
-    service.withWorld([](auto& world) { EXPECT_EQ(world.payments.size(), 1u); });
+    EXPECT_NE((*refused->response)["code"], 0);
+    service.world().transact([&](world::Tx& tx) {
+        EXPECT_EQ(world::withdrawals::list(tx, payee, world::WithdrawKind::CashCoin).size(), 1u);
+        EXPECT_TRUE(world::withdrawals::list(tx, other, world::WithdrawKind::CashCoin).empty());
+    });
 }
 
 }  // namespace

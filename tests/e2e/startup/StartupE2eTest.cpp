@@ -1,10 +1,5 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -21,9 +16,8 @@
 #include "engine/platform/Platform.h"
 #include "standin/update/UpdateServer.h"
 #include "standin/update/UpdateSite.h"
+#include "support/ChildProcess.h"
 #include "support/TestEnv.h"
-
-extern char** environ;
 
 namespace {
 
@@ -135,78 +129,20 @@ TEST_F(AndroidRoad, UpdatesItsFilesFromTheStandin) {
 
 // ---- the programs themselves
 
-// A program with its output in a file, or, with `piped`, its standard output readable here.
-class Process {
-  public:
-    Process(std::vector<std::string> args, const std::string& output, bool piped = false) {
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int fds[2] = {-1, -1};
-        if (piped && ::pipe(fds) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        if (piped) {
-            posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-            posix_spawn_file_actions_addclose(&actions, fds[0]);
-        } else {
-            posix_spawn_file_actions_adddup2(&actions, 2, 1);
-        }
-        ok_ = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        if (piped) {
-            ::close(fds[1]);
-            out_ = fds[0];
-        }
-    }
-    // Reads the standard output until `word` appears or it ends.
-    bool waitFor(const std::string& word) {
-        std::string seen;
-        char buf[256];
-        ssize_t n = 0;
-        while (seen.find(word) == std::string::npos && (n = ::read(out_, buf, sizeof buf)) > 0) {
-            seen.append(buf, static_cast<std::size_t>(n));
-        }
-        return seen.find(word) != std::string::npos;
-    }
-    ~Process() {
-        if (out_ >= 0) ::close(out_);
-        if (ok_ && !waited_) {
-            ::kill(pid_, SIGTERM);
-            wait();
-        }
-    }
-    int wait() {
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        waited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    bool ok() const { return ok_; }
-
-  private:
-    pid_t pid_ = 0;
-    bool ok_ = false;
-    bool waited_ = false;
-    int out_ = -1;
-};
-
 TEST(DesktopRun, PrintsTheRoadItTook) {
     fwtest::TestEnv env;
     std::string dir = env.writable();
     std::string key = dir + "standin.pem";
     std::ofstream(key) << eng::crypto::SigningKey::generate().toPem();
     std::string endpoints = dir + "endpoints.json";
-    Process standin({FW_STANDIN_BIN, "--endpoints-out", endpoints, "--key", key},
-                    dir + "standin.log", true);
+    fwtest::ChildProcess standin({FW_STANDIN_BIN, "--endpoints-out", endpoints, "--key", key},
+                                 dir + "standin.log", true);
     ASSERT_TRUE(standin.ok());
     ASSERT_TRUE(standin.waitFor("ready")) << readFile(dir + "standin.log");
 
-    Process client({FW_CLIENT_BIN, "--headless", "--frames", "240", "--data-dir", dir + "data",
-                    "--config", endpoints},
-                   dir + "client.log");
+    fwtest::ChildProcess client({FW_CLIENT_BIN, "--headless", "--frames", "240", "--data-dir",
+                                 dir + "data", "--config", endpoints},
+                                dir + "client.log");
     ASSERT_TRUE(client.ok());
     EXPECT_EQ(client.wait(), 0);
     std::string out = readFile(dir + "client.log");

@@ -1,5 +1,6 @@
-// The player's records in the key-value store (data.upload, data.download) and the named
-// server resources (auth.resources).
+// The player's records in the key-value store (data.upload, data.download), the named
+// server resources (auth.resources), and data.pass, which no caller sends and which is
+// acknowledged without a change.
 //
 // A record's key is its name followed by the player's user id; the stand-in takes the id
 // from the session's login, never from the key: a key that carries another id (or none) is
@@ -10,15 +11,13 @@
 #include <string_view>
 
 #include "engine/base/FileUtils.h"
-#include "standin/game/GameServer.h"
-#include "standin/game/Handlers.h"
+#include "standin/game/PlayerRecord.h"
+#include "standin/world/Records.h"
 
 namespace standin::game {
 
 namespace {
 
-// The server's error code for a refused request ("数据获取失败").
-constexpr std::uint32_t kRefused = 0x0a;
 // The largest record the stand-in keeps.
 constexpr std::size_t kMaxRecordBytes = 256 * 1024;
 
@@ -44,57 +43,40 @@ eng::Json streamRecord(const std::string& text) {
     return {{"stream_size", text.size()}, {"stream", text}};
 }
 
-// The player's records, by name, as the JSON texts the client stored.
-eng::Json& recordsOf(Player& p) {
-    eng::Json& records = p.state["records"];
-    if (!records.is_object()) records = eng::Json::object();
-    return records;
-}
-
-// Checks the session's login and the key; answers the refusal itself.
-std::optional<std::string> ownRecord(Session& session, const Request& req) {
-    Player* p = session.player();
-    auto name = p ? recordName(eng::json::getString(req.data, "key"), p->uid) : std::nullopt;
-    if (!name) session.replyError(req, kRefused);
-    return name;
-}
-
-void upload(Session& session, const Request& req) {
-    auto name = ownRecord(session, req);
-    if (!name) return;
-    const std::string text = eng::json::getString(req.data, "stream");
-    if (text.size() > kMaxRecordBytes ||
-        eng::json::getInt(req.data, "stream_size", -1) != static_cast<std::int64_t>(text.size())) {
-        return session.replyError(req, kRefused);
+Answer upload(PlayerCall& c) {
+    auto name = recordName(c.text("key"), c.uid);
+    const std::string text = c.text("stream");
+    if (!name || text.size() > kMaxRecordBytes ||
+        c.num("stream_size", -1) != static_cast<std::int64_t>(text.size())) {
+        return Answer::error(err::kRefused);
     }
-    recordsOf(*session.player())[*name] = text;
-    session.reply(req);
+    world::records::put(c.tx, c.uid, *name, text);
+    return Answer::record();
 }
 
-void download(Session& session, const Request& req) {
-    auto name = ownRecord(session, req);
-    if (!name) return;
-    const eng::Json& records = recordsOf(*session.player());
-    auto it = records.find(*name);
-    session.reply(req, streamRecord(it != records.end() ? it->get<std::string>() : ""));
+Answer download(PlayerCall& c) {
+    auto name = recordName(c.text("key"), c.uid);
+    if (!name) return Answer::error(err::kRefused);
+    return Answer::record(streamRecord(world::records::get(c.tx, c.uid, *name).value_or("")));
 }
 
-void resources(Session& session, const Request& req) {
-    const std::string name = eng::json::getString(req.data, "filename");
+Answer resources(PlayerCall& c) {
+    const std::string name = c.text("filename");
     bool known = false;
     for (auto r : kResources) known = known || r == name;
-    if (!known || !session.player()) return session.replyError(req, kRefused);
+    if (!known) return Answer::error(err::kRefused);
     auto text = eng::FileUtils::getInstance().getStringFromFile(std::string(FW_PACKAGE_ROOT) +
                                                                 "/res/server/" + name);
-    session.reply(req, streamRecord(text.value_or("")));
+    return Answer::record(streamRecord(text.value_or("")));
 }
 
 }  // namespace
 
 void installDataHandlers(GameServer& server) {
-    server.handle("data", "upload", upload);
-    server.handle("data", "download", download);
-    server.handle("auth", "resources", resources);
+    server.handlePlayer("data", "upload", upload);
+    server.handlePlayer("data", "download", download);
+    server.handlePlayer("data", "pass", [](PlayerCall&) { return Answer::record(); });
+    server.handlePlayer("auth", "resources", resources);
 }
 
 }  // namespace standin::game

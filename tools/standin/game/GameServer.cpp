@@ -8,7 +8,10 @@
 #include "engine/base/Log.h"
 #include "engine/net/Framing.h"
 #include "engine/net/IoPump.h"
+#include "standin/game/Errors.h"
 #include "standin/game/Handlers.h"
+#include "standin/game/PlayerRecord.h"
+#include "standin/world/Accounts.h"
 
 namespace standin::game {
 
@@ -64,8 +67,11 @@ std::weak_ptr<Session> Session::weak() const {
     return conn_->self;
 }
 
-Player* Session::player() {
-    return uid_ ? server_.players().byUid(*uid_) : nullptr;
+void Session::setLogin(std::uint64_t uid, std::string deviceDigest) {
+    uid_ = uid;
+    device_ = std::move(deviceDigest);
+    loginTime_ = server_.world().now();
+    server_.world().setOnline(id_, uid);
 }
 
 void Session::startRead(const std::shared_ptr<Session>& self) {
@@ -145,6 +151,7 @@ void Session::push(std::string_view group, std::string_view name, const eng::Jso
 }
 
 void Session::close() {
+    if (!std::exchange(closed_, true)) server_.onClosed(*this);
     asio::error_code ignored;
     conn_->socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     conn_->socket.close(ignored);
@@ -177,7 +184,9 @@ struct GameServer::Impl {
 
 GameServer::GameServer() : GameServer(Options{}) {}
 
-GameServer::GameServer(Options options) : impl_(std::make_unique<Impl>(*this)) {
+GameServer::GameServer(Options options)
+    : world_(options.world ? options.world : std::make_shared<world::World>()),
+      impl_(std::make_unique<Impl>(*this)) {
     if (options.ports.empty()) options.ports.push_back(0);
     const auto loopback = asio::ip::make_address("127.0.0.1");
     for (int p : options.ports) {
@@ -228,12 +237,86 @@ void GameServer::handle(std::string_view group, std::string_view name, Handler h
     handle(idOf(group, name), std::move(handler));
 }
 
+void GameServer::handlePlayer(std::string_view group, std::string_view name,
+                              PlayerHandler handler) {
+    handle(group, name, [this, handler = std::move(handler)](Session& s, const Request& req) {
+        if (!s.uid()) return s.replyError(req, err::kRefused);
+        // An error answer is thrown out of the transaction, so that it rolls back.
+        struct Refused {
+            Answer answer;
+        };
+        Answer a;
+        try {
+            a = world_->transact([&](world::Tx& tx) {
+                PlayerCall call{s, req, tx, *s.uid()};
+                Answer out = handler(call);
+                if (out.isError()) throw Refused{out};
+                return out;
+            });
+        } catch (const Refused& r) {
+            a = r.answer;
+        } catch (const std::exception& e) {
+            eng::logWarn(std::string("stand-in game: a handler failed: ") + e.what());
+            a = Answer::error(err::kDataError);
+        }
+        if (a.isError()) return s.replyError(req, a.code());
+        if (a.isList()) return s.replyList(req, a.body());
+        s.reply(req, a.body());
+    });
+}
+
 void GameServer::once(std::uint32_t msgId, Handler handler) {
     scripts_[msgId].push_back(std::move(handler));
 }
 
 void GameServer::once(std::string_view group, std::string_view name, Handler handler) {
     once(idOf(group, name), std::move(handler));
+}
+
+void GameServer::inject(const std::string& command, Handler handler, int times) {
+    std::uint32_t msgId = 0;
+    if (command != "*") {
+        const auto dot = command.find('.');
+        if (dot == std::string::npos) throw std::invalid_argument("not group.name: " + command);
+        msgId = idOf(command.substr(0, dot), command.substr(dot + 1));
+    }
+    injections_.push_back({msgId, std::move(handler), times});
+}
+
+void GameServer::clearInjections() {
+    injections_.clear();
+}
+
+GameServer::Handler* GameServer::injected(std::uint32_t msgId) {
+    for (auto it = injections_.rbegin(); it != injections_.rend(); ++it) {
+        if (it->left == 0 || (it->msgId != 0 && it->msgId != msgId)) continue;
+        if (it->left > 0) --it->left;
+        return &it->handler;
+    }
+    return nullptr;
+}
+
+void GameServer::onClosed(Session& session) {
+    world_->setOffline(session.id());
+    if (!session.uid()) return;
+    try {
+        world_->transact([&](world::Tx& tx) {
+            world::accounts::logout(tx, *session.uid(), session.loginTime());
+            world::progress::addToday(tx, world::Owner::player(*session.uid()),
+                                      counter::kDaySeconds,
+                                      std::max<std::int64_t>(0, tx.now() - session.loginTime()));
+        });
+    } catch (const std::exception& e) {
+        eng::logWarn(std::string("stand-in game: cannot note a logout: ") + e.what());
+    }
+}
+
+std::vector<Session*> GameServer::sessionsOf(std::uint64_t uid) const {
+    std::vector<Session*> out;
+    for (const auto& s : impl_->sessions) {
+        if (s->isOpen() && s->uid() == uid) out.push_back(s.get());
+    }
+    return out;
 }
 
 void GameServer::startAccept(std::size_t index) {
@@ -264,12 +347,18 @@ void GameServer::dispatch(Session& session, std::uint32_t msgId, std::uint32_t t
     req.tag = tag;
     req.cmd = fw::cmd::byId(msgId);
     req.payload = std::move(payload);
-    if (!req.cmd) return session.replyError(req, 0x0a);
+    // What was asked, by whom: never the record's values (keys, device ids, texts).
+    eng::logDebug(
+        "stand-in game: " +
+        (req.cmd ? req.cmd->group + "." + req.cmd->name : "message " + std::to_string(msgId)) +
+        " tag " + std::to_string(tag) + " uid " +
+        (session.uid() ? std::to_string(*session.uid()) : std::string("-")));
+    if (!req.cmd) return session.replyError(req, err::kRefused);
     try {
         req.data = decodeRequest(*req.cmd, req.payload);
     } catch (const fw::CodecError& e) {
         eng::logWarn(std::string("stand-in game: undecodable request: ") + e.what());
-        return session.replyError(req, 0x09);
+        return session.replyError(req, err::kDataError);
     }
     auto script = scripts_.find(msgId);
     if (script != scripts_.end() && !script->second.empty()) {
@@ -278,12 +367,17 @@ void GameServer::dispatch(Session& session, std::uint32_t msgId, std::uint32_t t
         eng::guarded("stand-in script", [&] { h(session, req); });
         return;
     }
+    if (Handler* h = injected(msgId)) {
+        Handler copy = *h;
+        eng::guarded("stand-in fault", [&] { copy(session, req); });
+        return;
+    }
     answer(session, req);
 }
 
 void GameServer::answer(Session& session, const Request& req) {
     auto it = handlers_.find(req.msgId);
-    if (it == handlers_.end()) return session.replyError(req, 0x0a);
+    if (it == handlers_.end()) return session.replyError(req, err::kRefused);
     eng::guarded("stand-in handler", [&] { it->second(session, req); });
 }
 
@@ -331,6 +425,35 @@ Session* GameServer::lastSession() const {
         if ((*it)->isOpen()) return it->get();
     }
     return nullptr;
+}
+
+// ---- answers
+
+Answer Answer::record(eng::Json record) {
+    Answer a;
+    a.body_ = std::move(record);
+    return a;
+}
+
+Answer Answer::list(eng::Json records) {
+    Answer a;
+    a.body_ = std::move(records);
+    a.list_ = true;
+    return a;
+}
+
+Answer Answer::error(std::uint32_t code) {
+    Answer a;
+    a.code_ = code == 0 ? err::kRefused : code;
+    return a;
+}
+
+std::int64_t PlayerCall::num(std::string_view key, std::int64_t fallback) const {
+    return eng::json::getInt(req.data, key, fallback);
+}
+
+std::string PlayerCall::text(std::string_view key) const {
+    return eng::json::getString(req.data, key);
 }
 
 // ---- scripts

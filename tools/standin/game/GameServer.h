@@ -1,9 +1,11 @@
 // The stand-in game server: TCP on loopback only, on ports the system picks (or given),
 // speaking the client's framing and record schemas. It answers requests through a
 // registry of handlers by message id, so that every area adds its commands in its own
-// file (see Handlers.h), and it can be told to answer the next request of a command
-// otherwise: a scripted reply, a server error, any system message, a redirect, or a fault
-// (no answer, a late answer, a closed connection, bytes that are no frame).
+// file (see Handlers.h and tools/standin/README.md); a player's handler reads and changes
+// the world (standin/world) in one transaction. It can be told to answer requests of a
+// command otherwise, once or for a while: a scripted reply, a server error, any system
+// message, a redirect, or a fault (no answer, a late answer, a closed connection, bytes
+// that are no frame).
 //
 // It never starts a thread: a test polls it from its frame loop (attach() joins the
 // current director's pumps), the stand-in program with runFor(). Delays run on the
@@ -24,7 +26,8 @@
 #include "app/network/cmd.h"
 #include "engine/base/Json.h"
 #include "engine/net/DataBuffer.h"
-#include "standin/game/Players.h"
+#include "standin/world/Progress.h"
+#include "standin/world/World.h"
 
 namespace standin::game {
 
@@ -53,8 +56,13 @@ class Session {
     int localPort() const { return localPort_; }
     // The logged-in player, once auth.login answered.
     std::optional<std::uint64_t> uid() const { return uid_; }
-    void setUid(std::uint64_t uid) { uid_ = uid; }
-    Player* player();
+    // Marks the session logged in as `uid` on the device of `deviceDigest`.
+    void setLogin(std::uint64_t uid, std::string deviceDigest);
+    // The digest of the device ids the login sent (never the ids themselves).
+    const std::string& device() const { return device_; }
+    // Server seconds at the login.
+    std::int64_t loginTime() const { return loginTime_; }
+    GameServer& server() { return server_; }
     // A handle that outlives the session without keeping it.
     std::weak_ptr<Session> weak() const;
 
@@ -92,16 +100,57 @@ class Session {
     std::uint64_t id_;
     int localPort_;
     std::optional<std::uint64_t> uid_;
+    std::string device_;
+    std::int64_t loginTime_ = 0;
+    bool closed_ = false;
+};
+
+// What a player's request is answered with: one record (or a list of fixed-size records)
+// by the command's reply schema, or a server error code.
+class Answer {
+  public:
+    static Answer record(eng::Json record = eng::Json::object());
+    static Answer list(eng::Json records);
+    static Answer error(std::uint32_t code);
+
+    bool isError() const { return code_ != 0; }
+    std::uint32_t code() const { return code_; }
+    bool isList() const { return list_; }
+    const eng::Json& body() const { return body_; }
+
+  private:
+    eng::Json body_ = eng::Json::object();
+    std::uint32_t code_ = 0;
+    bool list_ = false;
+};
+
+// A logged-in player's request inside its transaction.
+struct PlayerCall {
+    Session& session;
+    const Request& req;
+    world::Tx& tx;
+    std::uint64_t uid;
+
+    // A field of the request record.
+    std::int64_t num(std::string_view key, std::int64_t fallback = 0) const;
+    std::string text(std::string_view key) const;
+    world::Owner player() const { return world::Owner::player(uid); }
+    world::Owner device() const { return world::Owner::device(session.device()); }
 };
 
 class GameServer {
   public:
     using Handler = std::function<void(Session&, const Request&)>;
+    // Runs in one transaction of the world; an error answer rolls it back.
+    using PlayerHandler = std::function<Answer(PlayerCall&)>;
+    static constexpr int kEveryTime = -1;
     struct Options {
         // Ports to listen on (0: one the system picks); at least one.
         std::vector<int> ports{0};
         // Install every handler family of Handlers.h.
         bool defaultHandlers = true;
+        // The players' world; none: one of the server's own, in memory.
+        std::shared_ptr<world::World> world;
     };
 
     GameServer();
@@ -120,10 +169,19 @@ class GameServer {
     // ---- the handler registry
     void handle(std::uint32_t msgId, Handler handler);
     void handle(std::string_view group, std::string_view name, Handler handler);
+    // A handler for logged-in players: a request without a login is refused (0x0a); the
+    // handler's answer is sent once its transaction committed. A handler that throws is
+    // answered with 0x09 and changes nothing.
+    void handlePlayer(std::string_view group, std::string_view name, PlayerHandler handler);
+    bool hasHandler(std::uint32_t msgId) const { return handlers_.count(msgId) > 0; }
     // The next request of that id is answered by `handler` instead of the registry;
     // several wait in the order given.
     void once(std::uint32_t msgId, Handler handler);
     void once(std::string_view group, std::string_view name, Handler handler);
+    // The next `times` requests of a command ("group.name", or "*" for every command) are
+    // answered by `handler` (after the once() scripts); the latest injection wins.
+    void inject(const std::string& command, Handler handler, int times = kEveryTime);
+    void clearInjections();
     // Answers a request as the registry would (what scripts fall back to).
     void answer(Session& session, const Request& req);
 
@@ -145,7 +203,10 @@ class GameServer {
     std::size_t accepted() const { return accepted_; }
     // The ids of every request received, in order.
     const std::vector<std::uint32_t>& requestLog() const { return requestLog_; }
-    Players& players() { return players_; }
+    world::World& world() { return *world_; }
+    const std::shared_ptr<world::World>& sharedWorld() const { return world_; }
+    // The open sessions of a player.
+    std::vector<Session*> sessionsOf(std::uint64_t uid) const;
 
   private:
     friend class Session;
@@ -154,12 +215,20 @@ class GameServer {
     void dispatch(Session& session, std::uint32_t msgId, std::uint32_t tag,
                   eng::DataBuffer payload);
     void runDueTimers();
+    void onClosed(Session& session);
+    Handler* injected(std::uint32_t msgId);
     static std::uint32_t idOf(std::string_view group, std::string_view name);
 
+    struct Injection {
+        std::uint32_t msgId;  // 0: every command
+        Handler handler;
+        int left;
+    };
+    std::shared_ptr<world::World> world_;
     std::unique_ptr<Impl> impl_;
     std::map<std::uint32_t, Handler> handlers_;
     std::map<std::uint32_t, std::deque<Handler>> scripts_;
-    Players players_;
+    std::vector<Injection> injections_;
     std::vector<std::uint32_t> requestLog_;
     std::size_t accepted_ = 0;
     std::uint64_t nextSession_ = 1;

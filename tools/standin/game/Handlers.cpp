@@ -5,10 +5,14 @@ namespace standin::game {
 void installAll(GameServer& server) {
     installAuthHandlers(server);
     installDataHandlers(server);
+    installVideoHandlers(server);
+    installWelfareHandlers(server);
     installTaskHandlers(server);
-    installOrderHandlers(server);
-    installLoginHandlers(server);
-    installHarvestHandlers(server);
+    installFarmHandlers(server);
+    installManorHandlers(server);
+    installDrawHandlers(server);
+    installNewcomerHandlers(server);
+    installPersonHandlers(server);
 }
 
 }  // namespace standin::game

@@ -1,26 +1,32 @@
 // The handler families of the stand-in game server, one install function per area, each
-// in its own file. A new area adds its function here and one line to installAll.
+// in its own file (tools/standin/README.md says how to add one). Every command of the
+// client's catalogue has a handler in one of them.
 #pragma once
 
 namespace standin::game {
 
 class GameServer;
 
-// auth.login (finds or makes the player) and auth.update (its base record).
+// auth.login (finds or makes the player), auth.update (its base record), auth.config.
 void installAuthHandlers(GameServer& server);
-
-// data.upload and data.download bound to the logged-in player, and auth.resources.
+// data.* (the key-value store bound to the logged-in player) and auth.resources.
 void installDataHandlers(GameServer& server);
-
-// The piggy bank, clock-in, the seven-day task, newcomer stages and withdrawal records.
+// video.finish.
+void installVideoHandlers(GameServer& server);
+// welfare.* and bonus.active.
+void installWelfareHandlers(GameServer& server);
+// The piggy bank, clock-in and the daily tasks' claims.
 void installTaskHandlers(GameServer& server);
-// eTask_msg.order_get_red: the award of the next order of the player.
-void installOrderHandlers(GameServer& server);
-// eTask_msg.harvest_get_red: a fixed award for a farm product.
-void installHarvestHandlers(GameServer& server);
-
-// auth.config (the daily video allowance) and new_task.bind_phone.
-void installLoginHandlers(GameServer& server);
+// Harvest and order claims, the fruit market, eTask_msg's and levelup's unused commands.
+void installFarmHandlers(GameServer& server);
+// manor.* and primary.get_son_count.
+void installManorHandlers(GameServer& server);
+// lucky_draw.*, laba.*, minigame.*, roll_caption.do_work.
+void installDrawHandlers(GameServer& server);
+// new_task.*, task.*, sign.*, ultimate.*, progress_redbag.get_final.
+void installNewcomerHandlers(GameServer& server);
+// person.*, friends.action_leave_message, work.*.
+void installPersonHandlers(GameServer& server);
 
 // Every family above, in order.
 void installAll(GameServer& server);

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "standin/web/WebService.h"
+#include "standin/world/Accounts.h"
 
 namespace standin::web {
 
@@ -44,16 +45,22 @@ void addAccountActions(WebService& service) {
         sent->numbers[*uid] = mobile;
         return reply(0, "验证码已发送");
     });
-    service.addAction("bindphone", [sent](const WebCall& call) {
-        auto uid = call.intParam("userid");
-        const std::string mobile = call.param("mobile").value_or("");
-        std::lock_guard<std::mutex> hold(sent->lock);
-        auto it = uid ? sent->numbers.find(*uid) : sent->numbers.end();
-        if (it == sent->numbers.end() || it->second != mobile) return refuse("请先获取验证码");
-        if (call.param("code") != std::string(kStandinCode)) return refuse("验证码错误");
-        sent->numbers.erase(it);
-        return reply(0, "绑定成功");
-    });
+    // The number becomes the player's bound phone.
+    service.addPlayerAction("bindphone", Access::Session,
+                            [sent](const WebCall& call, world::Tx& tx, std::uint64_t uid) {
+                                const std::string mobile = call.param("mobile").value_or("");
+                                std::lock_guard<std::mutex> hold(sent->lock);
+                                auto it = sent->numbers.find(static_cast<std::int64_t>(uid));
+                                if (it == sent->numbers.end() || it->second != mobile)
+                                    return refuse("请先获取验证码");
+                                if (call.param("code") != std::string(kStandinCode))
+                                    return refuse("验证码错误");
+                                sent->numbers.erase(it);
+                                const auto account = world::accounts::find(tx, uid);
+                                world::accounts::setPhone(tx, uid, mobile,
+                                                          account && !account->phone.empty());
+                                return reply(0, "绑定成功");
+                            });
 }
 
 }  // namespace standin::web

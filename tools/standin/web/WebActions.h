@@ -1,21 +1,30 @@
-// The stand-in web service's actions: rankings, mail, messages, luck value, the advert
-// counter, the device-risk and device-identification reports, cash coins and withdrawals,
-// dividends, the share QR code and the conversion relays' reports. Further actions are
-// added with WebService::addAction by whoever needs them.
+// The stand-in web service's actions, one file per area, each with its add function:
+// rankings (RankActions), mail, messages, luck and the advert counter (PlayerListActions),
+// device reports (DeviceActions), withdrawals, cash coins, balances and dividends
+// (CashActions), the manor (ManorActions), the share QR code, the conversion relays and
+// WeChat's OAuth calls (ShareActions), real-name check and phone binding (AccountActions).
+// tools/standin/README.md says how to add one.
 #pragma once
-
-#include <memory>
 
 namespace standin::web {
 
 class WebService;
-struct WebWorld;
 
-// The default contents of the world: three boards of sample rows, cash options.
-void seedWorld(WebWorld& world);
-void addDefaultActions(WebService& service, std::shared_ptr<WebWorld> world);
+void addRankActions(WebService& service);
+void addPlayerListActions(WebService& service);
+void addDeviceActions(WebService& service);
+void addCashActions(WebService& service);
+void addManorActions(WebService& service);
+void addShareActions(WebService& service);
+void addAccountActions(WebService& service);
 
-// The action that serves the QR code image of "getqrcode".
+// Every family above.
+void addDefaultActions(WebService& service);
+
+// The path that serves the QR code image of "getqrcode".
 inline constexpr const char* kQrImagePath = "/share/qrcode.png";
+// WeChat's OAuth calls, on the same host (the client's OAuth base is the service's host).
+inline constexpr const char* kOauthPaths[] = {"/sns/oauth2/access_token",
+                                              "/sns/oauth2/refresh_token", "/sns/userinfo"};
 
 }  // namespace standin::web

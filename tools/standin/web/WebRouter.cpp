@@ -29,7 +29,7 @@ std::vector<std::string> WebCall::keys() const {
 WebAnswer reply(int code, const std::string& msg, const Json& data) {
     Json body = {{"code", code}, {"msg", msg}};
     if (!data.is_null()) body["data"] = data;
-    return {200, kJsonContentType, eng::json::dump(body)};
+    return {200, kJsonContentType, eng::json::dump(body), code};
 }
 
 WebAnswer ok(const Json& data) {

@@ -42,6 +42,8 @@ struct WebAnswer {
     int status = 200;
     std::string contentType = kJsonContentType;
     std::string body;
+    // The WebReply's code (0 success) when the body is one.
+    int code = 0;
 };
 
 // A WebReply record: {code, msg, data}; `data` is left out when null.

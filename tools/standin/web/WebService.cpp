@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "engine/base/Log.h"
 #include "standin/web/WebActions.h"
 
 namespace standin::web {
@@ -32,6 +33,8 @@ WebCall readCall(const httplib::Request& req) {
             call.query.emplace_back(std::move(key), std::move(value));
         }
     }
+    // The OAuth calls are told apart by their path.
+    if (req.path != WebService::kPath) call.action = req.path;
     return call;
 }
 
@@ -41,9 +44,10 @@ struct WebService::Server {
     httplib::Server http;
 };
 
-WebService::WebService() : world_(std::make_shared<WebWorld>()) {
-    seedWorld(*world_);
-    addDefaultActions(*this, world_);
+WebService::WebService() : WebService(std::make_shared<world::World>()) {}
+
+WebService::WebService(std::shared_ptr<world::World> world) : world_(std::move(world)) {
+    addDefaultActions(*this);
 }
 
 WebService::~WebService() {
@@ -66,6 +70,7 @@ bool WebService::start(int port) {
         res.set_content(std::string(reinterpret_cast<const char*>(kTinyPng), sizeof kTinyPng),
                         "image/png");
     });
+    for (const char* path : kOauthPaths) server_->http.Get(path, handle);
     {
         std::lock_guard lock(mutex_);
         stopping_ = false;
@@ -114,9 +119,38 @@ bool WebService::hasAction(const std::string& action) const {
     return router_.has(action);
 }
 
-void WebService::fault(const std::string& action, Fault kind, int times, double seconds) {
+std::vector<std::string> WebService::actions() const {
     std::lock_guard lock(mutex_);
-    faults_[action] = {kind, times, seconds};
+    return router_.actions();
+}
+
+void WebService::addPlayerAction(const std::string& action, Access access, PlayerAction handler) {
+    addAction(action, [this, access, handler = std::move(handler)](const WebCall& call) {
+        auto uid = call.intParam("userid");
+        if (!uid || *uid <= 0) return refuse("userid missing");
+        if (access == Access::Session && !isSession(*uid)) return refuse("未登录", 401);
+        // A refusal is thrown out of the transaction, so that it rolls back.
+        struct Refused {
+            WebAnswer answer;
+        };
+        try {
+            return world_->transact([&](world::Tx& tx) {
+                WebAnswer a = handler(call, tx, static_cast<std::uint64_t>(*uid));
+                if (a.code != 0) throw Refused{a};
+                return a;
+            });
+        } catch (const Refused& r) {
+            return r.answer;
+        } catch (const std::exception& e) {
+            eng::logWarn(std::string("stand-in web: an action failed: ") + e.what());
+            return refuse("服务器繁忙，请稍后再试");
+        }
+    });
+}
+
+void WebService::fault(const std::string& action, Fault kind, int times, double seconds, int code) {
+    std::lock_guard lock(mutex_);
+    faults_[action] = {kind, times, seconds, code};
 }
 
 void WebService::clearFaults() {
@@ -171,7 +205,8 @@ bool WebService::isSession(std::int64_t uid) const {
         std::lock_guard lock(mutex_);
         check = sessionCheck_;
     }
-    return check && check(uid);
+    if (check) return check(uid);
+    return uid > 0 && world_->isOnline(static_cast<std::uint64_t>(uid));
 }
 
 std::optional<WebService::FaultRule> WebService::takeFault(const std::string& action) {
@@ -202,14 +237,21 @@ WebAnswer WebService::answer(WebCall call) {
     {
         std::unique_lock lock(mutex_);
         calls_.push_back(call);
+        // The action and the player only: other keys may be device ids or tokens.
+        eng::logDebug("stand-in web: " + (call.action.empty() ? call.path : call.action) +
+                      " userid " + call.param("userid").value_or("-"));
         if (auto rule = takeFault(call.action)) {
             switch (rule->kind) {
                 case Fault::NotFound:
                     return {404, kTextContentType, "not found"};
+                case Fault::ServerError:
+                    return {500, kTextContentType, "internal server error"};
                 case Fault::NotJson:
                     return {200, "text/html; charset=utf-8", "<html><body>busy</body></html>"};
+                case Fault::WrongType:
+                    return {200, kTextContentType, R"({"code":0,"msg":"ok","data":{}})"};
                 case Fault::CodeFailure:
-                    return refuse("服务器繁忙，请稍后再试");
+                    return refuse("服务器繁忙，请稍后再试", rule->code);
                 case Fault::Slow:
                     hold(rule->seconds, lock);
                     break;

@@ -1,12 +1,13 @@
 // The stand-in of the game's web service, on loopback only: "/Home/ProcessRequest" with
 // "action=" and the action's keys, answered by the router; the share service's and the
-// conversion relays' actions live on the same host. It runs on a thread of its own, so
-// tests start it in-process on a port the system picks (port 0) and the stand-in program
-// starts it beside the game server.
+// conversion relays' actions and WeChat's OAuth calls live on the same host. It runs on
+// threads of its own, so tests start it in-process on a port the system picks (port 0)
+// and the stand-in program starts it beside the game server. Its actions read and change
+// the same world (standin/world) as the game server, each in one transaction.
 //
-// Faults on demand, per action or for every action ("*"): a 404, a body that is not JSON,
-// a WebReply failure (code 1), or a slow answer that is held back until `release` (or
-// until its delay has passed).
+// Faults on demand, per action or for every action ("*"): a 404 or a 500, a body that is
+// not JSON, JSON under a wrong content type, a WebReply failure (code 1, or another), or a
+// slow answer that is held back until `release` (or until its delay has passed).
 #pragma once
 
 #include <condition_variable>
@@ -21,19 +22,29 @@
 #include <vector>
 
 #include "standin/web/WebRouter.h"
-#include "standin/web/WebWorld.h"
+#include "standin/world/World.h"
 
 namespace standin::web {
 
-enum class Fault { NotFound, NotJson, CodeFailure, Slow };
+enum class Fault { NotFound, ServerError, NotJson, WrongType, CodeFailure, Slow };
+
+// Who may call an action: anyone, or only the player logged in on the game server whose
+// id the call's `userid` carries (every action that pays, charges or lists money).
+enum class Access { Open, Session };
 
 class WebService {
   public:
     static constexpr const char* kPath = "/Home/ProcessRequest";
     static constexpr int kEveryTime = -1;
 
-    // Comes with the default actions (WebActions.h).
+    // A handler of a player's action (`userid`), inside one transaction of the world; an
+    // answer with a code other than 0 rolls it back.
+    using PlayerAction = std::function<WebAnswer(const WebCall&, world::Tx&, std::uint64_t uid)>;
+
+    // Comes with the default actions (WebActions.h), on a world of its own (in memory) or
+    // on the one given (shared with the game server).
     WebService();
+    explicit WebService(std::shared_ptr<world::World> world);
     ~WebService();
     WebService(const WebService&) = delete;
     WebService& operator=(const WebService&) = delete;
@@ -51,11 +62,17 @@ class WebService {
 
     // Adds or replaces an action (at any time).
     void addAction(const std::string& action, WebRouter::Handler handler);
+    // An action of a player: refused without a whole-number `userid`, and for
+    // Access::Session unless that player is logged in.
+    void addPlayerAction(const std::string& action, Access access, PlayerAction handler);
     bool hasAction(const std::string& action) const;
+    std::vector<std::string> actions() const;
 
     // The next `times` calls of the action ("*": of any action) meet the fault; a slow
-    // fault holds each answer for `seconds` at most (0: until release).
-    void fault(const std::string& action, Fault kind, int times = kEveryTime, double seconds = 0);
+    // fault holds each answer for `seconds` at most (0: until release); a code failure
+    // answers with `code`.
+    void fault(const std::string& action, Fault kind, int times = kEveryTime, double seconds = 0,
+               int code = 1);
     void clearFaults();
     // Lets every held answer go now.
     void release();
@@ -69,23 +86,20 @@ class WebService {
     void clearCalls();
 
     // Whether a user id belongs to a player logged in on the game server. Money actions
-    // refuse every other id; without a check installed they refuse every id.
+    // refuse every other id. By default the world's sessions decide; a test may install
+    // its own check.
     using SessionCheck = std::function<bool(std::int64_t uid)>;
     void setSessionCheck(SessionCheck check);
     bool isSession(std::int64_t uid) const;
 
-    // The service's data, changed by tests between calls (answers never run meanwhile).
-    template <class Fn>
-    void withWorld(Fn&& fn) {
-        std::lock_guard lock(dispatchMutex_);
-        fn(*world_);
-    }
+    world::World& world() { return *world_; }
 
   private:
     struct FaultRule {
         Fault kind;
         int left;
         double seconds;
+        int code;
     };
     struct Server;
 
@@ -95,7 +109,7 @@ class WebService {
 
     // Answers run one at a time, holding this.
     std::mutex dispatchMutex_;
-    std::shared_ptr<WebWorld> world_;
+    std::shared_ptr<world::World> world_;
     mutable std::mutex mutex_;
     std::condition_variable releasedCv_;
     std::uint64_t releases_ = 0;

@@ -156,6 +156,8 @@ class AccountWeb : public ::testing::Test {
         ASSERT_TRUE(service.start(0));
         fw::G::NetConfig().BaseWebUrl = service.baseUrl();
         fw::G::MainGame().get<fw::BaseDataMgr>().setUid(100001);
+        // The binding is the logged-in player's own.
+        service.setSessionCheck([](std::int64_t uid) { return uid == 100001; });
     }
     void TearDown() override { service.stop(); }
 

@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "standin/game/GameServer.h"
 #include "standin/game/NoticeBoard.h"
+#include "standin/world/Accounts.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -114,7 +115,7 @@ class RecordsOverLoopback : public ::testing::Test {
 
 TEST_F(RecordsOverLoopback, ANewPlayersDefaultsAreUploadedOnceAndReadBackAtTheNextLogin) {
     login();
-    EXPECT_EQ(base->uid(), standin::game::Players::kFirstUid);
+    EXPECT_EQ(base->uid(), standin::world::accounts::kFirstUid);
     EXPECT_TRUE(base->isSynced());
     loginReads();
     EXPECT_EQ(base->goldCoin, 1000);

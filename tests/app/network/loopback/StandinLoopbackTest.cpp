@@ -10,6 +10,7 @@
 #include "engine/net/NativeConnection.h"
 #include "engine/scene/Scene.h"
 #include "standin/game/GameServer.h"
+#include "standin/world/Accounts.h"
 #include "support/TestEnv.h"
 
 namespace fw {
@@ -70,7 +71,7 @@ TEST_F(StandinLoopback, LogsInAndExchangesRequestsAndReplies) {
     ASSERT_TRUE(first && first->data) << (first ? first->status : "no reply");
     EXPECT_EQ(net->getNetState(), NetState::Logined);
     const std::uint64_t uid = (*first->data)["updateData"]["uid"].get<std::uint64_t>();
-    EXPECT_EQ(uid, standin::game::Players::kFirstUid);
+    EXPECT_EQ(uid, standin::world::accounts::kFirstUid);
     EXPECT_EQ((*first->data)["fresh_acc"], true);
     EXPECT_EQ(links->uid, uid);
 
@@ -86,7 +87,7 @@ TEST_F(StandinLoopback, LogsInAndExchangesRequestsAndReplies) {
     ASSERT_TRUE(again && again->data);
     EXPECT_EQ((*again->data)["updateData"]["uid"], uid);
     EXPECT_EQ((*again->data)["fresh_acc"], false);
-    EXPECT_EQ(server.players().size(), 1u);
+    EXPECT_EQ(server.world().transact(standin::world::accounts::count), 1);
 }
 
 TEST_F(StandinLoopback, ServerErrorsAndScriptedRepliesReachTheirRequest) {
@@ -96,8 +97,6 @@ TEST_F(StandinLoopback, ServerErrorsAndScriptedRepliesReachTheirRequest) {
     EXPECT_EQ(refused->errCode(), 0x0b);
     server.once("auth", "update", script::reply({{"uid", 5}, {"redpack", 250}}));
     EXPECT_EQ((*request("auth", "update")->data)["redpack"], 250);
-    // A command the stand-in does not answer.
-    EXPECT_EQ(request("ultimate", "get_info")->errCode(), 0x0a);
 }
 
 TEST_F(StandinLoopback, PushesAreAnnounced) {

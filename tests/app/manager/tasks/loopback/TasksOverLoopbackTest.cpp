@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "mvc/AppBase.h"
 #include "standin/game/GameServer.h"
+#include "standin/world/Wallet.h"
 #include "support/BusTap.h"
 
 namespace {
@@ -112,7 +113,12 @@ class TasksOverLoopback : public ::testing::Test {
         }
         return nullptr;
     }
-    standin::game::Player& player() { return *server.players().byUid(base->uid()); }
+    std::int64_t serverCash() {
+        return server.world().transact([&](standin::world::Tx& tx) {
+            return standin::world::wallet::balance(tx, static_cast<std::uint64_t>(base->uid()),
+                                                   standin::world::Currency::CashCoin);
+        });
+    }
 
     fwtest::TestEnv env;
     GameServer server;
@@ -174,7 +180,7 @@ TEST_F(TasksOverLoopback, ThePiggyBankAndTheClockInStreak) {
     settle();
     ASSERT_TRUE(lastArgs("updataClick"));
     EXPECT_EQ((*lastArgs("updataClick"))["tag"], 1);
-    EXPECT_EQ(player().base["cash_coin"], (*lastArgs("updataClick"))["award"]);
+    EXPECT_EQ(serverCash(), (*lastArgs("updataClick"))["award"]);
     tasks->sendClockinReceive(0);  // collected already
     settle();
     EXPECT_EQ(errorsShown.back(), 0x46);

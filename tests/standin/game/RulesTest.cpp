@@ -1,0 +1,104 @@
+// What the stand-in's handlers allow: the daily allowances that the server day's change
+// (on the test's clock) renews, the video report's refusals, the withdrawals' limits, and
+// the faults asked for in the words of the command line.
+#include <gtest/gtest.h>
+
+#include "standin/FaultOptions.h"
+#include "standin/world/Accounts.h"
+#include "standin/world/Wallet.h"
+#include "support/StandinWorld.h"
+
+namespace {
+
+using eng::Json;
+
+class Rules : public fwtest::StandinWorld {
+  protected:
+    Rules() : me(login("rules")) {}
+
+    Json video(const std::string& show, int kind = 1) {
+        return {{"info", {{"adc_type", kind}, {"adv_location", 1000}, {"adv_show_id", show}}}};
+    }
+    std::int64_t watch(int n) {
+        return errorOf(request(me, "video", "finish", video("acs-" + std::to_string(n))));
+    }
+    // Moves the test's clock to the next server day.
+    void nextDay() { env.clock().advance(86400); }
+
+    Player me;
+};
+
+TEST_F(Rules, DailyAllowancesRenewAtTheServerDaysChange) {
+    for (int n = 0; n < 30; ++n) ASSERT_EQ(watch(n), 0) << n;
+    EXPECT_EQ(watch(30), 0xab) << "the account's thirty videos of the day";
+    const Json task = {{"type", 2}, {"source", 1}};
+    EXPECT_TRUE(succeeded(request(me, "eTask_msg", "task_get_red", task)));
+    EXPECT_EQ(errorOf(request(me, "eTask_msg", "task_get_red", task)), 0x21);
+    EXPECT_EQ((*request(me, "auth", "config").data)["day_video_progress_acc"]["molecule"], 30);
+
+    nextDay();
+    EXPECT_EQ(watch(31), 0);
+    EXPECT_TRUE(succeeded(request(me, "eTask_msg", "task_get_red", task)));
+    const Json base = *request(me, "auth", "update").data;
+    EXPECT_EQ(base["today_video_acc"], 1);
+    EXPECT_EQ(base["history_video_acc"], 31);
+}
+
+TEST_F(Rules, AVideoReportIsPaidOnceForARewardedVideo) {
+    EXPECT_EQ(errorOf(request(me, "video", "finish", video("acs-a", 3))), 0x10);
+    EXPECT_EQ(errorOf(request(me, "video", "finish", video(""))), 0x11);
+    const fw::NetReply paid = request(me, "video", "finish", video("acs-a"));
+    ASSERT_TRUE(succeeded(paid));
+    EXPECT_EQ((*paid.data)["award"]["redpack"], 300) << "30% of the show's value";
+    EXPECT_EQ((*paid.data)["award"]["savecoin"], 100);
+    EXPECT_TRUE((*paid.data)["risk"]) << "the device's first video of the day";
+    EXPECT_EQ(errorOf(request(me, "video", "finish", video("acs-a"))), 0x12);
+    // The refusals changed nothing.
+    EXPECT_EQ((*request(me, "auth", "update").data)["redpack"], 300);
+}
+
+TEST_F(Rules, AWithdrawalIsPaidFromTheBalanceWithinItsLimits) {
+    const std::string pay = "wxpayment&userid=" + me.id() + "&cbType=1&cid=";
+    EXPECT_EQ(web(pay + "1")["msg"], "余额不足");
+    model->transact([&](standin::world::Tx& tx) {
+        standin::world::wallet::pay(tx, me.uid, standin::world::Currency::RedPack, 20000, 0);
+    });
+    const Json first = web(pay + "1");
+    EXPECT_EQ(first["code"], 0);
+    EXPECT_EQ(first["data"]["RedScore"], 30);
+    EXPECT_EQ(web(pay + "1")["msg"], "提现次数已用完") << "tier 1 is paid once";
+    EXPECT_EQ(web(pay + "2")["msg"], "等级不足") << "tier 2 needs level 3";
+    EXPECT_EQ(web(pay + "9")["code"], 1);
+    const Json info = web("getmycashinfolist&userid=" + me.id())["data"];
+    EXPECT_EQ(info["red_coin"], 17000);
+    EXPECT_EQ(info["CashInfoList"][0]["cash_num"], 1);
+    EXPECT_EQ(info["CashInfoList"][0]["now_day_num"], 1);
+}
+
+TEST_F(Rules, FaultsOfTheCommandLineReachTheirRequests) {
+    struct Case {
+        const char* text;
+        bool valid;
+    };
+    for (const Case& c : {Case{"video.finish=error:0xa0@1", true},
+                          {"*=drop", true},
+                          {"getmyhotval=slow:2.5@3", true},
+                          {"video.finish", false},
+                          {"=drop", false},
+                          {"a=drop@0", false}}) {
+        EXPECT_EQ(standin::parseFault(c.text).has_value(), c.valid) << c.text;
+    }
+    auto spec = [](const char* text) { return *standin::parseFault(text); };
+    EXPECT_TRUE(standin::applyGameFault(server, spec("nosuch.command=drop")));
+    EXPECT_TRUE(standin::applyGameFault(server, spec("auth.update=explode")));
+    EXPECT_TRUE(standin::applyWebFault(service, spec("getmyhotval=code:0")));
+
+    ASSERT_FALSE(standin::applyGameFault(server, spec("video.finish=error:0xa0@1")));
+    EXPECT_EQ(watch(1), 0xa0);
+    EXPECT_EQ(watch(1), 0) << "the fault ran out";
+    ASSERT_FALSE(standin::applyWebFault(service, spec("getmyhotval=code:7@1")));
+    EXPECT_EQ(web("getmyhotval&userid=" + me.id())["code"], 7);
+    EXPECT_EQ(web("getmyhotval&userid=" + me.id())["code"], 0);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// The stand-in's world: its database schema and version, transactions that apply whole or
+// not at all, the day change of daily counters on the injected clock, and payments with
+// their ledger.
+#include <SQLiteCpp/Database.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "standin/world/Accounts.h"
+#include "standin/world/Piggy.h"
+#include "standin/world/Progress.h"
+#include "standin/world/Wallet.h"
+#include "standin/world/World.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+using namespace standin::world;
+
+class WorldTest : public ::testing::Test {
+  protected:
+    World::Options options(const std::string& path = Database::kInMemory) {
+        World::Options o;
+        o.path = path;
+        o.clock = &clock;
+        return o;
+    }
+    std::uint64_t newPlayer(World& w, const std::string& openid) {
+        return w.transact([&](Tx& tx) { return accounts::create(tx, {openid}); });
+    }
+
+    fwtest::TestEnv env;
+    // 2023-11-15 06:13:20 in UTC+8 at the start.
+    eng::ManualClock clock{1'700'000'000.0};
+};
+
+TEST_F(WorldTest, AFileKeepsItsPlayersAndItsSchemaVersionAcrossOpenings) {
+    const std::string path = env.writable() + "standin.db";
+    std::uint64_t uid = 0;
+    {
+        World w(options(path));
+        uid = newPlayer(w, "keeper");
+        w.transact([&](Tx& tx) { wallet::pay(tx, uid, Currency::CashCoin, 300, 3); });
+    }
+    World again(options(path));
+    again.transact([&](Tx& tx) {
+        EXPECT_EQ(accounts::find(tx, uid)->openid, "keeper");
+        EXPECT_EQ(wallet::balance(tx, uid, Currency::CashCoin), 300);
+    });
+    SQLite::Database raw(path);
+    EXPECT_EQ(raw.execAndGet("PRAGMA user_version").getInt(), Database::latestVersion());
+}
+
+TEST_F(WorldTest, ADatabaseOfANewerSchemaIsRefused) {
+    const std::string path = env.writable() + "newer.db";
+    {
+        SQLite::Database raw(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        raw.exec("PRAGMA user_version = " + std::to_string(Database::latestVersion() + 1));
+    }
+    EXPECT_THROW(World w(options(path)), DatabaseError);
+}
+
+TEST_F(WorldTest, AFailedTransactionLeavesNothingBehind) {
+    World w(options());
+    const auto uid = newPlayer(w, "p");
+    EXPECT_THROW(w.transact([&](Tx& tx) {
+        wallet::pay(tx, uid, Currency::RedPack, 500, 10);
+        throw std::runtime_error("stop halfway");
+    }),
+                 std::runtime_error);
+    w.transact([&](Tx& tx) {
+        EXPECT_EQ(wallet::balance(tx, uid, Currency::RedPack), 0);
+        EXPECT_TRUE(wallet::history(tx, uid, Currency::RedPack, 0, 10).empty());
+    });
+}
+
+TEST_F(WorldTest, AChargeNeedsTheBalanceAndEveryChangeIsInTheLedger) {
+    World w(options());
+    const auto uid = newPlayer(w, "p");
+    w.transact([&](Tx& tx) {
+        wallet::pay(tx, uid, Currency::CashCoin, 3000, 2);
+        EXPECT_FALSE(wallet::charge(tx, uid, Currency::CashCoin, 3001, 30));
+        EXPECT_EQ(wallet::charge(tx, uid, Currency::CashCoin, 1000, 30), 2000);
+        EXPECT_EQ(wallet::balance(tx, uid, Currency::RedPack), 0) << "currencies are apart";
+        const auto lines = wallet::history(tx, uid, Currency::CashCoin, 0, 10);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].amount, -1000);
+        EXPECT_EQ(lines[0].balance, 2000);
+        EXPECT_EQ(lines[1].amount, 3000);
+        EXPECT_EQ(lines[1].source, 2);
+    });
+}
+
+TEST_F(WorldTest, DailyCountersStartAfreshAtTheServerDaysMidnight) {
+    World w(options());
+    const auto uid = newPlayer(w, "p");
+    const Owner me = Owner::player(uid);
+    w.transact([&](Tx& tx) {
+        progress::addToday(tx, me, "video.count", 3);
+        progress::addTotal(tx, me, "video.count", 3);
+    });
+    // Midnight in UTC+8 is 16:00 UTC: one second before it, still the same day.
+    const double midnight =
+        (static_cast<std::int64_t>(1'700'000'000 + 8 * 3600) / 86400 + 1) * 86400.0 - 8 * 3600;
+    clock.setWall(midnight - 1);
+    EXPECT_EQ(w.transact([&](Tx& tx) { return progress::today(tx, me, "video.count"); }), 3);
+    clock.setWall(midnight);
+    w.transact([&](Tx& tx) {
+        EXPECT_EQ(progress::today(tx, me, "video.count"), 0);
+        EXPECT_EQ(progress::total(tx, me, "video.count"), 3) << "all-time counters stay";
+        EXPECT_EQ(progress::addToday(tx, me, "video.count"), 1);
+    });
+}
+
+TEST_F(WorldTest, ThePiggyBankSavesTodayAndPaysFromTheNextDay) {
+    World w(options());
+    const auto uid = newPlayer(w, "saver");
+    w.transact([&](Tx& tx) { piggy::save(tx, uid, 100); });
+    clock.advance(86400);
+    w.transact([&](Tx& tx) {
+        piggy::save(tx, uid, 40);
+        const auto pot = piggy::read(tx, uid);
+        EXPECT_EQ(pot.saveCash, 40);
+        EXPECT_EQ(pot.lastSaveCash, 100);
+        EXPECT_EQ(piggy::collect(tx, uid), 100);
+        EXPECT_EQ(piggy::collect(tx, uid), 0);
+    });
+}
+
+TEST_F(WorldTest, APlayerIsFoundByOpenidOrUnionidAndLevelsUpWithExperience) {
+    World w(options());
+    w.transact([&](Tx& tx) {
+        auto first = accounts::login(tx, {"open-1", "union-1", "甲"});
+        ASSERT_TRUE(first);
+        EXPECT_TRUE(first->created);
+        EXPECT_EQ(first->account.uid, accounts::kFirstUid);
+        EXPECT_FALSE(accounts::login(tx, {"open-1", "", "甲"})->created);
+        EXPECT_EQ(accounts::login(tx, {"", "union-2"})->account.uid, accounts::kFirstUid + 1);
+        EXPECT_FALSE(accounts::login(tx, {"", "union-2"})->created);
+        EXPECT_FALSE(accounts::login(tx, {"", ""}));
+
+        // Reaching levels 2 to 5 takes 500 each, level 6 takes 1000.
+        const auto role = accounts::addExperience(tx, first->account.uid, 2600);
+        EXPECT_EQ(role["level"], 5);
+        EXPECT_EQ(role["experience"]["molecule"], 600);
+        EXPECT_EQ(role["experience"]["denominator"], 1000);
+    });
+}
+
+}  // namespace

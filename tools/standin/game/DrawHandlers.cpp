@@ -1,0 +1,161 @@
+// Draws and mini-games: the cash lucky draw (lucky_draw.info, lucky_draw.draw), the lucky
+// eggs' pool and winners (laba.info, laba.log), golden eggs and the wishing well
+// (minigame.smash_eggs, minigame.scratch_card), whack-a-mole (minigame.mouse_game_award)
+// and the marquee's lines (roll_caption.do_work).
+//
+// The lucky draw fills by one step per rewarded video; a draw takes a full gauge and pays
+// red envelopes. The mini-games allow a number of plays per server day and pay from their
+// award tables by the world's seeded random source. The lucky eggs' winners and the
+// marquee's players are made up (the displays show other players by design); the pool
+// grows with every player's videos. A lucky-egg play is a rewarded video whose report
+// carries no mark of the eggs, so the plays left count down only on the client.
+#include <algorithm>
+#include <iterator>
+
+#include "standin/game/PlayerRecord.h"
+#include "standin/world/MadeUp.h"
+
+namespace standin::game {
+
+namespace {
+
+// Categories of awards (the client's EC_DataType).
+constexpr int kCoin = 8, kRed = 9;
+
+// ---- the cash lucky draw
+
+constexpr std::int64_t kLuckyDrawSteps = 10;
+
+Json luckyDrawRecord(PlayerCall& c, std::int64_t got) {
+    return {{"cur_progress",
+             std::min(progress::total(c.tx, c.player(), counter::kLuckyDraw), kLuckyDrawSteps)},
+            {"max_progress", kLuckyDrawSteps},
+            {"get_redpack", got}};
+}
+
+Answer luckyDrawInfo(PlayerCall& c) {
+    return Answer::record(luckyDrawRecord(c, 0));
+}
+
+Answer luckyDraw(PlayerCall& c) {
+    if (progress::total(c.tx, c.player(), counter::kLuckyDraw) < kLuckyDrawSteps) {
+        return Answer::error(err::kConditions);
+    }
+    progress::addTotal(c.tx, c.player(), counter::kLuckyDraw, -kLuckyDrawSteps);
+    progress::addTotal(c.tx, c.player(), counter::kLuckyDraws);
+    const std::int64_t got = c.tx.random().between(1000, 5000);
+    wallet::pay(c.tx, c.uid, Currency::RedPack, got, world::source::kDraw);
+    return Answer::record(luckyDrawRecord(c, got));
+}
+
+// ---- the lucky eggs
+
+constexpr std::int64_t kEggPlays = 10;
+constexpr double kPoolBase = 1'000'000;
+constexpr int kEggRecords = 8;
+
+Json madeUpWinner(world::Tx& tx, std::int64_t ago) {
+    return {{"name", world::madeup::name(tx.random())},
+            {"head_url", ""},
+            {"value", tx.random().between(100, 50000)},
+            {"tm", tx.now() - ago}};
+}
+
+Answer labaInfo(PlayerCall& c) {
+    const double videosToday = static_cast<double>(
+        c.tx.number("SELECT COALESCE(SUM(value), 0) FROM counters WHERE name = ? "
+                    "AND daily = 1 AND day = ? AND owner LIKE 'u%'",
+                    counter::kVideos, c.tx.day())
+            .value_or(0));
+    const std::int64_t left = kEggPlays - progress::today(c.tx, c.player(), "laba.plays");
+    return Answer::record({{"today_surplus", fraction(std::max<std::int64_t>(0, left), kEggPlays)},
+                           {"last_player", madeUpWinner(c.tx, c.tx.random().between(10, 600))},
+                           {"pool", kPoolBase + videosToday * 100}});
+}
+
+Answer labaLog(PlayerCall& c) {
+    Json items = Json::array();
+    std::int64_t ago = 0;
+    for (int i = 0; i < kEggRecords; ++i) {
+        ago += c.tx.random().between(30, 900);
+        Json row = madeUpWinner(c.tx, ago);
+        row["pro"] = c.tx.random().between(1, 5) * 10;
+        items.push_back(std::move(row));
+    }
+    return Answer::record({{"item_count", items.size()}, {"item", items}});
+}
+
+// ---- golden eggs, the wishing well and whack-a-mole
+
+struct Prize {
+    int category;
+    std::int64_t lo, hi;
+};
+constexpr Prize kPrizes[] = {{kRed, 100, 1000}, {kCoin, 500, 3000}};
+constexpr int kAreas = 4;
+
+// A play of a game with `plays` a day: its awards, paid.
+Answer play(PlayerCall& c, const std::string& game, std::int64_t plays) {
+    const std::int64_t count = progress::addToday(c.tx, c.player(), game);
+    if (count > plays) return Answer::error(err::kNoneLeft);
+    Json award = Json::array();
+    const auto n = c.tx.random().between(1, 2);
+    for (std::int64_t i = 0; i < n; ++i) {
+        const Prize& p = kPrizes[static_cast<std::size_t>(c.tx.random().between(0, 1))];
+        const std::int64_t value = c.tx.random().between(p.lo, p.hi);
+        if (p.category == kRed)
+            wallet::pay(c.tx, c.uid, Currency::CashCoin, value, world::source::kDraw);
+        award.push_back({{"category", p.category}, {"value", value}});
+    }
+    return Answer::record({{"count", count},
+                           {"award_num", award.size()},
+                           {"award", award},
+                           {"area", c.tx.random().between(0, kAreas - 1)}});
+}
+
+Answer smashEggs(PlayerCall& c) {
+    return play(c, "minigame.smash_eggs", 10);
+}
+
+Answer scratchCard(PlayerCall& c) {
+    return play(c, "minigame.scratch_card", 10);
+}
+
+Answer mouseGame(PlayerCall& c) {
+    constexpr std::int64_t kRounds = 3;
+    const std::int64_t count = progress::addToday(c.tx, c.player(), "minigame.mouse");
+    if (count > kRounds) return Answer::error(err::kNoneLeft);
+    const std::int64_t value = c.tx.random().between(200, 2000);
+    wallet::pay(c.tx, c.uid, Currency::CashCoin, value, world::source::kDraw);
+    return Answer::record(
+        {{"get_award_count", count}, {"award", {{"category", kRed}, {"count", value}}}});
+}
+
+// ---- the marquee: a made-up player's win, as the line's record.
+
+Answer rollCaption(PlayerCall& c) {
+    const Prize& p = kPrizes[static_cast<std::size_t>(c.tx.random().between(0, 1))];
+    return Answer::record({{"info",
+                            {{"uid", world::madeup::uid(c.tx.random())},
+                             {"name", world::madeup::name(c.tx.random())},
+                             {"headurl", ""},
+                             {"time", c.tx.now()},
+                             {"category", p.category},
+                             {"count", c.tx.random().between(p.lo, p.hi)}}},
+                           {"time", c.tx.now()}});
+}
+
+}  // namespace
+
+void installDrawHandlers(GameServer& server) {
+    server.handlePlayer("lucky_draw", "info", luckyDrawInfo);
+    server.handlePlayer("lucky_draw", "draw", luckyDraw);
+    server.handlePlayer("laba", "info", labaInfo);
+    server.handlePlayer("laba", "log", labaLog);
+    server.handlePlayer("minigame", "smash_eggs", smashEggs);
+    server.handlePlayer("minigame", "scratch_card", scratchCard);
+    server.handlePlayer("minigame", "mouse_game_award", mouseGame);
+    server.handlePlayer("roll_caption", "do_work", rollCaption);
+}
+
+}  // namespace standin::game

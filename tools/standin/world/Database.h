@@ -1,0 +1,53 @@
+// The stand-in's SQLite database: opened on a file (the desktop run's data directory) or in
+// memory (tests), its schema created and brought up to date at open by the numbered
+// migrations of Migrations.cpp; the number reached is kept in the database itself
+// (`PRAGMA user_version`). A database newer than this program is refused.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace SQLite {
+class Database;
+}
+
+namespace standin::world {
+
+class DatabaseError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// One migration: the statements that take the schema from `version - 1` to `version`.
+struct Migration {
+    int version;
+    const char* sql;
+};
+
+class Database {
+  public:
+    static constexpr const char* kInMemory = ":memory:";
+
+    // Opens (or creates) the database and migrates it; throws DatabaseError.
+    explicit Database(const std::string& path = kInMemory);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    SQLite::Database& sqlite() { return *db_; }
+    // The schema version the database is at.
+    int version() const;
+    const std::string& path() const { return path_; }
+
+    // The schema version this program writes.
+    static int latestVersion();
+
+  private:
+    void migrate();
+
+    std::string path_;
+    std::unique_ptr<SQLite::Database> db_;
+};
+
+}  // namespace standin::world

@@ -1,0 +1,150 @@
+// The stand-in database's schema, one migration per version. A migration that has shipped
+// is never edited: a change of the schema is a new migration appended at the end (see
+// tools/standin/README.md).
+#include <vector>
+
+#include "standin/world/Database.h"
+
+namespace standin::world {
+
+const std::vector<Migration>& migrations() {
+    static const std::vector<Migration> list = {
+        {1, R"sql(
+-- Each player: the WeChat identity it logs in with, its profile and level.
+CREATE TABLE players (
+    uid INTEGER PRIMARY KEY,
+    openid TEXT NOT NULL DEFAULT '',
+    unionid TEXT NOT NULL DEFAULT '',
+    name TEXT NOT NULL DEFAULT '',
+    head TEXT NOT NULL DEFAULT '',
+    gender INTEGER NOT NULL DEFAULT 0,
+    reg_client_type INTEGER NOT NULL DEFAULT 0,
+    reg_tm INTEGER NOT NULL DEFAULT 0,
+    last_login INTEGER NOT NULL DEFAULT 0,
+    last_logout INTEGER NOT NULL DEFAULT 0,
+    game_seconds INTEGER NOT NULL DEFAULT 0,
+    level INTEGER NOT NULL DEFAULT 1,
+    exp INTEGER NOT NULL DEFAULT 0,
+    superior INTEGER NOT NULL DEFAULT 0,
+    phone TEXT NOT NULL DEFAULT '',
+    phone_changes INTEGER NOT NULL DEFAULT 0,
+    phone_change_tm INTEGER NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX players_openid ON players(openid) WHERE openid <> '';
+CREATE INDEX players_unionid ON players(unionid) WHERE unionid <> '';
+CREATE INDEX players_superior ON players(superior) WHERE superior <> 0;
+
+-- Balances by currency, and every change of one with the balance after it.
+CREATE TABLE balances (
+    uid INTEGER NOT NULL,
+    currency TEXT NOT NULL,
+    amount INTEGER NOT NULL,
+    PRIMARY KEY (uid, currency)
+);
+CREATE TABLE ledger (
+    id INTEGER PRIMARY KEY,
+    uid INTEGER NOT NULL,
+    tm INTEGER NOT NULL,
+    currency TEXT NOT NULL,
+    amount INTEGER NOT NULL,
+    source INTEGER NOT NULL,
+    balance INTEGER NOT NULL
+);
+CREATE INDEX ledger_by_player ON ledger(uid, currency, id);
+
+-- Named numbers of a player ("u<uid>") or a device ("d<hash>"): a daily one (daily 1)
+-- holds the value of its server day and reads as 0 on any other day; an all-time one
+-- (daily 0, day -1) never resets. A name may have both.
+CREATE TABLE counters (
+    owner TEXT NOT NULL,
+    name TEXT NOT NULL,
+    daily INTEGER NOT NULL,
+    day INTEGER NOT NULL,
+    value INTEGER NOT NULL,
+    PRIMARY KEY (owner, name, daily)
+);
+
+-- The key-value store of the client: a record name and the text stored under it.
+CREATE TABLE records (
+    uid INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    body TEXT NOT NULL,
+    PRIMARY KEY (uid, name)
+);
+
+-- Rewards that are paid once per player.
+CREATE TABLE claims (
+    uid INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    tm INTEGER NOT NULL,
+    PRIMARY KEY (uid, name)
+);
+
+-- Withdrawals to the WeChat wallet: kind (the web's cbType, or the socket's own), the
+-- option paid, the amount in fen, what it cost in balance units, the state (0 paid).
+CREATE TABLE withdrawals (
+    id INTEGER PRIMARY KEY,
+    uid INTEGER NOT NULL,
+    tm INTEGER NOT NULL,
+    kind INTEGER NOT NULL,
+    cfg_id INTEGER NOT NULL,
+    fen INTEGER NOT NULL,
+    cost INTEGER NOT NULL,
+    status INTEGER NOT NULL
+);
+CREATE INDEX withdrawals_by_player ON withdrawals(uid, kind, id);
+
+-- The piggy bank: what was saved on `day`, and what earlier days left to collect.
+CREATE TABLE piggy (
+    uid INTEGER PRIMARY KEY,
+    day INTEGER NOT NULL,
+    save_cash INTEGER NOT NULL,
+    last_save_cash INTEGER NOT NULL
+);
+
+-- The manor: each invited player (lev 1) and theirs (lev 2), the contribution ready to
+-- collect, and what was collected by day.
+CREATE TABLE apprentices (
+    master INTEGER NOT NULL,
+    child INTEGER NOT NULL,
+    lev INTEGER NOT NULL,
+    tec INTEGER NOT NULL DEFAULT 0,
+    all_tec INTEGER NOT NULL DEFAULT 0,
+    rebate_drawn INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (master, child)
+);
+CREATE TABLE contributions (
+    master INTEGER NOT NULL,
+    child INTEGER NOT NULL,
+    day INTEGER NOT NULL,
+    amount INTEGER NOT NULL,
+    PRIMARY KEY (master, child, day)
+);
+
+-- Mail with an item, and messages left on a player's farm.
+CREATE TABLE mail (
+    gid INTEGER PRIMARY KEY,
+    uid INTEGER NOT NULL,
+    from_uid INTEGER NOT NULL,
+    tm INTEGER NOT NULL,
+    item_type INTEGER NOT NULL,
+    item_id INTEGER NOT NULL,
+    item_count INTEGER NOT NULL,
+    status INTEGER NOT NULL DEFAULT 0,
+    text TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX mail_by_player ON mail(uid, gid);
+CREATE TABLE messages (
+    id INTEGER PRIMARY KEY,
+    owner INTEGER NOT NULL,
+    from_uid INTEGER NOT NULL,
+    tm INTEGER NOT NULL,
+    text TEXT NOT NULL
+);
+CREATE INDEX messages_by_owner ON messages(owner, id);
+)sql"},
+    };
+    return list;
+}
+
+}  // namespace standin::world

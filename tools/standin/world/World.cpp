@@ -1,0 +1,58 @@
+#include "standin/world/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+
+#include "engine/base/Clock.h"
+
+namespace standin::world {
+
+std::int64_t Random::between(std::int64_t lo, std::int64_t hi) {
+    if (hi <= lo) return lo;
+    return std::uniform_int_distribution<std::int64_t>(lo, hi)(engine_);
+}
+
+bool Random::chance(double p) {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(engine_) < p;
+}
+
+void CrashSwitch::onWrite() {
+    if (left_ > 0 && --left_ == 0) std::raise(SIGKILL);
+}
+
+std::int64_t serverDay(std::int64_t seconds) {
+    constexpr std::int64_t kZone = 8 * 3600;
+    constexpr std::int64_t kDay = 86400;
+    const std::int64_t t = seconds + kZone;
+    return t >= 0 ? t / kDay : (t - kDay + 1) / kDay;
+}
+
+World::World(Options options)
+    : options_(std::move(options)),
+      db_(options_.path),
+      random_(options_.seed),
+      crash_(options_.crashAfterWrites) {}
+
+std::int64_t World::now() const {
+    const eng::Clock& c = options_.clock ? *options_.clock : eng::clock();
+    return static_cast<std::int64_t>(std::floor(c.wall()));
+}
+
+void World::setOnline(std::uint64_t session, std::uint64_t uid) {
+    std::lock_guard lock(onlineMutex_);
+    online_[session] = uid;
+}
+
+void World::setOffline(std::uint64_t session) {
+    std::lock_guard lock(onlineMutex_);
+    online_.erase(session);
+}
+
+bool World::isOnline(std::uint64_t uid) const {
+    std::lock_guard lock(onlineMutex_);
+    return std::any_of(online_.begin(), online_.end(),
+                       [uid](const auto& entry) { return entry.second == uid; });
+}
+
+}  // namespace standin::world
