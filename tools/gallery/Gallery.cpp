@@ -8,6 +8,7 @@
 #include "app/lobby/GuideTipsView.h"
 #include "app/lobby/LobbyScene.h"
 #include "app/lobby/popui/CongratulationsView.h"
+#include "app/lobby/popui/OfferEvents.h"
 #include "app/login/LoginScene.h"
 #include "app/public/Enumerations.h"
 #include "app/public/HintBoxNoLongerPrompt.h"
@@ -66,6 +67,15 @@ const std::map<std::string, Args>& arguments() {
          [] {
              return fw::EventArgs::of(3000, eng::visibleCentre(), std::function<void()>{},
                                       fw::EC_wPoskey::red);
+         }},
+        {"app.lobby.popui.upSpeedView",
+         [] {
+             return fw::EventArgs::of(eng::Json{{"index", 11}}, fw::SpeedOfferDone{});
+         }},
+        {"app.lobby.popui.popOneNodeView",
+         [] {
+             return fw::EventArgs::of(eng::Json{{"index", 1}, {"coinNum", 15000}},
+                                      fw::OneNodeDone{});
          }},
         {"app.lobby.popui.qinlaozhi", [] { return fw::EventArgs::of(100, false); }},
         {"app.lobby.popui.MyWithdrawalsRecordLayer", [] { return fw::EventArgs::of(1); }},

@@ -19,6 +19,9 @@ class GameServer;
 namespace standin::web {
 class WebService;
 }
+namespace standin::world {
+class World;
+}
 namespace standin {
 class UpdateSite;
 class UpdateServer;
@@ -63,9 +66,6 @@ class Stage {
     // is not open) into the lobby, with the first visit's guide put away; false when the
     // lobby is not reached.
     bool enterLobby();
-    // Gives the logged-in player the withdrawal tiers the web stand-in offers nobody yet:
-    // six red-envelope tiers and six cash tiers, at the player's own balances.
-    void offerWithdrawalTiers();
     // The lobby on screen, or nullptr.
     fw::NewLobbyScene* lobby() const;
 
@@ -99,6 +99,8 @@ class Stage {
     std::string savedRoot_;
     std::vector<std::string> savedSearch_;
     std::unique_ptr<eng::DesktopHost> host_;
+    // The players, shared by the game server and the web service.
+    std::shared_ptr<standin::world::World> world_;
     std::unique_ptr<standin::game::GameServer> game_;
     std::unique_ptr<standin::web::WebService> web_;
     std::unique_ptr<standin::UpdateSite> site_;

@@ -11,6 +11,7 @@
 #include "app/cash/WithdrawWeb.h"
 #include "app/login/LoginFrame.h"
 #include "app/login/LoginScene.h"
+#include "app/manager/AdsEvents.h"
 #include "app/manager/AdsManager.h"
 #include "app/manager/AdsTools.h"
 #include "app/manager/BaseDataMgr.h"
@@ -142,9 +143,8 @@ TEST_F(WorldRoad, APlayersProgressOutlivesARestartOfBothPrograms) {
 
     // A rewarded video (granted at once on the desktop), paid by the server's report.
     std::optional<fw::NetReply> watched;
-    fw::ScopedSubscription heard = fw::G::app().on("WatchGuangGao", [&](const fw::EventArgs& a) {
-        if (const auto* r = a.get<fw::NetReply>(0)) watched = *r;
-    });
+    fw::ScopedSubscription heard = fw::G::app().on(
+        fw::kWatchGuangGao, [&](const fw::NetReply& r, const fw::AdRequest&) { watched = r; });
     fw::tools::showAds(
         fw::makeAdRequest({{"types", fw::AdsManager::AdsType::e_RewardVideo}, {"uiType", 0}}), {});
     ASSERT_TRUE(pump([&] { return watched.has_value(); }));
