@@ -172,6 +172,11 @@ void GDataMgr::reset() {
 }
 
 void GDataMgr::sendHarvest(bool isLw, HarvestRequest request, bool isFish) {
+    if (readOnly()) {
+        if (links_.farm.toast) links_.farm.toast(kReadOnlyText);
+        if (request.callBack) request.callBack(false);
+        return;
+    }
     int level = 1;
     double coins = request.moneyCoins;
     if (isFish && farmGameReady()) {

@@ -116,6 +116,27 @@ TEST_F(FarmSaveTest, AFailedReadWithoutAUsableCopyNeverWritesTheDefaultsOver) {
     EXPECT_EQ(fw::G::LocalData().getGameData(), before);
 }
 
+// A farm that could not be read takes no claim: no reward is paid into a farm that would not
+// be saved. The next login that reads it works again.
+TEST_F(FarmSaveTest, AFarmThatCouldNotBeReadClaimsNoHarvest) {
+    save().readGameData({});
+    answerDownload(fw::GDataMgr::kRecordName, failedReply());
+    ASSERT_TRUE(save().readOnly());
+    std::vector<bool> answers;
+    fw::GDataMgr::HarvestRequest r;
+    r.id = 1001;
+    r.callBack = [&answers](bool ok) { answers.push_back(ok); };
+    for (bool gift : {false, true}) save().sendHarvest(gift, r);
+    EXPECT_EQ(answers, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(sentOf("harvest_get_red").empty());
+    EXPECT_TRUE(offers.empty()) << "no gift video is offered either";
+    EXPECT_EQ(toasts, (std::vector<std::string>(2, fw::GDataMgr::kReadOnlyText)));
+
+    save().reset();
+    loginWith(nullptr);
+    EXPECT_FALSE(save().readOnly());
+}
+
 TEST_F(FarmSaveTest, AReplyOfAnEarlierLoginIsDropped) {
     save().readGameData({});
     auto stale = sent.back().done;
