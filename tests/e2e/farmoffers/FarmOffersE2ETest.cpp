@@ -130,9 +130,24 @@ TEST_F(FarmOffersE2E, ALockedPlotOpensAfterItsVideoAndStaysOpen) {
     fw::popOneNodeView* popup = offer();
     ASSERT_NE(popup, nullptr) << "the tap opens the offer";
     EXPECT_EQ(popup->offer().variant, 2);
+
+    // The server refuses the first report: the popup stays, the plot stays locked.
+    server->once("video", "finish", standin::game::script::error(0xab));
     popup->onClickWatch();
+    settle();
+    EXPECT_TRUE(land().getLandLock(kCrops, 3));
+    EXPECT_EQ(offer(), popup);
+
+    // A slow answer is waited for; then the plot opens (after the flow's cool-down between
+    // two videos).
+    env.runFor(13.f);
+    server->once("video", "finish", standin::game::script::delay(*server, 3));
+    popup->onClickWatch();
+    env.runFor(2.5f);
+    EXPECT_TRUE(land().getLandLock(kCrops, 3));
+    env.runFor(1.f);
     ASSERT_TRUE(pump([] { return !land().getLandLock(kCrops, 3); }));
-    EXPECT_EQ(serverRecord()["history_video_acc"], 1) << "the video was reported";
+    EXPECT_EQ(serverRecord()["history_video_acc"], 1) << "one video was paid";
 
     restart();
     EXPECT_FALSE(land().getLandLock(kCrops, 3));
