@@ -6,6 +6,7 @@
 #include "G.h"
 #include "app/gameCenter/GameLandItem.h"
 #include "app/lobby/GuideTipsView.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/LobbyScene.h"
 #include "app/lobby/popui/CongratulationsView.h"
 #include "app/lobby/popui/OfferEvents.h"
@@ -76,6 +77,11 @@ const std::map<std::string, Args>& arguments() {
          [] {
              return fw::EventArgs::of(eng::Json{{"index", 1}, {"coinNum", 15000}},
                                       fw::OneNodeDone{});
+         }},
+        {"app.lobby.popui.HarvestView",
+         [] {
+             return fw::EventArgs::of(eng::Json{{"landIdx", 1}, {"hardworkingCount", 1}},
+                                      fw::PopupCallback{}, nullptr, std::function<void(int)>{});
          }},
         {"app.lobby.popui.qinlaozhi", [] { return fw::EventArgs::of(100, false); }},
         {"app.lobby.popui.MyWithdrawalsRecordLayer", [] { return fw::EventArgs::of(1); }},

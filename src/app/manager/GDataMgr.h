@@ -64,6 +64,11 @@ class GDataMgr {
     void saveData();
     // The harvest claim of a plot (its gift mark), a pen place or the pond.
     void sendHarvest(bool isLw, HarvestRequest request, bool isFish = false);
+    // What the harvest popup asks for a crop plot (from 1): the plot's claim; once the
+    // server confirmed it the plot is emptied, its yield stored and the farm saved, and
+    // `done` gets {redbag_count, hardwork_value, gold_count, first_get}. A plot that holds
+    // nothing ripe, a read-only farm or a refused claim answer nothing.
+    void sendHarvestFruits(int landIdx, std::function<void(const eng::Json& result)> done);
     // Entering the login scene: saves (the connection is closed by then), and forgets the
     // read of this login.
     void reset();

@@ -239,5 +239,30 @@ TEST_F(HarvestTest, APondClaimCarriesThePondBonusAndLevel) {
     EXPECT_EQ(lastFlight()[1].second, 120);
 }
 
+TEST_F(HarvestTest, TheHarvestPopupsClaimTakesOnlyARipePlot) {
+    std::vector<Json> results;
+    auto done = [&results](const Json& r) { results.push_back(r); };
+    land().plantLandData(kCrops, 1, 101);
+    land().setPlantCD(kCrops, 1, 10);
+    save().sendHarvestFruits(1, done);
+    save().sendHarvestFruits(2, done);  // empty
+    EXPECT_TRUE(sentOf("harvest_get_red").empty());
+
+    land().setPlantCD(kCrops, 1, 0);
+    save().sendHarvestFruits(1, done);
+    ASSERT_EQ(sentOf("harvest_get_red").size(), 1u);
+    EXPECT_EQ(sentOf("harvest_get_red")[0].request,
+              (Json{{"id", 1001}, {"level", 1}, {"source", 3}}));
+    answerClaim(dataReply({{"award", 50}}));
+    EXPECT_EQ(results, (std::vector<Json>{{{"redbag_count", 50},
+                                           {"hardwork_value", 0},
+                                           {"gold_count", 60},
+                                           {"first_get", false}}}));
+    EXPECT_TRUE(land().getLandEmpty(kCrops, 1));
+    EXPECT_EQ(ware().getFoodCount(1001), 1);
+    EXPECT_TRUE(
+        uploadsOf(fw::GDataMgr::kRecordName).back()["landData"][1][0]["isEmpty"].get<bool>());
+}
+
 }  // namespace
 }  // namespace fwtest
