@@ -65,8 +65,8 @@ const std::vector<GroupDef>& definitions() {
         {"sign", 20, {{"fresh_recv", 1}, {"coin_award", 2}}},
         {"work", 21, {{"watch_video", 1}, {"watch_webpage", 2}}},
         {"progress_redbag", 22, {{"get_final", 1}}},
-        {"bazaar", 23, {{"receive", 1}, {"buy", 2}}},
-        {"exp_bazaar", 24, {{"buy", 1}}},
+        {"bazaar", 23, {{"receive", 1}, {"buy", 2}, {"info", 3}}},
+        {"exp_bazaar", 24, {{"buy", 1}, {"settle", 2}}},
         {"person",
          25,
          {{"recv_mail", 1},
@@ -92,6 +92,7 @@ const std::vector<GroupDef>& definitions() {
         {"friends", 28, {{"action_leave_message", 1}}},
         {"primary", 29, {{"get_son_count", 1}}},
         {"roll_caption", 30, {{"do_work", 1}}},
+        {"fruit_book", 31, {{"info", 1}, {"red_bag", 2}, {"withdraw", 3}, {"video", 4}}},
     };
     return defs;
 }
