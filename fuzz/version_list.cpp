@@ -20,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!eng::archive::isSafeRelativePath(path) || f.sha256.size() != 64) std::abort();
     }
     auto again = fw::decodeRemoteVersionList(remote->toJson().dump());
-    if (!again || again->files != remote->files) std::abort();
+    if (!again || again->files != remote->files || again->archives != remote->archives) {
+        std::abort();
+    }
     return 0;
 }

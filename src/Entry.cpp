@@ -12,6 +12,7 @@
 #include "engine/base/ErrorTrap.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Random.h"
+#include "engine/base/StackTrace.h"
 #include "engine/platform/CrashReporter.h"
 #include "engine/platform/Platform.h"
 
@@ -31,6 +32,7 @@ void mainSteps() {
     files.setPopupNotify(false);
     installSearchPaths();
     createUpdateDirectory();
+    removeStaleWrites();
     DisplayConfig::apply(*eng::Director::getInstance());
     // With the consent gate the updater needs the application object for its popup; the
     // login scene is opened only when the game is launched.
@@ -66,6 +68,16 @@ void createUpdateDirectory() {
     if (!files.isDirectoryExist(updateDirectory())) files.createDirectory(updateDirectory());
 }
 
+void removeStaleWrites() {
+    auto& files = eng::FileUtils::getInstance();
+    const std::string root = files.getWritablePath();
+    std::size_t removed = 0;
+    for (const std::string& dir : {root, updateDirectory(), root + ".cache/"}) {
+        removed += files.removeStaleTemporaries(dir);
+    }
+    if (removed > 0) print("removed", removed, "unfinished temporary files");
+}
+
 void seedRandom(const std::function<std::optional<std::uint64_t>()>& deviceRandom) {
     std::optional<std::uint64_t> seed = deviceRandom ? deviceRandom() : std::nullopt;
     if (seed) {
@@ -77,7 +89,9 @@ void seedRandom(const std::function<std::optional<std::uint64_t>()>& deviceRando
 }
 
 std::string traceback(const std::string& message) {
-    std::string text = message + "\nstack traceback:\n\t[C++]: in the caught callback";
+    // The chain that led to the failure's report (the guarded callback's caller and up).
+    std::string text = message + "\nstack traceback:";
+    for (const std::string& frame : eng::currentStackTrace(1)) text += "\n\t" + frame;
     print(text);
     if (reportsCrashes()) {
         if (auto* reporter = eng::CrashReporter::get()) reporter->reportScriptError(message, text);

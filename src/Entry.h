@@ -17,6 +17,9 @@ void run();
 // The steps, one by one (run() calls them in this order).
 void installSearchPaths();
 void createUpdateDirectory();
+// Removes what writes cut short left behind in the folders the client writes its files to
+// (the writable directory, the update directory and the image cache).
+void removeStaleWrites();
 void seedRandom(const std::function<std::optional<std::uint64_t>()>& deviceRandom);
 
 // The global error handler: prints the message with where it happened and, on phones,

@@ -5,10 +5,12 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <memory>
 
+#include "engine/archive/CentralDirectory.h"
 #include "engine/archive/EntryName.h"
 
 namespace eng::archive {
@@ -41,10 +43,34 @@ bool isSpecialFile(zip_t* z, zip_uint64_t index) {
     return type != 0 && type != S_IFREG && type != S_IFDIR;
 }
 
+// Whether the library read the name the directory stores (as the plain or the Unicode
+// name), and that name holds no NUL byte: the library would turn one into a blank.
+std::string checkStoredName(zip_t* z, zip_uint64_t index, const StoredName& stored) {
+    auto hasNul = [](const std::string& s) { return s.find('\0') != std::string::npos; };
+    if (hasNul(stored.name) || (stored.unicodeName && hasNul(*stored.unicodeName))) {
+        return "entry name with a NUL byte";
+    }
+    const char* raw = zip_get_name(z, index, ZIP_FL_ENC_RAW);
+    if (!raw || (stored.name != raw && stored.unicodeName != raw)) {
+        return "entry names differ from the archive's directory";
+    }
+    return {};
+}
+
+bool beyondRatio(const zip_stat_t& st, const Limits& limits) {
+    if (limits.maxRatio <= 0 || st.size < limits.ratioFloorBytes) return false;
+    if (!(st.valid & ZIP_STAT_COMP_SIZE)) return true;
+    return static_cast<double>(st.size) >
+           limits.maxRatio * static_cast<double>(std::max<zip_uint64_t>(st.comp_size, 1));
+}
+
 // Lists the entries, or says why the archive is refused.
-std::string survey(zip_t* z, const Limits& limits, std::vector<Entry>& out) {
+std::string survey(zip_t* z, const std::vector<StoredName>& stored, const Limits& limits,
+                   std::vector<Entry>& out) {
     zip_int64_t count = zip_get_num_entries(z, 0);
-    if (count < 0) return "unreadable archive";
+    if (count < 0 || static_cast<std::uint64_t>(count) != stored.size()) {
+        return "unreadable archive";
+    }
     if (static_cast<std::uint64_t>(count) > limits.maxEntries) return "too many entries";
     std::uint64_t total = 0;
     for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
@@ -54,14 +80,16 @@ std::string survey(zip_t* z, const Limits& limits, std::vector<Entry>& out) {
             !(st.valid & ZIP_STAT_SIZE)) {
             return "unreadable entry";
         }
+        if (std::string why = checkStoredName(z, i, stored[i]); !why.empty()) return why;
         std::string name = st.name;
         if (!isSafeEntryName(name)) return "entry outside the folder: " + name;
         if (isSpecialFile(z, i)) return "link or special file: " + name;
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
             return "encrypted entry: " + name;
         }
+        if (beyondRatio(st, limits)) return "compression ratio beyond the bound: " + name;
+        if (st.size > limits.maxTotalBytes - total) return "archive larger than allowed";
         total += st.size;
-        if (total > limits.maxTotalBytes) return "archive larger than allowed";
         bool folder = name.back() == '/';
         if (folder) name.pop_back();
         out.push_back({i, std::move(name), st.size, folder});
@@ -134,8 +162,10 @@ ExtractResult extractZip(const std::string& zipPath, const std::string& destDir,
     std::unique_ptr<zip_t, ZipClose> z(zip_open(zipPath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
     if (!z) return fail("not a readable archive", destDir, false);
 
+    auto stored = readStoredNames(zipPath);
+    if (!stored) return fail("unreadable archive", destDir, false);
     std::vector<Entry> entries;
-    if (std::string why = survey(z.get(), limits, entries); !why.empty()) {
+    if (std::string why = survey(z.get(), *stored, limits, entries); !why.empty()) {
         return fail(why, destDir, false);
     }
     fs::create_directories(destDir, ec);

@@ -16,6 +16,10 @@ struct Limits {
     // Sum of the entries' sizes.
     std::uint64_t maxTotalBytes = 512ull << 20;
     std::uint64_t maxEntries = 100000;
+    // An entry that unpacks to more than this many times its packed size is refused (0: no
+    // bound); entries below `ratioFloorBytes` unpacked are not held to it.
+    double maxRatio = 100;
+    std::uint64_t ratioFloorBytes = 1ull << 20;
 };
 
 struct ExtractResult {
@@ -30,8 +34,9 @@ struct ExtractResult {
 
 // Extracts the archive into `destDir`, which must not exist yet or be empty. The whole
 // archive is checked before anything is written: an entry whose name is not a safe
-// relative path (see EntryName.h), a link or other special file, an encrypted entry, or a
-// total above the limits refuses the archive. Written bytes are counted against the
+// relative path (see EntryName.h) or holds a NUL byte as stored, a link or other special
+// file, an encrypted entry, a compression ratio or a total above the limits refuses the
+// archive. Written bytes are counted against the
 // declared sizes as they are inflated. On any failure `destDir` is removed again, so the
 // caller finds either the whole archive or nothing.
 ExtractResult extractZip(const std::string& zipPath, const std::string& destDir,

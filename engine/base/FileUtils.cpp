@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -138,6 +139,25 @@ std::vector<std::string> FileUtils::listFiles(const std::string& dir) const {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+bool FileUtils::isTemporaryName(std::string_view name) {
+    // The six letters and digits that mkstemp puts in place of "XXXXXX".
+    constexpr std::size_t kUnique = 6;
+    if (name.size() < 3 + kUnique || name.front() != '.') return false;
+    if (name[name.size() - kUnique - 1] != '.') return false;
+    for (char c : name.substr(name.size() - kUnique)) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+std::size_t FileUtils::removeStaleTemporaries(const std::string& dir) const {
+    std::size_t removed = 0;
+    for (const auto& name : listFiles(dir)) {
+        if (isTemporaryName(name) && removeFile(join(dir, name))) ++removed;
+    }
+    return removed;
 }
 
 std::optional<std::string> FileUtils::getStringFromFile(const std::string& name) const {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -52,6 +53,12 @@ class FileUtils {
     // `mode` is the new file's permission bits.
     bool writeStringToFile(const std::string& data, const std::string& path,
                            unsigned mode = 0644) const;
+    // Whether a file name is that of such a temporary file (".<name>.XXXXXX", downloads'
+    // ".<name>.part.XXXXXX" among them).
+    static bool isTemporaryName(std::string_view name);
+    // Removes the temporary files right below `dir` that writes cut short left behind (a
+    // killed process leaves its temporary file); answers how many went.
+    std::size_t removeStaleTemporaries(const std::string& dir) const;
 
     // Whether a missing file should be reported to the user (a debugging aid of phones).
     void setPopupNotify(bool on) { popupNotify_ = on; }

@@ -1,10 +1,30 @@
 #include "engine/base/Json.h"
 
+#include <set>
+#include <vector>
+
 namespace eng::json {
 
 std::optional<Json> parse(std::string_view text) {
     Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (value.is_discarded()) return std::nullopt;
+    return value;
+}
+
+std::optional<Json> parseUnique(std::string_view text) {
+    std::vector<std::set<std::string>> keys;
+    bool duplicate = false;
+    auto seen = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) keys.emplace_back();
+        if (event == Json::parse_event_t::object_end && !keys.empty()) keys.pop_back();
+        if (event == Json::parse_event_t::key && !keys.empty() &&
+            !keys.back().insert(parsed.get<std::string>()).second) {
+            duplicate = true;
+        }
+        return true;
+    };
+    Json value = Json::parse(text.begin(), text.end(), seen, /*allow_exceptions=*/false);
+    if (value.is_discarded() || duplicate) return std::nullopt;
     return value;
 }
 

@@ -14,6 +14,9 @@ namespace json {
 
 // The value of a JSON text, or nothing when the text is not valid JSON.
 std::optional<Json> parse(std::string_view text);
+// The same, and nothing also when an object names a key twice (a reader that keeps the
+// first and one that keeps the last would see two documents).
+std::optional<Json> parseUnique(std::string_view text);
 // Compact text; invalid UTF-8 in strings is replaced rather than thrown on.
 std::string dump(const Json& value);
 // Indented text, for files people read.

@@ -64,6 +64,8 @@ class FrameReader {
     bool failed() const { return failed_; }
     // The header of the refused message (for the log).
     const FrameHeader& refused() const { return header_; }
+    // Bytes of a message begun and not finished, header included (0 between messages).
+    std::size_t unfinished() const { return inBody_ ? kFrameHeaderSize + bodyFill_ : headFill_; }
     void clear();
 
   private:

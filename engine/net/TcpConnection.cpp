@@ -54,6 +54,8 @@ class TcpConnection final : public NativeConnection {
     void startWrite();
     // Ends an open connection because of an error and reports it.
     void fail(int code);
+    // Says why the reading ended, and what it cut short.
+    void logEnd(const asio::error_code& err) const;
 
     asio::io_context ctx_;
     asio::ip::tcp::socket socket_{ctx_};
@@ -151,6 +153,7 @@ void TcpConnection::startRead() {
         asio::buffer(readBuf_), [this, gen](const asio::error_code& err, std::size_t n) {
             if (gen != generation_) return;
             if (err) {
+                logEnd(err);
                 fail(codeOf(err));
                 return;
             }
@@ -192,6 +195,16 @@ void TcpConnection::startWrite() {
                           writing_ = false;
                           if (!writes_.empty()) startWrite();
                       });
+}
+
+void TcpConnection::logEnd(const asio::error_code& err) const {
+    const std::string why = err == asio::error::eof ? "the server closed it" : err.message();
+    if (std::size_t cut = reader_.unfinished()) {
+        logWarn("socket: the connection ended inside a message, after " + std::to_string(cut) +
+                " of its bytes: " + why);
+    } else {
+        logInfo("socket: the connection ended: " + why);
+    }
 }
 
 void TcpConnection::fail(int code) {

@@ -135,6 +135,20 @@ Field configVellUrlField() {
             }};
 }
 
+// The maintenance switch: its notice, or true for the standard one (false leaves it off).
+Field maintenanceField() {
+    return {"IsCloseSever", [](const Json& v) { return v.is_string() || v.is_boolean(); },
+            [](NetConfig& cfg, const Json& v) {
+                if (v.is_string()) {
+                    cfg.IsCloseSever = v.get<std::string>();
+                } else if (v.get<bool>()) {
+                    cfg.IsCloseSever = std::string();
+                } else {
+                    cfg.IsCloseSever.reset();
+                }
+            }};
+}
+
 }  // namespace
 
 const std::vector<Field>& addressFields() {
@@ -169,7 +183,7 @@ const std::vector<Field>& remoteFields() {
         field("VerdaneSplashPlacementID", &NetConfig::VerdaneSplashPlacementID),
         field("SplashTime", &NetConfig::SplashTime),
         field("NotifyTime", &NetConfig::NotifyTime),
-        field("IsCloseSever", &NetConfig::IsCloseSever),
+        maintenanceField(),
         field("notCheckRealName", &NetConfig::notCheckRealName),
         field("iosChannelID", &NetConfig::iosChannelID),
         field("offlineAwardTime", &NetConfig::offlineAwardTime),
@@ -218,6 +232,7 @@ const std::vector<Field>& settingsFields() {
         setting("splashPlacementAndroid", &NetSettings::splashPlacementAndroid),
         setting("splashPlacementIos", &NetSettings::splashPlacementIos),
         setting("maxArchiveBytes", &NetSettings::maxArchiveBytes),
+        setting("maxArchiveRatio", &NetSettings::maxArchiveRatio),
         setting("relayPangle", &NetSettings::relayPangle),
         setting("relayKuaishou", &NetSettings::relayKuaishou),
         setting("relayGdt", &NetSettings::relayGdt),

@@ -67,8 +67,10 @@ struct NetSettings {
     std::string startupPublicKey = "jcYoRUr438o01R9oPp8O7Nr1kYjJHT8hoJO44cqnZ98=";
     std::string splashPlacementAndroid = "887000001";
     std::string splashPlacementIos = "887000002";
-    // The largest update archive, unpacked.
+    // The largest update archive, as served and unpacked, where the signed version list
+    // declares no smaller bound; and the largest compression ratio of an entry it holds.
     double maxArchiveBytes = 512.0 * 1024 * 1024;
+    double maxArchiveRatio = 100;
     // The attribution relays of the three advertising networks (hosts;
     // "/Home/ProcessRequest?action=" is added). The statistics actions use the first.
     std::string relayPangle = "https://relay-a.fernwhistle.example";
@@ -152,7 +154,7 @@ struct NetConfig {
     // Unset: 10 seconds.
     std::optional<double> SplashTime;
     double NotifyTime = 25;
-    // The maintenance notice.
+    // The maintenance notice; empty for the standard one (the document's true).
     std::optional<std::string> IsCloseSever;
     bool notCheckRealName = false;
     int iosChannelID = 0;

@@ -15,6 +15,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/LayerColor.h"
 #include "engine/ui/Texture.h"
 #include "mvc/AppEvents.h"
 #include "mvc/LogView.h"
@@ -83,6 +84,14 @@ void AppBase::showWithScene(const ViewPtr& view, const std::string& transition, 
     eng::Director* director = eng::Director::getInstance();
     auto scene = eng::Scene::create(view->getViewName());
     scene->addChild(view);
+    // A black band the size of the screen just above its top edge: nothing drawn past the
+    // edge shows there.
+    const eng::Size screen = director->getVisibleSize();
+    const eng::Vec2 origin = director->getVisibleOrigin();
+    auto cover = eng::LayerColor::create({0, 0, 0, 255}, screen.width, screen.height);
+    cover->setName(kTopCoverName);
+    cover->setPosition(origin.x, origin.y + screen.height);
+    scene->addChild(cover, kTopCoverDepth);
     scene->setRootView(view);
     runningScene_ = scene;
     director->replaceScene(scene, transition.empty() ? 0.f : seconds);
@@ -124,12 +133,12 @@ void AppBase::showLogContent() {
 
 // ---- WeChat
 
-// The advert channel's row; the channel query answers no number, so row 1 serves.
+// The row of the install channel (row 1 for a channel without one).
 std::string AppBase::getWxAppId() const {
-    return G::process().wechat->row(std::nullopt).appId;
+    return G::process().wechat->row(tools::getCSJChannel()).appId;
 }
 std::string AppBase::getWxAppSecret() const {
-    return G::process().wechat->row(std::nullopt).appSecret;
+    return G::process().wechat->row(tools::getCSJChannel()).appSecret;
 }
 
 // ---- host life cycle

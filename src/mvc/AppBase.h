@@ -60,6 +60,10 @@ class AppBase : public HasSignals, public eng::Application {
     ViewPtr enterScene(const std::string& path, const std::string& transition = {},
                        float seconds = 0.f);
     ViewPtr run(const std::string& path) { return enterScene(path); }
+    // Puts the view into a new scene, with a black band over the area just above the
+    // screen, and runs it.
+    static constexpr int kTopCoverDepth = 999;
+    static constexpr const char* kTopCoverName = "topCover";
     void showWithScene(const ViewPtr& view, const std::string& transition = {},
                        float seconds = 0.f);
     eng::Scene* getRunningScene() const;

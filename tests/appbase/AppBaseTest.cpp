@@ -8,6 +8,9 @@
 #include "app/platform/PlatformTips.h"
 #include "config/NetConfig.h"
 #include "config/WeChatTable.h"
+#include "engine/platform/NativeBridge.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/LayerColor.h"
 #include "mvc/AppBase.h"
 #include "mvc/AppEvents.h"
 #include "support/TestEnv.h"
@@ -96,6 +99,47 @@ TEST_F(AppBaseTest, TheLoginSceneIsRunningWithTheViewAsItsRoot) {
     EXPECT_EQ(scene->getName(), "LoginScene");
     ASSERT_NE(scene->getRootView(), nullptr);
     EXPECT_EQ(app().getRunningScene(), scene);
+}
+
+TEST_F(AppBaseTest, TheSceneHasABlackBandJustAboveTheScreen) {
+    eng::Scene* scene = env.director().getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    auto* cover = dynamic_cast<eng::LayerColor*>(scene->getChildByName(fw::AppBase::kTopCoverName));
+    ASSERT_NE(cover, nullptr);
+    const eng::Size screen = env.director().getVisibleSize();
+    const eng::Vec2 origin = env.director().getVisibleOrigin();
+    EXPECT_EQ(cover->getLocalZOrder(), fw::AppBase::kTopCoverDepth);
+    EXPECT_EQ(cover->getContentSize().width, screen.width);
+    EXPECT_EQ(cover->getContentSize().height, screen.height);
+    EXPECT_EQ(cover->getPosition().y, origin.y + screen.height);  // its lower edge on the top
+    EXPECT_EQ(cover->getColor().r + cover->getColor().g + cover->getColor().b, 0);
+    EXPECT_EQ(cover->getOpacity(), 255);
+}
+
+TEST_F(AppBaseTest, WeChatIdentifiersFollowTheInstallChannel) {
+    eng::platform::TargetScope android(eng::platform::kAndroid);
+    eng::FakeBridge bridge;
+    eng::BridgeScope scope(bridge);
+    eng::Json rows = eng::Json::array();
+    for (int i = 1; i <= fw::WeChatTable::kChannels; ++i) {
+        rows.push_back({{"appSecret", std::string(31, '0') + std::to_string(i % 10)}});
+    }
+    ASSERT_EQ(fw::G::process().wechat->applySettingsFile({{"wechatApps", rows}}), std::nullopt);
+    const fw::WeChatTable& table = *fw::G::process().wechat;
+    // The activity's channel text: its third field is the channel less one.
+    struct Case {
+        const char* text;
+        int row;
+    } cases[] = {{"csj|a|0", 1}, {"csj|a|1", 2}, {"csj|a|9", 10}, {"csj|a|10", 1}, {"csj", 1}};
+    for (const auto& c : cases) {
+        bridge.onAndroid("getCSJChannel",
+                         [&](const std::vector<eng::Json>&,
+                             const eng::NativeBridge::TextCallback&) { return eng::Json(c.text); });
+        EXPECT_EQ(app().getWxAppId(), table.row(c.row).appId) << c.text;
+        EXPECT_EQ(app().getWxAppSecret(), table.row(c.row).appSecret) << c.text;
+    }
+    EXPECT_NE(table.row(10).appId, table.row(1).appId);
+    EXPECT_NE(table.row(2).appSecret, table.row(1).appSecret);
 }
 
 TEST(ViewNames, TheNameIsTheLastSegmentOfThePath) {

@@ -6,6 +6,7 @@
 #include "config/StartupDocument.h"
 #include "engine/crypto/Signature.h"
 #include "engine/platform/Platform.h"
+#include "support/TestEnv.h"
 
 namespace {
 
@@ -150,6 +151,22 @@ TEST(StartupDocument, AKnownKeyOfTheWrongTypeRefusesTheWholeDocument) {
     }
 }
 
+TEST(StartupDocument, TheMaintenanceSwitchTakesItsNoticeOrTrue) {
+    struct Case {
+        const char* value;
+        std::optional<std::string> notice;  // "" shows the standard notice
+    } cases[] = {{R"("今晚维护")", "今晚维护"}, {"true", ""}, {"false", std::nullopt}};
+    for (const auto& c : cases) {
+        NetConfig cfg;
+        cfg.IsCloseSever = "before";
+        auto doc = Json::parse(std::string(R"({"IsCloseSever": )") + c.value + "}");
+        ASSERT_FALSE(fw::StartupDocument::apply(doc, cfg)) << c.value;
+        EXPECT_EQ(cfg.IsCloseSever, c.notice) << c.value;
+    }
+    NetConfig cfg;
+    EXPECT_TRUE(fw::StartupDocument::apply(Json{{"IsCloseSever", 1}}, cfg));
+}
+
 TEST(StartupDocument, IsAcceptedOnlyWithAVerifyingSignature) {
     auto signer = eng::crypto::SigningKey::generate();
     NetConfig cfg;
@@ -170,6 +187,42 @@ TEST(StartupDocument, IsAcceptedOnlyWithAVerifyingSignature) {
     // Without a usable key nothing is accepted.
     cfg.settings.startupPublicKey = "";
     EXPECT_TRUE(fw::StartupDocument::accept(eng::crypto::sealText(doc, signer), cfg));
+}
+
+TEST(StartupDocument, RefusesOversizedAmbiguousAndOlderDocuments) {
+    auto signer = eng::crypto::SigningKey::generate();
+    NetConfig cfg;
+    cfg.settings.startupPublicKey = signer.publicKey().toBase64();
+    auto seal = [&](const std::string& text) { return eng::crypto::sealText(text, signer); };
+    std::string padding(fw::StartupDocument::kMaxBytes, ' ');
+    const std::string refused[] = {
+        seal(R"({"downloadUrl": "https://big/", "pad": ")" + padding + R"("})"),
+        seal(R"({"downloadUrl": "https://a/", "downloadUrl": "https://b/"})"),
+        seal(R"({"AppVersion": {"data": {"little_version": 1, "little_version": 9,
+                                         "large_version": 1}}})"),
+        seal(R"({"downloadUrl": "https://old/", "serial": 4})"),
+        seal(R"({"downloadUrl": "https://bad/", "serial": -1})"),
+        seal(R"({"downloadUrl": "https://bad/", "serial": "9"})"),
+        seal(R"({"downloadUrl": "https://none/"})"),  // no serial counts as 0
+    };
+    for (const auto& text : refused) {
+        EXPECT_TRUE(fw::StartupDocument::accept(text, cfg, 5)) << text.substr(0, 80);
+        EXPECT_EQ(cfg.downloadUrl, "");
+        EXPECT_FALSE(cfg.AppVersion);
+    }
+    std::int64_t serial = 0;
+    EXPECT_FALSE(fw::StartupDocument::accept(
+        seal(R"({"downloadUrl": "https://new/", "serial": 5})"), cfg, 5, &serial));
+    EXPECT_EQ(serial, 5);
+    EXPECT_EQ(cfg.downloadUrl, "https://new/");
+}
+
+TEST(StartupDocument, KeepsTheHighestSerialItAccepted) {
+    fwtest::TestEnv env;
+    EXPECT_EQ(fw::StartupDocument::keptSerial(), 0);
+    EXPECT_TRUE(fw::StartupDocument::keepSerial(3));
+    EXPECT_TRUE(fw::StartupDocument::keepSerial(2));
+    EXPECT_EQ(fw::StartupDocument::keptSerial(), 3);
 }
 
 }  // namespace

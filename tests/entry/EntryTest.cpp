@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -104,6 +105,31 @@ TEST_F(EntryTest, TheErrorHandlerReportsToTheCrashReporterOnlyOnPhones) {
     eng::CrashReporter::set(previous);
     ASSERT_EQ(reporter.reports.size(), 3u);
     EXPECT_EQ(reporter.reports[0].first, "boom");
+}
+
+TEST_F(EntryTest, TheTracebackCarriesTheRealCallChain) {
+    const std::string text = fw::Entry::traceback("boom");
+    const auto frames = std::count(text.begin(), text.end(), '#');
+    EXPECT_GE(frames, 3) << text;
+    EXPECT_EQ(text.find("in the caught callback"), std::string::npos);
+    // Down to the start of the process, through the C library.
+    EXPECT_NE(text.find("libc.so"), std::string::npos) << text;
+}
+
+TEST_F(EntryTest, StaleTemporaryFilesOfCutWritesAreRemovedAtStart) {
+    const std::string w = env.files().getWritablePath();
+    const std::string up = fw::Entry::updateDirectory();
+    const std::vector<std::string> stale = {
+        w + ".LocalSettings.a1B2c3", w + ".account.json.Zz9yX8", up + ".LATEST.json.000000",
+        up + ".update.zip.part.Q1w2E3", w + ".cache/.4f2a.jpg.abcdef"};
+    const std::vector<std::string> kept = {w + ".LocalSettings",    w + ".DeviceSave",
+                                           up + "userPrivacy.json", up + "res/.x.a1B2c3",
+                                           w + ".cache/4f2a.jpg",   w + ".notes.tmp"};
+    for (const auto& p : stale) writeFile(p, "cut short");
+    for (const auto& p : kept) writeFile(p, "whole");
+    fw::Entry::removeStaleWrites();
+    for (const auto& p : stale) EXPECT_FALSE(std::filesystem::exists(p)) << p;
+    for (const auto& p : kept) EXPECT_TRUE(std::filesystem::exists(p)) << p;
 }
 
 TEST_F(EntryTest, AFailingCallbackIsCaughtAndHandedToTheHandler) {

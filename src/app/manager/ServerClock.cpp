@@ -27,7 +27,6 @@ double ServerClock::secondsOfDay(double t) {
 }
 
 bool ServerClock::isDayChange() const {
-    if (!synced_) return false;
     const double now = getServerTime();
     if (std::floor(secondsOfDay(now)) == 0) return true;
     return curDay && *curDay != dayNumber(now);

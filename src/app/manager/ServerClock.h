@@ -34,8 +34,8 @@ class ServerClock {
     std::int64_t today() const { return dayNumber(getServerTime()); }
 
     // Whether a tick now counts a day change: the rounded-down seconds of the day are 0, or
-    // the held day differs from today's. Never before the first sync: the device's clock
-    // does not move the game's days.
+    // the held day differs from today's. Before the first sync (store-review mode never
+    // syncs) the device's clock counts, and with no day held only its midnight does.
     bool isDayChange() const;
 
   private:

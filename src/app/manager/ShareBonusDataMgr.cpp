@@ -25,6 +25,7 @@ ShareBonusDataMgr::Links ShareBonusDataMgr::Links::ofFrame() {
     l.ownUid = [] { return links::ownUid(); };
     l.playerLevel = [] { return G::hasFrame() ? G::BaseDataMgr().getLevel() : 0; };
     l.webBase = [] { return G::NetConfig().BaseWebUrl; };
+    l.appStoreReview = [] { return links::appStoreReview(); };
     return l;
 }
 
@@ -45,7 +46,7 @@ bool ShareBonusDataMgr::activateZombie(int n) {
 }
 
 void ShareBonusDataMgr::upload() {
-    if (!links_.server.send) return;
+    if (!links_.server.send || (links_.appStoreReview && links_.appStoreReview())) return;
     Json flags = Json::array();
     for (bool f : activateZombieList) flags.push_back(f);
     links_.server.send("data", "upload", records::uploadRequest(kRecord, links_.ownUid(), flags),

@@ -26,6 +26,8 @@ class ShareBonusDataMgr {
         std::function<std::int64_t()> ownUid;
         std::function<int()> playerLevel;
         std::function<std::string()> webBase;  // ends in "?action="
+        // Store-review mode: nothing goes to the server.
+        std::function<bool()> appStoreReview;
         static Links ofFrame();
     };
 

@@ -60,9 +60,10 @@ std::string DeviceReports::deviceMark() {
     return Device::get().imei.substr(0, kMarkLength);
 }
 
-void DeviceReports::obtainToken(std::function<void(const std::string& token)> then) {
+void DeviceReports::obtainToken(std::function<void(const std::string& token)> then,
+                                std::function<void()> failed) {
     if (onIos()) {
-        tools::getIosAliyunDeviceToken(std::move(then));
+        tools::getIosAliyunDeviceToken(std::move(then), std::move(failed));
     } else {
         tools::ALYWindControl(std::move(then));
     }
@@ -81,16 +82,20 @@ void DeviceReports::getAliyunDeviceToken(Result callback, std::optional<std::str
     }
     ++*globals.isRequestAly;
     auto net = net_.shared_from_this();
-    obtainToken([net, callback, address](const std::string& token) {
-        net->postUrl(*address, token, [net, callback, address](bool ok, const std::string& reply) {
-            if (!ok) {
-                net->devices().getAliyunDeviceToken(callback, address);
-                return;
-            }
-            G::WebGlobals().isRequestAly = 0;
-            if (callback) callback(true, reply);
-        });
-    });
+    obtainToken(
+        [net, callback, address](const std::string& token) {
+            net->postUrl(*address, token,
+                         [net, callback, address](bool ok, const std::string& reply) {
+                             if (!ok) {
+                                 net->devices().getAliyunDeviceToken(callback, address);
+                                 return;
+                             }
+                             G::WebGlobals().isRequestAly = 0;
+                             if (callback) callback(true, reply);
+                         });
+        },
+        // No token, no post: the report fails as a report whose posts all failed.
+        [callback] { fail(callback); });
 }
 
 void DeviceReports::getAliyunDeviceId(const std::string& unionid, Result callback) {

@@ -49,7 +49,9 @@ class DeviceReports {
     static std::string deviceMark();
 
   private:
-    void obtainToken(std::function<void(const std::string& token)> then);
+    // The device-risk token of the platform; `failed` runs when none came.
+    void obtainToken(std::function<void(const std::string& token)> then,
+                     std::function<void()> failed);
     void idSend(const std::string& action, std::int64_t playerId, Result callback);
 
     HttpNetwork& net_;

@@ -15,6 +15,8 @@
 #include "engine/net/IDAllocator.h"
 #include "engine/net/NativeConnection.h"
 #include "engine/net/SocketCodes.h"
+#include "engine/platform/NativeBridge.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
 
@@ -88,7 +90,10 @@ std::optional<int> NetClient::isStopServer(std::optional<int> code) {
 }
 
 bool NetClient::checkIsInternet() const {
-    return eng::NativeConnection::isInternet();
+    if (eng::platform::name() != "ios") return eng::NativeConnection::isInternet();
+    // iOS: the root view controller's own answer.
+    const Json up = eng::NativeBridge::get().callIos("checkNetworkConnected");
+    return up == Json(true) || up == Json("true");
 }
 
 int NetClient::requestDeviceUnionId(std::function<void(bool)> callback, int state) {
@@ -152,6 +157,7 @@ void NetClient::failCache() {
 int NetClient::Connect(const std::string& host, int port, ConnectCallback callback) {
     if (isExit_) return -1;
     stopServer_.reset();
+    realNameHold_ = false;
     if (state_ == NetState::Closed) {
         runIdentityThenAttempt(host, port, std::move(callback));
         return 0;
@@ -211,6 +217,8 @@ void NetClient::startAttempt(const std::string& host, int port, ConnectCallback 
 void NetClient::onConnected(int code) {
     if (contTimedOut_) code = eng::socketcode::kTimedOut;
     contTimedOut_ = false;
+    // A close asked for during the attempt ended with it.
+    closeAsked_ = false;
     contTime_.reset();
     std::optional<Attempt> attempt = std::exchange(onconnect_, std::nullopt);
     ConnectCallback cb = attempt ? std::move(attempt->callback) : ConnectCallback{};
@@ -319,6 +327,8 @@ int NetClient::Login(Json record, LoginCallback callback) {
                            static_cast<int>(eng::json::getInt(*login_, "port")),
                            [this, callback](int code) { return loginStep(code, callback); });
         case NetState::Connected:
+            // The login that follows a real-name certification.
+            if (std::exchange(realNameHold_, false)) stopServer_.reset();
             return sendLogin(callback);
         case NetState::Listening:
         case NetState::Listened:
@@ -498,6 +508,7 @@ void NetClient::CheckCache() {
 
 void NetClient::insideClose() {
     state_ = NetState::Closing;
+    closeAsked_ = true;
     native_->Close();
 }
 
@@ -517,13 +528,20 @@ int NetClient::Close() {
         return 0;
     }
     if (state_ != NetState::Closed) state_ = NetState::Closing;
+    closeAsked_ = true;
     return native_->Close();
 }
 
 void NetClient::onClosed(int code) {
     state_ = NetState::Closed;
-    const int failCode = closingForTimeout_ ? eng::socketcode::kTimedOut : code;
-    closingForTimeout_ = false;
+    const bool timedOut = std::exchange(closingForTimeout_, false);
+    const bool lost = !std::exchange(closeAsked_, false) || timedOut;
+    realNameHold_ = false;
+    const int failCode = timedOut ? eng::socketcode::kTimedOut : code;
+    if (lost) {
+        eng::logWarn("socket: the connection was lost: " + cmd::socket(failCode) + " (" +
+                     std::to_string(failCode) + ")");
+    }
     sendTime_.reset();
     Queue waiting = std::exchange(queue_, {});
     for (const auto& [tag, w] : waiting) idAtr_->free(tag);
@@ -531,7 +549,11 @@ void NetClient::onClosed(int code) {
     failQueue(std::move(waiting), failCode);
     if (isExit_) return;
     if (hadWaiting) links_->toast("当前网络状态异常，请稍后再试！");
-    if (login_ && (!cache_.empty() || relogin_)) Login(*login_, std::exchange(relogin_, nullptr));
+    if (login_ && (!cache_.empty() || relogin_)) {
+        Login(*login_, std::exchange(relogin_, nullptr));
+        return;
+    }
+    if (lost && login_ && !stopServer_ && links_->isLobby()) Login(*login_);
 }
 
 // ---- receiving

@@ -14,6 +14,11 @@
 // whatever other traffic flows, and every waiting request then fails with `socket` 0 and
 // code 10060. Both are checked by CheckCache, which the login screen and the lobby tick
 // call every frame.
+//
+// A connection that ends in the lobby without the client asking for it (the server or the
+// network closed it, or a reply was overdue) is logged with its cause and taken up again
+// at once; a failing attempt is then tried again after 2 seconds, and the fifth failure
+// in a row logs out.
 #pragma once
 
 #include <functional>
@@ -207,6 +212,11 @@ class NetClient {
     bool contTimedOut_ = false;
     std::optional<double> sendTime_;
     bool closingForTimeout_ = false;
+    // The client itself closed the connection (not the peer, nor the network).
+    bool closeAsked_ = false;
+    // A real-name demand answered the login: the login after the certification may go out
+    // on the open connection, and lifts the stop code of the demand.
+    bool realNameHold_ = false;
     std::optional<Attempt> onconnect_;
     // The lobby's pending reconnection (the delayed action 23581 runs it).
     std::optional<Attempt> retry_;

@@ -39,10 +39,19 @@ struct NetReply {
     std::optional<Json> datas;
     std::optional<Json> err;
 
+    // A code that is no number: still an error, though none the catalogue names.
+    static constexpr std::int64_t kUnreadableCode = -1;
+
     // The server's error code, when the reply carries one.
     std::optional<std::int64_t> errCode() const {
         if (!err || !err->is_object() || !err->contains("code")) return std::nullopt;
-        return (*err)["code"].get<std::int64_t>();
+        const Json& code = (*err)["code"];
+        if (code.is_number_integer()) return code.get<std::int64_t>();
+        if (code.is_number_float() && code.get<double>() >= -9.2e18 &&
+            code.get<double>() <= 9.2e18) {
+            return static_cast<std::int64_t>(code.get<double>());
+        }
+        return kUnreadableCode;
     }
 };
 

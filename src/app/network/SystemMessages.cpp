@@ -92,6 +92,7 @@ std::string loginDebarText(const eng::Json& r) {
 
 void NetClient::stopWith(int code, bool autoLoginOff) {
     stopServer_ = code;
+    realNameHold_ = false;
     if (autoLoginOff) links_->setAutoLoginAccount(false);
 }
 
@@ -104,7 +105,10 @@ void NetClient::endStopped(std::optional<Waiting>& waiting, std::uint32_t tag) {
 Json NetClient::firstRecord(std::uint32_t msgId, const eng::DataBuffer& payload) {
     const CmdEntry* entry = cmd::byId(msgId);
     Json list = codec::parseBuffer2(entry ? entry->server : nullptr, msgId, payload);
-    return list.empty() ? Json::object() : list[0];
+    // An empty payload holds no record: its fields are not zeros.
+    if (list.empty())
+        throw CodecError("a system message " + std::to_string(msgId) + " without its record");
+    return list[0];
 }
 
 bool NetClient::handleSystemMessage(eng::ReceivedMessage& message) {
@@ -208,6 +212,13 @@ bool NetClient::handleSystemReply(eng::ReceivedMessage& message, NetReply& reply
     if (id == need_check) {
         stopWith(10053, false);
         if (record.value("real_name", std::int64_t{0}) == 1) {
+            // The demand answers the login: the one after the certification goes out on
+            // this connection.
+            if (waiting && waiting->cmd == cmd::get("auth", "login") &&
+                state_ == NetState::Loginning) {
+                state_ = NetState::Connected;
+                realNameHold_ = true;
+            }
             links_->setUid(record.value("uid", std::uint64_t{0}));
             links_->notify(kOpenRealNameCheck);
         } else {

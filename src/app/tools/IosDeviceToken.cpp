@@ -13,13 +13,14 @@ namespace fw::tools {
 namespace {
 
 using TokenCallback = std::function<void(const std::string& token)>;
+using Failed = std::function<void()>;
 
-void askForToken(TokenCallback callFunc, std::size_t failures) {
+void askForToken(TokenCallback callFunc, Failed failed, std::size_t failures) {
     auto& bridge = eng::NativeBridge::get();
     // The host may answer more than once; only the first answer counts.
     auto answered = std::make_shared<bool>(false);
     bridge.callIos("registerGetDeviceTokenHandler", eng::Json::object(),
-                   [callFunc, failures, answered](const eng::Json& answer) {
+                   [callFunc, failed, failures, answered](const eng::Json& answer) {
                        if (std::exchange(*answered, true)) return;
                        auto token = answer.is_object() ? answer.find("token") : answer.end();
                        if (answer.is_object() && token != answer.end() && token->is_string()) {
@@ -28,13 +29,15 @@ void askForToken(TokenCallback callFunc, std::size_t failures) {
                        }
                        if (failures >= std::size(kIosTokenRetrySeconds)) {
                            log("iOS device token: no token after", failures + 1, "asks");
-                           if (callFunc) callFunc({});
+                           if (failed) failed();
                            return;
                        }
                        // Never again at once: a host that keeps answering without a token
                        // would otherwise be asked without end.
                        eng::Director::getInstance()->getScheduler().scheduleOnce(
-                           [callFunc, failures](float) { askForToken(callFunc, failures + 1); },
+                           [callFunc, failed, failures](float) {
+                               askForToken(callFunc, failed, failures + 1);
+                           },
                            nullptr, kIosTokenRetrySeconds[failures], "");
                    });
     bridge.callIos("getSecurityDeviceToken");
@@ -42,9 +45,9 @@ void askForToken(TokenCallback callFunc, std::size_t failures) {
 
 }  // namespace
 
-void getIosAliyunDeviceToken(TokenCallback callFunc) {
+void getIosAliyunDeviceToken(TokenCallback callFunc, Failed failed) {
     if (eng::platform::name() != "ios") return;
-    askForToken(std::move(callFunc), 0);
+    askForToken(std::move(callFunc), std::move(failed), 0);
 }
 
 void gotoAppStoreScore() {

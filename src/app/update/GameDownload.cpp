@@ -57,7 +57,7 @@ struct Job : std::enable_shared_from_this<Job> {
         std::string base = G::NetConfig().downloadUrl;
         auto self = shared_from_this();
         VellHttp::downFile(
-            base + zip, UpdateFiles::updateDir() + zip,
+            base + zip, UpdateFiles::updateDir() + zip, UpdateFiles::archiveLimits().downloadBytes,
             [self](long status, const std::string& path) { self->archiveDone(status, path); },
             [self](std::int64_t total, std::int64_t now, const std::string&) {
                 if (self->percent) self->percent(static_cast<double>(now) / total, false);
@@ -78,22 +78,25 @@ struct Job : std::enable_shared_from_this<Job> {
 
     void checkArchive(const std::string& path, const std::string& signature) {
         const NetConfig& cfg = G::NetConfig();
-        auto max = static_cast<std::uint64_t>(cfg.settings.maxArchiveBytes);
-        if (!UpdateFiles::verifyDetached(path, signature, cfg.settings.startupPublicKey, max)) {
+        const UpdateFiles::ArchiveLimits limits = UpdateFiles::archiveLimits();
+        if (!UpdateFiles::verifyDetached(path, signature, cfg.settings.startupPublicKey,
+                                         limits.downloadBytes)) {
             log_error("package signature does not verify:", zip);
             archiveFailed();
             return;
         }
-        if (auto why = UpdateFiles::installArchive(path, UpdateFiles::updateDir(), max)) {
+        if (auto why = UpdateFiles::installArchive(path, UpdateFiles::updateDir(), limits.unpack)) {
             log_error("package refused:", zip, *why);
             archiveFailed();
             return;
         }
+        eng::FileUtils::getInstance().removeFile(path);
         attempts = 0;
         fetchVersionFile();
     }
 
     void archiveFailed() {
+        eng::FileUtils::getInstance().removeFile(UpdateFiles::updateDir() + zip);
         if (attempts < kArchiveAttempts) {
             fetchArchive();
             return;
@@ -106,6 +109,7 @@ struct Job : std::enable_shared_from_this<Job> {
         ++attempts;
         auto self = shared_from_this();
         VellHttp::downFile(G::NetConfig().downloadUrl + name, UpdateFiles::updateDir() + name,
+                           UpdateFiles::archiveLimits().downloadBytes,
                            [self](long status, const std::string&) {
                                if (status == 200) {
                                    self->end(true);

@@ -23,10 +23,6 @@ bool isAndroid() {
     return eng::platform::target() == eng::platform::kAndroid;
 }
 
-std::uint64_t archiveLimit() {
-    return static_cast<std::uint64_t>(G::NetConfig().settings.maxArchiveBytes);
-}
-
 // Each segment of a relative path percent-encoded for its address.
 std::string encodePath(const std::string& path) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -109,8 +105,20 @@ void HotUpdate::downHallUpdateZip() {
         return;
     }
     eng::FileUtils::getInstance().createDirectory(UpdateFiles::updateDir());
-    archiveTries_ = 0;
-    fetchArchive();
+    updater_.localData = std::move(local);
+    updater_.screens().showLoading();
+    // The signed list says how large the archive may be: it is read first.
+    std::weak_ptr<HotUpdate> weak = weak_from_this();
+    listFailures_ = 0;
+    readRemoteList([weak](VersionList remote) {
+        auto self = live(weak);
+        if (!self) return;
+        auto declared = remote.archives.find(archiveName());
+        self->archiveLimits_ = UpdateFiles::archiveLimits(
+            declared == remote.archives.end() ? std::nullopt : std::optional(declared->second));
+        self->archiveTries_ = 0;
+        self->fetchArchive();
+    });
 }
 
 void HotUpdate::fetchArchive() {
@@ -120,6 +128,7 @@ void HotUpdate::fetchArchive() {
     std::weak_ptr<HotUpdate> weak = weak_from_this();
     VellHttp::downFile(
         G::NetConfig().downloadUrl + name, UpdateFiles::updateDir() + name,
+        archiveLimits_.downloadBytes,
         [weak](long status, const std::string& path) {
             if (auto self = live(weak)) self->archiveArrived(status, path);
         },
@@ -140,30 +149,34 @@ void HotUpdate::archiveArrived(long status, const std::string& path) {
     VellHttp::getUrl(
         G::NetConfig().downloadUrl + archiveName() + ".sig",
         [weak, path](const std::string& signature) {
-            auto self = live(weak);
-            if (!self) return;
-            const NetConfig& cfg = G::NetConfig();
-            if (!UpdateFiles::verifyDetached(path, signature, cfg.settings.startupPublicKey,
-                                             archiveLimit())) {
-                self->archiveFailed("the archive's signature does not verify");
-                return;
-            }
-            if (auto why =
-                    UpdateFiles::installArchive(path, UpdateFiles::updateDir(), archiveLimit())) {
-                self->archiveFailed(*why);
-                return;
-            }
-            // Only a whole, installed archive makes later starts no first runs.
-            UpdateFiles::writeMarker(kFirstRunMarker, "isFirst", "false");
-            self->CheckAppVersion();
+            if (auto self = live(weak)) self->checkArchive(path, signature);
         },
         [weak] {
             if (auto self = live(weak)) self->archiveFailed("no signature for the archive");
         });
 }
 
+void HotUpdate::checkArchive(const std::string& path, const std::string& signature) {
+    const NetConfig& cfg = G::NetConfig();
+    if (!UpdateFiles::verifyDetached(path, signature, cfg.settings.startupPublicKey,
+                                     archiveLimits_.downloadBytes)) {
+        archiveFailed("the archive's signature does not verify");
+        return;
+    }
+    if (auto why =
+            UpdateFiles::installArchive(path, UpdateFiles::updateDir(), archiveLimits_.unpack)) {
+        archiveFailed(*why);
+        return;
+    }
+    eng::FileUtils::getInstance().removeFile(path);
+    // Only a whole, installed archive makes later starts no first runs.
+    UpdateFiles::writeMarker(kFirstRunMarker, "isFirst", "false");
+    CheckAppVersion();
+}
+
 void HotUpdate::archiveFailed(const std::string& why) {
     log_error("update archive:", why);
+    eng::FileUtils::getInstance().removeFile(UpdateFiles::updateDir() + archiveName());
     if (archiveTries_ < kArchiveTries) {
         fetchArchive();
         return;
@@ -184,59 +197,67 @@ void HotUpdate::CheckAppVersion() {
     updater_.screens().showProgress(0, false);
     updater_.screens().showLoading();
     listFailures_ = 0;
-    readRemoteList();
+    std::weak_ptr<HotUpdate> weak = weak_from_this();
+    readRemoteList([weak](VersionList remote) {
+        if (auto self = live(weak)) self->updateFiles(std::move(remote));
+    });
 }
 
-void HotUpdate::readRemoteList() {
+void HotUpdate::readRemoteList(ListThen then) {
     std::weak_ptr<HotUpdate> weak = weak_from_this();
     VellHttp::getUrl(
         G::NetConfig().downloadUrl + kListName,
-        [weak](const std::string& text) {
+        [weak, then](const std::string& text) {
             auto self = live(weak);
             if (!self) return;
             const NetConfig& cfg = G::NetConfig();
             auto key = eng::crypto::PublicKey::parse(cfg.settings.startupPublicKey);
             auto payload = key ? eng::crypto::openText(text, *key) : std::nullopt;
             if (!payload) {
-                self->remoteListFailed("the version list's signature does not verify");
+                self->remoteListFailed("the version list's signature does not verify", then);
                 return;
             }
             std::string why;
             auto remote = decodeRemoteVersionList(*payload, &why);
             if (!remote) {
-                self->remoteListFailed(why);
+                self->remoteListFailed(why, then);
                 return;
             }
-            const VersionList& local = self->updater_.localData;
-            if (remote->version < local.version) {
-                self->remoteListFailed("the version list is older than the installed one");
+            if (remote->version < self->updater_.localData.version) {
+                self->remoteListFailed("the version list is older than the installed one", then);
                 return;
             }
-            auto diff = compareVersionLists(local, *remote);
-            self->downloadRes(
-                {std::move(*remote), std::move(diff.update), std::move(diff.remove), kListName},
-                [weak](double fraction, bool finished) {
-                    if (auto s = live(weak)) s->progressFunc(fraction, finished);
-                },
-                [weak](const std::string&) {
-                    if (auto s = live(weak)) s->updater_.downFileErrorFunc();
-                });
+            then(std::move(*remote));
         },
-        [weak] {
-            if (auto self = live(weak)) self->remoteListFailed("cannot read the version list");
+        [weak, then] {
+            if (auto self = live(weak))
+                self->remoteListFailed("cannot read the version list", then);
         });
 }
 
-void HotUpdate::remoteListFailed(const std::string& why) {
+void HotUpdate::remoteListFailed(const std::string& why, ListThen then) {
     log_error("version list:", why);
     if (++listFailures_ >= kListFailures) {
         updater_.downFileErrorFunc();
         return;
     }
     std::weak_ptr<HotUpdate> weak = weak_from_this();
-    updater_.after(listPause(listFailures_), [weak] {
-        if (auto self = live(weak)) self->readRemoteList();
+    updater_.after(listPause(listFailures_), [weak, then] {
+        if (auto self = live(weak)) self->readRemoteList(then);
     });
+}
+
+void HotUpdate::updateFiles(VersionList remote) {
+    auto diff = compareVersionLists(updater_.localData, remote);
+    std::weak_ptr<HotUpdate> weak = weak_from_this();
+    downloadRes(
+        {std::move(remote), std::move(diff.update), std::move(diff.remove), kListName},
+        [weak](double fraction, bool finished) {
+            if (auto s = live(weak)) s->progressFunc(fraction, finished);
+        },
+        [weak](const std::string&) {
+            if (auto s = live(weak)) s->updater_.downFileErrorFunc();
+        });
 }
 
 void HotUpdate::downloadRes(UpdateSet set, ProgressFunc progress, ErrorFunc error) {
@@ -258,7 +279,7 @@ void HotUpdate::fetchNext() {
     const std::string& path = set_.update[next_];
     std::weak_ptr<HotUpdate> weak = weak_from_this();
     VellHttp::downFile(G::NetConfig().downloadUrl + encodePath(path),
-                       UpdateFiles::stagingDir() + path,
+                       UpdateFiles::stagingDir() + path, set_.remote.files.at(path).size,
                        [weak](long status, const std::string& file) {
                            if (auto self = live(weak)) self->fileArrived(status, file);
                        });

@@ -6,7 +6,11 @@
 //
 // Everything downloaded is checked before use: the server's version list is a signed
 // text, every file must have the SHA-256 and size the list gives, and the archive must
-// verify against its detached signature and unpack inside its folder.
+// verify against its detached signature and unpack inside its folder. Nothing is taken
+// beyond its bound while it arrives: a file beyond the size the list gives, the archive
+// beyond what the list declares for it (read first, before the archive) or, where it
+// declares nothing, beyond the settings' bound. The archive file is removed once it is
+// installed or refused.
 #pragma once
 
 #include <functional>
@@ -14,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/update/UpdateFiles.h"
 #include "app/update/VersionList.h"
 
 namespace fw {
@@ -57,9 +62,14 @@ class HotUpdate : public std::enable_shared_from_this<HotUpdate> {
     static std::string archiveName();
     void fetchArchive();
     void archiveArrived(long status, const std::string& path);
+    void checkArchive(const std::string& path, const std::string& signature);
     void archiveFailed(const std::string& why);
-    void readRemoteList();
-    void remoteListFailed(const std::string& why);
+    // Reads the signed list of the server (again after a growing pause when it fails, up
+    // to the limit) and hands it to `then`.
+    using ListThen = std::function<void(VersionList remote)>;
+    void readRemoteList(ListThen then);
+    void remoteListFailed(const std::string& why, ListThen then);
+    void updateFiles(VersionList remote);
     void fetchNext();
     void fileArrived(long status, const std::string& path);
     void finishFiles();
@@ -68,6 +78,7 @@ class HotUpdate : public std::enable_shared_from_this<HotUpdate> {
 
     Updater& updater_;
     int archiveTries_ = 0;
+    UpdateFiles::ArchiveLimits archiveLimits_;
     int listFailures_ = 0;
     // The per-file fetch in progress.
     UpdateSet set_;

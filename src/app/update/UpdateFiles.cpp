@@ -1,11 +1,14 @@
 #include "app/update/UpdateFiles.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "Entry.h"
+#include "G.h"
+#include "config/NetConfig.h"
 #include "engine/archive/Zip.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Json.h"
@@ -84,12 +87,22 @@ bool verifyDetached(const std::string& path, std::string_view signatureText,
     return key->verify(bytes, *signature);
 }
 
+ArchiveLimits archiveLimits(const std::optional<ArchiveBound>& declared) {
+    const NetSettings& settings = G::NetConfig().settings;
+    const auto ours = static_cast<std::uint64_t>(std::max(0.0, settings.maxArchiveBytes));
+    ArchiveLimits l;
+    l.downloadBytes = declared && declared->size ? std::min(*declared->size, ours) : ours;
+    l.unpack.maxTotalBytes = declared ? std::min(declared->unpacked, ours) : ours;
+    l.unpack.maxRatio = settings.maxArchiveRatio;
+    return l;
+}
+
 std::optional<std::string> installArchive(const std::string& zipPath, const std::string& target,
-                                          std::uint64_t maxBytes) {
+                                          const eng::archive::Limits& limits) {
     auto& files = eng::FileUtils::getInstance();
     std::string staging = stagingDir();
     files.removeDirectory(staging);
-    auto result = eng::archive::extractZip(zipPath, staging, {.maxTotalBytes = maxBytes});
+    auto result = eng::archive::extractZip(zipPath, staging, limits);
     if (!result) return result.error;
     auto moved = moveFiles(result.files, staging, target);
     files.removeDirectory(staging);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/update/VersionList.h"
+#include "engine/archive/Zip.h"
 
 namespace fw::UpdateFiles {
 
@@ -34,9 +35,18 @@ bool matchesEntry(const std::string& path, const VersionFile& entry);
 bool verifyDetached(const std::string& path, std::string_view signatureText,
                     const std::string& publicKey, std::uint64_t maxBytes);
 
+// The bounds an archive is held to: what the signed version list declares for it, within
+// the settings' own bounds, which alone hold where it declares nothing.
+struct ArchiveLimits {
+    // The bytes it may take as served.
+    std::uint64_t downloadBytes = 0;
+    eng::archive::Limits unpack;
+};
+ArchiveLimits archiveLimits(const std::optional<ArchiveBound>& declared = std::nullopt);
+
 // Extracts an archive into W/tmp/ (emptied first), then moves it all into `target`.
 // Says why it failed, or nothing.
 std::optional<std::string> installArchive(const std::string& zipPath, const std::string& target,
-                                          std::uint64_t maxBytes);
+                                          const eng::archive::Limits& limits);
 
 }  // namespace fw::UpdateFiles

@@ -193,11 +193,13 @@ void Updater::fetchDocument(std::size_t position, bool retryOnFailure) {
 void Updater::onDocument(const std::string& text) {
     if (reciveLoadFirst || gaveUp_) return;
     NetConfig& cfg = G::NetConfig();
-    if (auto why = StartupDocument::accept(text, cfg)) {
+    std::int64_t serial = 0;
+    if (auto why = StartupDocument::accept(text, cfg, StartupDocument::keptSerial(), &serial)) {
         log_error("LaunchUpdater: start-up document refused:", *why);
         requestAttempt();
         return;
     }
+    if (!StartupDocument::keepSerial(serial)) log_error("LaunchUpdater: cannot keep the serial");
     reciveLoadFirst = true;
     stopWatchdog();
     updateServerUrl = cfg.updateServerUrl;

@@ -21,8 +21,9 @@ using ProgressReport =
 void getUrl(const std::string& url, Success success = {}, Failure failure = {});
 // POST with an empty body, with the same outcomes.
 void postUrl(const std::string& url, Success success = {}, Failure failure = {});
-// Downloads into `path`; the file is complete there when the completion reports 200.
-void downFile(const std::string& url, const std::string& path, Completion done = {},
-              ProgressReport progress = {});
+// Downloads into `path`; the file is complete there when the completion reports 200. The
+// transfer is cut off, and fails, as soon as more than `maxBytes` have arrived.
+void downFile(const std::string& url, const std::string& path, std::uint64_t maxBytes,
+              Completion done = {}, ProgressReport progress = {});
 
 }  // namespace fw::VellHttp

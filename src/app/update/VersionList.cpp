@@ -34,6 +34,31 @@ std::optional<VersionFile> fullEntry(const Json& v) {
                        size->get<std::uint64_t>()};
 }
 
+std::optional<ArchiveBound> archiveEntry(const Json& v) {
+    if (!v.is_object()) return std::nullopt;
+    auto unpacked = v.find("unpacked");
+    auto size = v.find("size");
+    if (unpacked == v.end() || !unpacked->is_number_unsigned()) return std::nullopt;
+    if (size != v.end() && !size->is_number_unsigned()) return std::nullopt;
+    ArchiveBound a;
+    a.unpacked = unpacked->get<std::uint64_t>();
+    if (size != v.end()) a.size = size->get<std::uint64_t>();
+    return a;
+}
+
+// The archive bounds of a list; false when a member is malformed.
+bool readArchives(const Json& doc, std::map<std::string, ArchiveBound>& out) {
+    auto it = doc.find("archives");
+    if (it == doc.end()) return true;
+    if (!it->is_object()) return false;
+    for (const auto& [name, value] : it->items()) {
+        auto a = archiveEntry(value);
+        if (!a) return false;
+        out[name] = *a;
+    }
+    return true;
+}
+
 double number(const Json& obj, const char* key) {
     auto it = obj.find(key);
     if (it == obj.end() || !it->is_number()) return 0;
@@ -53,9 +78,18 @@ Json VersionList::toJson() const {
     for (const auto& [path, f] : files) {
         list[path] = {{"md5", f.md5}, {"sha256", f.sha256}, {"size", f.size}};
     }
-    return {{"version", writeNumber(version)},
-            {"cpp_version", writeNumber(cpp_version)},
-            {"files", std::move(list)}};
+    Json out = {{"version", writeNumber(version)},
+                {"cpp_version", writeNumber(cpp_version)},
+                {"files", std::move(list)}};
+    if (!archives.empty()) {
+        Json bounds = Json::object();
+        for (const auto& [name, a] : archives) {
+            bounds[name] = {{"unpacked", a.unpacked}};
+            if (a.size) bounds[name]["size"] = *a.size;
+        }
+        out["archives"] = std::move(bounds);
+    }
+    return out;
 }
 
 VersionList decodeVersionJson(std::string_view text) {
@@ -64,6 +98,7 @@ VersionList decodeVersionJson(std::string_view text) {
     if (!doc || !doc->is_object()) return list;
     list.version = number(*doc, "version");
     list.cpp_version = number(*doc, "cpp_version");
+    if (!readArchives(*doc, list.archives)) list.archives.clear();
     auto files = doc->find("files");
     if (files == doc->end() || !files->is_object()) return list;
     for (const auto& [path, value] : files->items()) {
@@ -95,6 +130,7 @@ std::optional<VersionList> decodeRemoteVersionList(std::string_view text, std::s
     VersionList list;
     list.version = number(*doc, "version");
     list.cpp_version = number(*doc, "cpp_version");
+    if (!readArchives(*doc, list.archives)) return refuse("malformed archive bounds");
     for (const auto& [path, value] : files->items()) {
         if (!eng::archive::isSafeRelativePath(path))
             return refuse("path outside the folder: " + path);

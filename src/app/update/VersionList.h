@@ -2,8 +2,11 @@
 // package version it belongs to, and every file with its MD5 (compared for the
 // differences), its SHA-256 and its size (checked on every downloaded file):
 //   {"version": 3, "cpp_version": 1,
-//    "files": {"res/a.png": {"md5": "...", "sha256": "...", "size": 1234}}}
-// Lists on the device may give a file's MD5 alone as its value.
+//    "files": {"res/a.png": {"md5": "...", "sha256": "...", "size": 1234}},
+//    "archives": {"update.zip": {"size": 56789, "unpacked": 123456}}}
+// Lists on the device may give a file's MD5 alone as its value. `archives` is optional:
+// for each whole-set archive it may bound the bytes served ("size", optional) and the
+// bytes its entries unpack to ("unpacked").
 #pragma once
 
 #include <cstdint>
@@ -25,10 +28,19 @@ struct VersionFile {
     bool operator==(const VersionFile&) const = default;
 };
 
+// What the list declares of an archive of the whole set.
+struct ArchiveBound {
+    std::optional<std::uint64_t> size;
+    std::uint64_t unpacked = 0;
+
+    bool operator==(const ArchiveBound&) const = default;
+};
+
 struct VersionList {
     double version = 0;
     double cpp_version = 0;
     std::map<std::string, VersionFile> files;
+    std::map<std::string, ArchiveBound> archives;
 
     eng::Json toJson() const;
 };

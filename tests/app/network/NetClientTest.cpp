@@ -5,6 +5,9 @@
 
 #include "app/network/NetClient.h"
 #include "app/network/NetTestSupport.h"
+#include "engine/base/Log.h"
+#include "engine/platform/NativeBridge.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
 #include "support/TestEnv.h"
 
@@ -18,6 +21,25 @@ using fwtest::RecordingLinks;
 
 const CmdEntry* entry(const char* group, const char* name) {
     return cmd::get(group, name);
+}
+
+TEST(NetReply, AnErrorCodeThatIsNoNumberIsStillAnError) {
+    const std::pair<Json, std::optional<std::int64_t>> cases[] = {
+        {Json{{"code", 0x0a}}, 0x0a},
+        {Json{{"code", 7.0}}, 7},
+        {Json{{"code", "0x07"}}, NetReply::kUnreadableCode},
+        {Json{{"code", nullptr}}, NetReply::kUnreadableCode},
+        {Json{{"code", Json::array({1})}}, NetReply::kUnreadableCode},
+        {Json{{"code", 1e300}}, NetReply::kUnreadableCode},
+        {Json{{"msg", "no code"}}, std::nullopt},
+        {Json("not an object"), std::nullopt},
+    };
+    for (const auto& [err, code] : cases) {
+        NetReply r;
+        r.err = err;
+        EXPECT_EQ(r.errCode(), code) << err.dump();
+    }
+    EXPECT_EQ(NetReply{}.errCode(), std::nullopt);
 }
 
 class NetClientTest : public fwtest::FakeNetTest {
@@ -178,6 +200,70 @@ TEST_F(NetClientTest, TheLobbyRetriesEveryTwoSecondsAndLogsOutAtTheFifthFailure)
     EXPECT_GT(links->loadingShown, 0);
 }
 
+TEST_F(NetClientTest, AConnectionLostInTheLobbyIsTakenUpAgainAtOnce) {
+    links->lobby = true;
+    net->Login(loginRecord());
+    frames(5.1f);  // the first attempt times out: the client closes it itself
+    fake->deliver();
+    frames(2.1f);
+    ASSERT_EQ(fake->connects.size(), 2u);
+    fake->connected(0);
+    fake->reply(lastSent().msgId, lastSent().tag, loginReply());
+    ASSERT_EQ(net->getNetState(), NetState::Logined);
+
+    eng::logging::Capture log;
+    fake->closed(eng::socketcode::kConnReset);  // nothing waited, nothing cached
+    EXPECT_TRUE(log.contains("socket: the connection was lost"));
+    ASSERT_EQ(fake->connects.size(), 3u);  // at once, not at the next request
+    // The attempts then follow the lobby's rule: again after 2 s, the fifth failure logs out.
+    for (int attempt = 1; attempt <= 4; ++attempt) {
+        fake->connected(10061);
+        frames(2.1f);
+    }
+    fake->connected(10061);
+    ASSERT_EQ(links->boxes.size(), 1u);
+    EXPECT_EQ(links->boxes[0].stopCode, 10061);
+    EXPECT_EQ(fake->connects.size(), 7u);
+}
+
+TEST_F(NetClientTest, ClosesTheClientAskedForOrAStopCodeStartNoReconnection) {
+    links->lobby = true;
+    login();
+    net->isStopServer(10053);
+    fake->closed(eng::socketcode::kConnReset);
+    EXPECT_EQ(fake->connects.size(), 1u);
+
+    net->isStopServer(0);
+    net->Login(loginRecord());
+    fake->connected(0);
+    fake->reply(lastSent().msgId, lastSent().tag, loginReply());
+    net->Close();  // the logout
+    fake->deliver();
+    EXPECT_EQ(fake->connects.size(), 2u);
+
+    // Off the lobby a lost connection waits for the next request, as before.
+    links->lobby = false;
+    net->Login(loginRecord());
+    fake->connected(0);
+    fake->reply(lastSent().msgId, lastSent().tag, loginReply());
+    fake->closed(eng::socketcode::kConnReset);
+    EXPECT_EQ(fake->connects.size(), 3u);
+}
+
+TEST_F(NetClientTest, OnIosTheNetworkCheckIsTheRootViewControllers) {
+    eng::platform::TargetScope ios(eng::platform::kIPhone);
+    eng::FakeBridge bridge;
+    eng::BridgeScope scope(bridge);
+    for (const auto& [answer, up] : std::vector<std::pair<Json, bool>>{
+             {Json("true"), true}, {Json(true), true}, {Json("false"), false}, {Json(), false}}) {
+        bridge.onIos(
+            "checkNetworkConnected",
+            [answer = answer](const Json&, const eng::NativeBridge::Listener&) { return answer; });
+        EXPECT_EQ(net->checkIsInternet(), up) << answer.dump();
+    }
+    EXPECT_EQ(bridge.count("checkNetworkConnected"), 4u);
+}
+
 TEST_F(NetClientTest, AWaitingSendBringsThePendingReconnectionForward) {
     links->lobby = true;
     int calls = 0;
@@ -186,7 +272,7 @@ TEST_F(NetClientTest, AWaitingSendBringsThePendingReconnectionForward) {
         EXPECT_TRUE(r.data);
         return true;
     });
-    fake->connected(10060);  // a retry is due in 2 s
+    fake->connected(10060);                      // a retry is due in 2 s
     net->SendData(entry("auth", "update"), {});  // at once, with the login's own callback
     ASSERT_EQ(fake->connects.size(), 2u);
     fake->connected(0);

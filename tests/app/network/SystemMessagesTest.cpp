@@ -223,9 +223,68 @@ TEST_F(SystemMessagesTest, RealNameChecksOpenTheFormOrTheExitBox) {
     net->isStopServer(0);
     const std::uint32_t tag = request();  // refused by the stop code: answered at once
     (void)tag;
-    fake->system("need_check", Json::object(), loginTag);  // empty: the exit box
+    fake->system("need_check", {{"uid", 777}, {"real_name", 0}}, loginTag);
     ASSERT_EQ(links->boxes.size(), 1u);
     EXPECT_EQ(links->boxes[0].kind, "exit");
+}
+
+TEST_F(SystemMessagesTest, TheLoginAfterACertificationIsSentAndAnswered) {
+    login();
+    fake->system("need_check", {{"uid", 777}, {"real_name", 1}}, loginTag);
+    // The demand answered the login; the connection stays open for the next one.
+    EXPECT_EQ(net->getNetState(), NetState::Connected);
+    const std::size_t sent = fake->sent.size();
+    request();  // refused while the demand holds
+    EXPECT_EQ(fake->sent.size(), sent);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].code, 10053);
+
+    loginReplies.clear();
+    net->Login(loginRecord(8001), [this](const NetReply& r) {
+        loginReplies.push_back(r);
+        return true;
+    });
+    ASSERT_EQ(fake->connects.size(), 1u);
+    ASSERT_EQ(fake->sent.back().msgId, cmd::get("auth", "login")->msg);
+    fake->reply(fake->sent.back().msgId, fake->sent.back().tag, loginReply());
+    ASSERT_EQ(loginReplies.size(), 1u);
+    EXPECT_TRUE(loginReplies[0].data);
+    EXPECT_EQ(net->getNetState(), NetState::Logined);
+    EXPECT_EQ(net->isStopServer(), std::nullopt);
+    request();
+    EXPECT_EQ(fake->sent.back().msgId, cmd::get("auth", "update")->msg);
+}
+
+TEST_F(SystemMessagesTest, EmptyOrShortSystemMessagesAreIgnored) {
+    const char* names[] = {"frozenEx", "need_check", "login_debar", "ac_hint", "redirect_reply"};
+    for (const char* name : names) {
+        for (std::size_t bytes : {0u, 1u}) {
+            SCOPED_TRACE(std::string(name) + " of " + std::to_string(bytes) + " bytes");
+            loggedIn();
+            const int closes = fake->closes;
+            const std::uint32_t tag = request();
+            // Under a tag the client never used, and under the waiting request's.
+            fake->receive(cmd::get("sysmsg", name)->msg, 9999, eng::DataBuffer(bytes));
+            fake->receive(cmd::get("sysmsg", name)->msg, tag, eng::DataBuffer(bytes));
+            EXPECT_TRUE(links->boxes.empty());
+            EXPECT_TRUE(links->events.empty());
+            EXPECT_EQ(net->isStopServer(), std::nullopt);
+            EXPECT_EQ(links->autoLogin, std::nullopt);
+            EXPECT_EQ(net->getNetState(), NetState::Logined);
+            EXPECT_EQ(fake->closes, closes);
+            // The waiting request hears once that its answer could not be read (frozenEx
+            // is no answer: it waits on).
+            const bool answers = std::string(name) != "frozenEx";
+            ASSERT_EQ(replies.size(), answers ? 1u : 0u);
+            if (answers) {
+                EXPECT_EQ(replies[0].socket, 2);
+            }
+            net->Close();
+            fake->deliver();
+            replies.clear();
+            fake->connects.clear();
+        }
+    }
 }
 
 TEST_F(SystemMessagesTest, RefusedLoginsAndHintsCloseTheConnection) {
@@ -237,9 +296,9 @@ TEST_F(SystemMessagesTest, RefusedLoginsAndHintsCloseTheConnection) {
         {"login_debar",
          {{"mac_ice", 0}, {"login_flag", 3}, {"frozen_tm", 90}},
          sysmsg::temporaryFreezeText(1, 30)},
-        {"login_debar", Json::object(), "当前设备被冻结"},
+        {"login_debar", {{"mac_ice", 1}}, "当前设备被冻结"},
         {"ac_hint", {{"hint", "请更新"}}, "请更新"},
-        {"ac_hint", Json::object(), ""},
+        {"ac_hint", {{"hint", ""}}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,11 +306,7 @@ TEST_F(SystemMessagesTest, RefusedLoginsAndHintsCloseTheConnection) {
         links->boxes.clear();
         loginReplies.clear();
         login();
-        if (c.record.empty()) {
-            fake->receive(cmd::get("sysmsg", c.name)->msg, loginTag, eng::DataBuffer());
-        } else {
-            fake->system(c.name, c.record, loginTag);
-        }
+        fake->system(c.name, c.record, loginTag);
         EXPECT_EQ(net->getNetState(), NetState::Closing);
         EXPECT_EQ(net->isStopServer(), 10053);
         ASSERT_EQ(links->boxes.size(), 1u);

@@ -117,9 +117,29 @@ TEST_F(HotUpdate, AFirstRunTakesTheWholeArchive) {
     EXPECT_EQ(fetched("update.zip"), 1u);
     EXPECT_EQ(readFile(up() + "res/ui/b.json"), "{}");
     EXPECT_TRUE(exists(up() + "FistLogin.json"));
-    // The archive brought its list: no single file was fetched.
+    // The archive brought its list: no single file was fetched, and the server's list was
+    // read once only, for the archive's bounds.
     EXPECT_EQ(fetched("res/a.txt"), 0u);
-    EXPECT_EQ(fetched("LATEST.json"), 0u);
+    EXPECT_EQ(fetched("LATEST.json"), 1u);
+    // The archive is gone once installed.
+    EXPECT_FALSE(exists(up() + "update.zip"));
+}
+
+TEST_F(HotUpdate, TheArchiveIsHeldToTheSizeTheSignedListGivesIt) {
+    builtInList(0, 1);
+    site.setFiles(1, 1, {{"res/a.txt", "alpha"}});
+    eng::Json list = eng::Json::parse(site.versionListText());
+    list["archives"]["update.zip"]["size"] = 64;  // far less than the archive served
+    fake.route(kDownloadUrl + "LATEST.json",
+               FakeHttp::Reply{200, eng::crypto::sealText(list.dump(), site.key())});
+    runRoad(1);
+    EXPECT_FALSE(launched());
+    EXPECT_EQ(boxes(), 1u);
+    EXPECT_EQ(fetched("update.zip"), 5u);
+    EXPECT_EQ(fake.requests().back().url, kDownloadUrl + "update.zip");
+    EXPECT_EQ(fake.requests().back().maxBytes, 64u);
+    EXPECT_FALSE(exists(up() + "res/a.txt"));
+    EXPECT_FALSE(exists(up() + "update.zip"));
 }
 
 TEST_F(HotUpdate, IosInStoreReviewTakesNoArchive) {
@@ -185,6 +205,8 @@ class HostileUpdate : public HotUpdate {
         EXPECT_EQ(exists(up() + "FistLogin.json"), !firstRun);
         EXPECT_FALSE(exists(env.writable() + "escaped.txt"));
         EXPECT_FALSE(exists(up() + "escaped.txt"));
+        // A refused archive does not stay in the update folder.
+        EXPECT_FALSE(exists(up() + "update.zip"));
     }
     // Serves this archive, correctly signed, as the first run's archive.
     void serveArchive(const std::function<void(eng::archive::ZipWriter&)>& fill) {

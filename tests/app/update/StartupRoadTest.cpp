@@ -2,6 +2,7 @@
 #include "app/lobby/popui/popPrivacyLayer.h"
 #include "app/manager/LocalSettings.h"
 #include "app/models/MainGame.h"
+#include "config/StartupDocument.h"
 #include "mvc/AppBase.h"
 
 namespace {
@@ -151,6 +152,37 @@ TEST_F(StartupRoad, AWronglySignedDocumentIsRefusedAndTheNextAttemptFollows) {
     fw::LaunchUpdater::run();
     env.runFor(1);
     EXPECT_EQ(updater().attempts(), 2);
+    EXPECT_TRUE(launched());
+}
+
+TEST_F(StartupRoad, AnOlderValidlySignedDocumentCannotRollTheSettingsBack) {
+    eng::Json newer = site.document();
+    newer["serial"] = 7;
+    newer["DelayEnterTime"] = 3;
+    eng::Json older = site.document();
+    older["serial"] = 6;
+    older["DelayEnterTime"] = 9;
+    serveDocument();
+    // A start of the road served `doc`, run for `seconds`.
+    auto start = [&](const eng::Json& doc, float seconds) {
+        site.setDocument(doc);
+        fw::G::dropFrame();
+        fw::LaunchUpdater::run();
+        env.runFor(seconds);
+    };
+    start(newer, 1);
+    ASSERT_TRUE(launched());
+    EXPECT_EQ(fw::StartupDocument::keptSerial(), 7);
+
+    // The next start is served the document before it: every attempt refuses it.
+    start(older, 20);
+    EXPECT_FALSE(launched());
+    EXPECT_EQ(updater().screens().boxCount(), 1u);
+    EXPECT_EQ(fw::G::NetConfig().DelayEnterTime, 3);
+    EXPECT_EQ(fw::StartupDocument::keptSerial(), 7);
+
+    // The same serial again is no rollback (the splash advert holds it 3 s).
+    start(newer, 5);
     EXPECT_TRUE(launched());
 }
 

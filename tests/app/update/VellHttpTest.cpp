@@ -46,11 +46,11 @@ TEST_F(VellHttpTest, DownloadsReportProgressOnlyWithAKnownTotal) {
     auto progress = [&](std::int64_t total, std::int64_t now, const std::string&) {
         seen.push_back(std::to_string(now) + "/" + std::to_string(total));
     };
-    fw::VellHttp::downFile("http://h/known", env.writable() + "k.bin", done, progress);
+    fw::VellHttp::downFile("http://h/known", env.writable() + "k.bin", 1024, done, progress);
     env.runFrames(1);
-    fw::VellHttp::downFile("http://h/unknown", env.writable() + "u.bin", done, progress);
+    fw::VellHttp::downFile("http://h/unknown", env.writable() + "u.bin", 1024, done, progress);
     env.runFrames(1);
-    fw::VellHttp::downFile("http://h/missing", env.writable() + "m.bin", done, progress);
+    fw::VellHttp::downFile("http://h/missing", env.writable() + "m.bin", 1024, done, progress);
     env.runFrames(1);
     // The body of the 404 answer arrives like any other.
     EXPECT_EQ(seen,

@@ -60,6 +60,22 @@ TEST(VersionList, ServerListsAreCheckedWhole) {
     for (const auto& text : bad) EXPECT_FALSE(fw::decodeRemoteVersionList(text)) << text;
 }
 
+TEST(VersionList, ServerListsMayBoundTheirArchives) {
+    const std::string head = R"({"version": 5, "cpp_version": 1, "files": {}, "archives": )";
+    auto l = fw::decodeRemoteVersionList(
+        head +
+        R"({"update.zip": {"size": 900, "unpacked": 4000}, "update_ios.zip": {"unpacked": 7}}})");
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->archives.at("update.zip"), (fw::ArchiveBound{900, 4000}));
+    EXPECT_EQ(l->archives.at("update_ios.zip"), (fw::ArchiveBound{std::nullopt, 7}));
+    EXPECT_EQ(fw::decodeRemoteVersionList(l->toJson().dump())->archives, l->archives);
+    for (const char* bad :
+         {R"([])", R"({"update.zip": {"size": 9}})", R"({"update.zip": {"unpacked": -1}})",
+          R"({"update.zip": {"unpacked": 5, "size": "9"}})"}) {
+        EXPECT_FALSE(fw::decodeRemoteVersionList(head + bad + "}")) << bad;
+    }
+}
+
 TEST(VersionList, DifferencesFollowTheMd5s) {
     VersionList local;
     local.files = {{"same", {"1", "", 0}}, {"changed", {"2", "", 0}}, {"gone", {"3", "", 0}}};

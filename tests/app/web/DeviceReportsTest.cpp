@@ -147,6 +147,23 @@ TEST_F(IosReports, TheDeviceIdIsAskedOnceAndSentWithTheFixedValues) {
     EXPECT_TRUE(o.ok);
 }
 
+TEST_F(IosReports, ATokenThatNeverComesFailsTheRiskReportWithoutAPost) {
+    bridge.onIos("getSecurityDeviceToken", [this](const Json&, const auto&) {
+        bridge.listenerOf("registerGetDeviceTokenHandler")(Json::object());
+        return Json();
+    });
+    Outcome o;
+    reports().postAliYunDeviceToken(record(o));
+    env.runFor(20);
+    EXPECT_TRUE(requestsOf("getdevicerisknew").empty());
+    EXPECT_EQ(o.calls, 1);
+    EXPECT_FALSE(o.ok);
+    reports().postAliYunDeviceToken();
+    env.runFor(20);
+    EXPECT_TRUE(requestsOf("getdevicerisknew").empty());
+    EXPECT_TRUE(logs.contains("请检查网络重启应用"));
+}
+
 TEST_F(IosReports, FiveFailuresWithoutASuccessStopEveryLaterReport) {
     failPosts("getshuzilmlogin");
     Outcome o;

@@ -256,7 +256,7 @@ TEST_F(NativeCallsTest, TheIosTokenIsAskedAgainAfterAPauseUntilAnAnswerCarriesOn
     EXPECT_EQ(bridge.count("PopAppraise"), 2u);
 }
 
-TEST_F(NativeCallsTest, AHostThatNeverGivesATokenIsAskedFiveTimesThenTheCallerGetsNothing) {
+TEST_F(NativeCallsTest, AHostThatNeverGivesATokenIsAskedFiveTimesThenTheCallerHearsOfIt) {
     TargetScope ios(eng::platform::kIPhone);
     // A host answering at once without a token must not be asked without end.
     bridge.onIos("getSecurityDeviceToken", [this](const Json&, const auto&) {
@@ -264,10 +264,13 @@ TEST_F(NativeCallsTest, AHostThatNeverGivesATokenIsAskedFiveTimesThenTheCallerGe
         return Json();
     });
     std::vector<std::string> tokens;
-    tools::getIosAliyunDeviceToken([&](const std::string& t) { tokens.push_back(t); });
+    int failures = 0;
+    tools::getIosAliyunDeviceToken([&](const std::string& t) { tokens.push_back(t); },
+                                   [&] { ++failures; });
     env.runFor(20.f);
     EXPECT_EQ(bridge.count("getSecurityDeviceToken"), 5u);
-    EXPECT_EQ(tokens, std::vector<std::string>{""});
+    EXPECT_TRUE(tokens.empty());  // never an empty token
+    EXPECT_EQ(failures, 1);
 }
 
 // ---- install channel and device identifiers

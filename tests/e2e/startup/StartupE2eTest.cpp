@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "G.h"
+#include "RoadOnTheWire.h"
 #include "app/update/LaunchUpdater.h"
 #include "app/update/Updater.h"
 #include "app/update/VersionList.h"
@@ -23,58 +24,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using wiretest::readFile;
 
-// The road in this process against the stand-in on loopback, over real HTTP.
-class StandinRoad : public ::testing::Test {
+// The road against the stand-in update server.
+class StandinRoad : public wiretest::RoadOnTheWire {
   protected:
-    explicit StandinRoad(int target)
-        : targetScope(target),
-          bridgeScope(bridge),
-          host(env.director()),
-          site(eng::crypto::SigningKey::generate()),
-          server(site) {
-        fw::G::resetProcessForTests();
-        env.files().setPackageRoot(env.writable() + "package/");
-        env.files().setSearchPaths({env.writable() + "up/", ""});
-        fs::create_directories(env.writable() + "up/");
-        // The package holds the layouts of the login scene that the road ends on.
-        for (const char* layout : {"denglu/login.json", "popup/popPrivacy/popPrivacyLayer.json"}) {
-            fs::path to = env.writable() + "package/res/" + layout;
-            fs::create_directories(to.parent_path());
-            fs::copy_file(fwtest::TestEnv::sourceDir() + "/res/" + layout, to);
-        }
-        fw::NetSettings settings;
-        settings.startupPublicKey = site.key().publicKey().toBase64();
-        fw::G::NetConfig() = fw::NetConfig::build(1, 1, settings);
+    explicit StandinRoad(int target) : RoadOnTheWire(target), server(site) {
         fw::G::NetConfig().configVellUrl = {server.documentUrl()};
-        bridge.onAndroid("checkNetworkConnected", [](const std::vector<eng::Json>&,
-                                                     const eng::NativeBridge::TextCallback& cb) {
-            cb("true");
-            return eng::Json();
-        });
-    }
-    ~StandinRoad() override { fw::G::resetProcessForTests(); }
-
-    bool runUntilLaunched() {
-        for (int i = 0; i < 3000; ++i) {
-            auto* u = fw::LaunchUpdater::current();
-            if (u && u->finished() && fw::G::hasApp()) return true;
-            eng::http::waitForActivity(5);
-            env.runFrames(1);
-        }
-        return false;
     }
 
-    eng::platform::TargetScope targetScope;
-    fwtest::TestEnv env;
-    eng::FakeBridge bridge;
-    eng::BridgeScope bridgeScope;
-    eng::HeadlessHost host;
-    standin::UpdateSite site;
     standin::UpdateServer server;
 };
 

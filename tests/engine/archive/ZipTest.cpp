@@ -5,6 +5,7 @@
 #include <functional>
 #include <iterator>
 
+#include "engine/archive/CentralDirectory.h"
 #include "engine/archive/EntryName.h"
 #include "engine/archive/Zip.h"
 #include "support/TestEnv.h"
@@ -107,6 +108,59 @@ TEST_F(ZipExtract, BoundsTheTotalSizeAndTheEntryCount) {
     EXPECT_FALSE(extractZip(zip, dest(), {.maxEntries = 1}));
     EXPECT_FALSE(fs::exists(dest()));
     EXPECT_TRUE(extractZip(zip, dest(), {.maxTotalBytes = 1200, .maxEntries = 2}));
+}
+
+TEST_F(ZipExtract, ANulInANameRefusesTheArchiveWhateverTheLibraryMakesOfIt) {
+    // The library would hand this name over as "res/a b.txt".
+    auto zip = zipWith([](ZipWriter& w) {
+        w.addFile("ok.txt", "1");
+        w.addFile("res/a~b.txt", "x");
+    });
+    std::string bytes = readFile(zip);
+    const std::string marked = "res/a~b.txt";
+    for (auto at = bytes.find(marked); at != std::string::npos; at = bytes.find(marked, at)) {
+        bytes[at + 5] = '\0';
+    }
+    std::ofstream(zip, std::ios::binary | std::ios::trunc) << bytes;
+    auto stored = readStoredNames(zip);
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 2u);
+    EXPECT_EQ((*stored)[1].name, std::string("res/a\0b.txt", 11));
+    auto r = extractZip(zip, dest());
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find("NUL"), std::string::npos) << r.error;
+    EXPECT_FALSE(fs::exists(dest()));
+}
+
+TEST_F(ZipExtract, AnEntryThatInflatesFarBeyondItsPackedSizeIsRefusedBeforeWriting) {
+    auto bomb = zipWith([](ZipWriter& w) { w.addFile("zeros.bin", std::string(8 << 20, '\0')); });
+    ASSERT_LT(fs::file_size(bomb), 64u << 10);
+    auto r = extractZip(bomb, dest());
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find("ratio"), std::string::npos) << r.error;
+    EXPECT_FALSE(fs::exists(dest()));
+    EXPECT_TRUE(extractZip(bomb, dest(), {.maxRatio = 0}));
+
+    // Small entries are not held to the ratio, however well they pack.
+    auto small =
+        zipWith([](ZipWriter& w) { w.addFile("zeros.bin", std::string(512 << 10, '\0')); });
+    EXPECT_TRUE(extractZip(small, env.writable() + "small/"));
+}
+
+TEST(StoredNames, ReadsThePlainAndTheZip64Directory) {
+    const std::string corpus = fwtest::TestEnv::sourceDir() + "/fuzz/corpus/zip_archive/";
+    for (const char* seed : {"plain.zip", "zip64.zip"}) {
+        SCOPED_TRACE(seed);
+        auto stored = readStoredNames(corpus + seed);
+        ASSERT_TRUE(stored);
+        ASSERT_EQ(stored->size(), 2u);
+        EXPECT_EQ((*stored)[1].name, "res/ui/a.json");
+        fwtest::TestEnv env;
+        auto r = extractZip(corpus + seed, env.writable() + "out/");
+        ASSERT_TRUE(r) << r.error;
+        EXPECT_EQ(readFile(env.writable() + "out/res/ui/a.json"), std::string(300, 'a'));
+    }
+    EXPECT_FALSE(readStoredNames(corpus + "cut_off.zip"));
 }
 
 TEST_F(ZipExtract, DamagedOrForeignInputLeavesNoDestination) {

@@ -1,13 +1,10 @@
 #include "standin/update/UpdateServer.h"
 
-#include <httplib.h>
-
-#include <chrono>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "engine/http/FakeHttp.h"
+#include "standin/update/LoopbackHttp.h"
 
 namespace standin {
 
@@ -23,41 +20,26 @@ std::optional<std::string> sitePath(const std::string& requestPath) {
 }
 
 struct UpdateServer::Impl {
-    explicit Impl(UpdateSite& s) : site(s) {
-        server.set_keep_alive_max_count(1);
-        server.Get(R"(/download/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-            auto path = sitePath(req.path);
-            UpdateSite::Reply r = site.handle(path.value_or(""));
-            if (r.delaySeconds > 0) {
-                std::this_thread::sleep_for(std::chrono::duration<double>(r.delaySeconds));
-            }
-            res.status = r.status;
-            res.set_content(r.body, r.contentType.c_str());
-        });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running() && port > 0) std::this_thread::yield();
-    }
-    ~Impl() {
-        server.stop();
-        if (thread.joinable()) thread.join();
-    }
+    explicit Impl(UpdateSite& s)
+        : http([&s](httplib::Server& server) {
+              server.Get(R"(/download/.*)",
+                         [&s](const httplib::Request& req, httplib::Response& res) {
+                             answerFromSite(s, sitePath(req.path).value_or(""), res);
+                         });
+          }) {}
 
-    UpdateSite& site;
-    httplib::Server server;
-    int port = -1;
-    std::thread thread;
+    LoopbackHttp http;
 };
 
 UpdateServer::UpdateServer(UpdateSite& site) : impl_(std::make_unique<Impl>(site)) {}
 UpdateServer::~UpdateServer() = default;
 
 int UpdateServer::port() const {
-    return impl_->port;
+    return impl_->http.port();
 }
 
 std::string UpdateServer::origin() const {
-    return "http://127.0.0.1:" + std::to_string(port());
+    return impl_->http.origin();
 }
 
 std::string UpdateServer::downloadUrl(const std::string& folder) const {

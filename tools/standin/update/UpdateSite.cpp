@@ -106,25 +106,34 @@ std::string UpdateSite::signedText(const std::string& payload, bool wrongKey) co
     return eng::crypto::sealText(payload, wrongKey ? otherKey_ : key_);
 }
 
-std::string UpdateSite::listText(bool hostile) const {
+std::string UpdateSite::listText(bool hostile, bool declareArchives) const {
     Json files = Json::object();
+    std::uint64_t unpacked = 0;
     for (const auto& [path, bytes] : files_) {
         files[path] = {{"md5", eng::crypto::md5Hex(bytes)},
                        {"sha256", eng::crypto::sha256Hex(bytes)},
                        {"size", bytes.size()}};
+        unpacked += bytes.size();
     }
     if (hostile) {
         files["../escaped.txt"] = {{"md5", eng::crypto::md5Hex("x")},
                                    {"sha256", eng::crypto::sha256Hex("x")},
                                    {"size", 1}};
     }
-    return eng::json::pretty(
-        {{"version", number(version_)}, {"cpp_version", number(cppVersion_)}, {"files", files}});
+    Json list = {
+        {"version", number(version_)}, {"cpp_version", number(cppVersion_)}, {"files", files}};
+    if (declareArchives) {
+        // The archives hold every file and the list without this member.
+        unpacked += listText(false, false).size();
+        list["archives"] = {{"update.zip", {{"unpacked", unpacked}}},
+                            {"update_ios.zip", {{"unpacked", unpacked}}}};
+    }
+    return eng::json::pretty(list);
 }
 
 std::string UpdateSite::versionListText() const {
     std::lock_guard lock(mutex_);
-    return listText(false);
+    return listText(false, true);
 }
 
 // The whole update set with its version list, as the archive of a first run.
@@ -136,7 +145,7 @@ std::string UpdateSite::archiveBytes(bool hostile) const {
     {
         eng::archive::ZipWriter w(tmpl);
         for (const auto& [path, bytes] : files_) w.addFile(path, bytes);
-        w.addFile("LATEST.json", listText(false));
+        w.addFile("LATEST.json", listText(false, false));
         if (hostile) w.addFile("../escaped.txt", "x");
         w.close();
     }
@@ -163,7 +172,7 @@ UpdateSite::Reply UpdateSite::handle(const std::string& path) {
         r.body = signedText(eng::json::pretty(document_), wrongKey);
     } else if (path == "LATEST.json") {
         r.contentType = "text/plain";
-        r.body = signedText(listText(fault == Fault::HostileList), wrongKey);
+        r.body = signedText(listText(fault == Fault::HostileList, true), wrongKey);
     } else if (path == "update.zip" || path == "update_ios.zip") {
         r.body = archiveBytes(fault == Fault::HostileArchive);
         served_[path] = r.body;

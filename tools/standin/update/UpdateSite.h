@@ -69,7 +69,8 @@ class UpdateSite {
     std::string archiveBytes(bool hostile) const;
     std::string signedText(const std::string& payload, bool wrongKey) const;
     std::string signature(const std::string& bytes, bool wrongKey) const;
-    std::string listText(bool hostile) const;
+    // The served list declares what the archives unpack to; the archived copy does not.
+    std::string listText(bool hostile, bool declareArchives) const;
 
     mutable std::mutex mutex_;
     eng::crypto::SigningKey key_;

@@ -4,6 +4,7 @@
 #include "app/language/ToastProbe.h"
 #include "app/manager/ShareBonusDataMgr.h"
 #include "app/models/MainGame.h"
+#include "config/NetConfig.h"
 
 namespace {
 
@@ -50,6 +51,14 @@ TEST_F(Dividends, EachBossIsActivatedOnceAndTheListIsStoredWhole) {
     ASSERT_EQ(flags.size(), 40u);
     EXPECT_EQ(flags[2], true);
     EXPECT_EQ(flags[0], false);
+}
+
+TEST_F(Dividends, StoreReviewModeStoresNothingOnTheServer) {
+    fw::G::NetConfig().AppStoreReview = true;
+    EXPECT_TRUE(bonus().activateZombie(3));
+    EXPECT_TRUE(bonus().getActivateZombieList()[2]);
+    EXPECT_TRUE(sentOf("data", "upload").empty());
+    fw::G::NetConfig().AppStoreReview = false;
 }
 
 TEST_F(Dividends, TheServerHearsOfTheFullSetOnlyWithinTheActivationLevel) {

@@ -32,13 +32,23 @@ class DayChangeTest : public fwtest::DataFixture {
     std::optional<fw::DayChange> change;
 };
 
-TEST_F(DayChangeTest, TheDeviceClockServesUntilTheFirstSyncButMovesNoDay) {
-    env.clock().setWall(kMidnightUtc);
-    EXPECT_DOUBLE_EQ(base->getServerTime(), kMidnightUtc);
+TEST_F(DayChangeTest, WithoutASyncTheDeviceClocksMidnightChangesTheDay) {
+    // Store-review mode never syncs: the device's clock counts UTC days.
+    env.clock().setWall(kMidnightUtc - 0.5);
+    EXPECT_DOUBLE_EQ(base->getServerTime(), kMidnightUtc - 0.5);
     EXPECT_FALSE(base->curDay);
-    EXPECT_FALSE(tick(0.5));
-    env.clock().setWall(kMidnightUtc + 86400);
-    EXPECT_FALSE(tick(1));
+    EXPECT_FALSE(tick(0));
+    base->todayWatchVideoAcc = 4;
+    env.clock().setWall(kMidnightUtc + 0.5);
+    EXPECT_TRUE(tick(0));
+    EXPECT_EQ(base->todayWatchVideoAcc, 0);
+    EXPECT_EQ(base->curDay, kDay);
+    env.clock().setWall(kMidnightUtc + 1.5);
+    EXPECT_FALSE(tick(0));
+    // A day held: the next day counts even when no tick falls in its first second.
+    env.clock().setWall(kMidnightUtc + 86400 + 200);
+    EXPECT_TRUE(tick(0));
+    EXPECT_EQ(base->curDay, kDay + 1);
 }
 
 TEST_F(DayChangeTest, FourPmUtcIsTheFirstSecondOfTheGamesNextDay) {

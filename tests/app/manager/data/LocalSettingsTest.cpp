@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "Entry.h"
 #include "app/manager/LocalSettings.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Random.h"
 #include "engine/host/Host.h"
 #include "support/TestEnv.h"
@@ -242,6 +244,12 @@ TEST_F(LocalSettingsTest, AWriteKilledHalfwayLeavesTheOldOrTheNewFile) {
         const Json& kept = (*parsed)["1001"]["messageTime"];
         EXPECT_TRUE(kept == blobA || kept == blobB) << "round " << round;
     }
+    // What the kills left of their temporary files goes at the next start.
+    fw::Entry::removeStaleWrites();
+    for (const auto& name : env.files().listFiles(env.files().getWritablePath())) {
+        EXPECT_FALSE(eng::FileUtils::isTemporaryName(name)) << name;
+    }
+    EXPECT_TRUE(eng::json::parse(fileText()));
 }
 
 }  // namespace

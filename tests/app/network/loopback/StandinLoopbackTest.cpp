@@ -7,6 +7,8 @@
 #include "app/network/NetClient.h"
 #include "app/network/NetTestSupport.h"
 #include "app/network/SystemMessages.h"
+#include "engine/base/Log.h"
+#include "engine/net/Framing.h"
 #include "engine/net/NativeConnection.h"
 #include "engine/scene/Scene.h"
 #include "standin/game/GameServer.h"
@@ -193,6 +195,57 @@ TEST_F(StandinLoopback, ALateReplyTimesOutAndAGarbledStreamCloses) {
     auto broken = request("auth", "update");
     EXPECT_EQ(broken->socket, 0);
     EXPECT_EQ(broken->code, eng::socketcode::kProtocol);
+}
+
+// ---- a server that misbehaves
+
+TEST_F(StandinLoopback, AnEmptySystemMessageUnderAStrangeTagIsIgnored) {
+    ASSERT_TRUE(login(record())->data);
+    for (const char* name : {"login_debar", "ac_hint", "need_check", "frozenEx"}) {
+        SCOPED_TRACE(name);
+        server.lastSession()->sendRaw(cmd::get("sysmsg", name)->msg, 4242, eng::DataBuffer());
+        // Answered after the message: when it comes, the message was read and dropped.
+        auto after = request("auth", "update");
+        ASSERT_TRUE(after && after->data);
+        EXPECT_TRUE(links->boxes.empty());
+        EXPECT_EQ(net->isStopServer(), std::nullopt);
+        EXPECT_EQ(links->autoLogin, std::nullopt);
+        EXPECT_EQ(net->getNetState(), NetState::Logined);
+    }
+    EXPECT_EQ(server.accepted(), 1u);
+}
+
+TEST_F(StandinLoopback, AFrameCutShortByACloseIsLoggedAndTheLobbyReconnectsAtOnce) {
+    ASSERT_TRUE(login(record())->data);
+    links->lobby = true;
+    eng::logging::Capture log;
+    // A header announcing 100 bytes, 10 of them, and the end of the connection.
+    std::vector<std::uint8_t> cut(eng::kFrameHeaderSize + 10, 0);
+    eng::writeFrameHeader(cut.data(), {100, cmd::get("auth", "update")->msg, 0});
+    server.lastSession()->sendBytes(cut);
+    server.lastSession()->close();
+    // No request waits and none is made: the lobby takes the connection up by itself.
+    ASSERT_TRUE(pumpUntil([&] { return links->baseData.size() == 1; }));
+    EXPECT_TRUE(log.contains("the connection ended inside a message, after 22 of its bytes"));
+    EXPECT_TRUE(log.contains("socket: the connection was lost"));
+    EXPECT_EQ(server.accepted(), 2u);
+    EXPECT_EQ(net->getNetState(), NetState::Logined);
+    EXPECT_TRUE(links->boxes.empty());
+}
+
+TEST_F(StandinLoopback, TheLoginAfterARealNameCertificationIsSentAndAnswered) {
+    server.once("auth", "login", script::system("need_check", {{"uid", 77}, {"real_name", 1}}));
+    auto demanded = login(record());
+    ASSERT_TRUE(demanded);
+    EXPECT_EQ(demanded->socket, 2);
+    EXPECT_EQ(links->events, std::vector<std::string>{"openRealNameCheck"});
+    EXPECT_EQ(net->getNetState(), NetState::Connected);
+    // The certification succeeded: the login road logs in again.
+    auto after = login(record());
+    ASSERT_TRUE(after && after->data) << (after ? after->status : "no reply");
+    EXPECT_EQ(net->getNetState(), NetState::Logined);
+    EXPECT_EQ(server.accepted(), 1u);  // on the connection that stayed open
+    ASSERT_TRUE(request("auth", "update")->data);
 }
 
 class StandinRedirect : public StandinLoopback {
