@@ -83,6 +83,14 @@ const std::map<std::string, Args>& arguments() {
              return fw::EventArgs::of(eng::Json{{"landIdx", 1}, {"hardworkingCount", 1}},
                                       fw::PopupCallback{}, nullptr, std::function<void(int)>{});
          }},
+        {"app.lobby.popui.FruitMarketSubmitLayer",
+         [] {
+             return fw::EventArgs::of(eng::Json::array(
+                 {{{"id", 101}, {"name", "柿子"}, {"imagePath", "item/fruit/shizi.png"}},
+                  {{"name", "柿子树"}}}));
+         }},
+        {"app.lobby.popui.FruitsBookUnlockLayer",
+         [] { return fw::EventArgs::of(eng::NodePtr{}, true, 104, std::function<void()>{}); }},
         {"app.lobby.popui.qinlaozhi", [] { return fw::EventArgs::of(100, false); }},
         {"app.lobby.popui.MyWithdrawalsRecordLayer", [] { return fw::EventArgs::of(1); }},
         {"app.public.LoadingView", [] { return fw::EventArgs::of(fw::LoadingView::Options{}); }},

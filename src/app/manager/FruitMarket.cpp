@@ -13,12 +13,20 @@ std::int64_t whole(const Json& row, const char* key) {
     return eng::json::getInt(row, key);
 }
 
+// The day's list in a record (Json or const Json): a pair's first element; a short list of
+// rows is the list itself.
+template <class J>
+J* dayList(J& record) {
+    if (!record.is_array()) return nullptr;
+    if (record.size() <= 2 && !record.empty() && record[0].is_array()) return &record[0];
+    return &record;
+}
+
 }  // namespace
 
 Json FruitMarket::dayRows(const Json& record) {
-    if (!record.is_array()) return Json::array();
-    if (record.size() > 2) return record;
-    return !record.empty() && record[0].is_array() ? record[0] : Json::array();
+    const Json* list = dayList(record);
+    return list ? *list : Json::array();
 }
 
 bool FruitMarket::complete(const Json& row) {
@@ -49,9 +57,8 @@ void FruitMarket::getFruitMarkInfo() {
 }
 
 Json* FruitMarket::rowOf(int fruitId) {
-    Json* list = &FruitMarkInfo;
-    if (list->is_array() && list->size() <= 2) list = list->empty() ? nullptr : &(*list)[0];
-    if (!list || !list->is_array()) return nullptr;
+    Json* list = dayList(FruitMarkInfo);
+    if (!list) return nullptr;
     for (Json& row : *list) {
         if (whole(row, "fruit_id") == fruitId) return &row;
     }
@@ -59,8 +66,10 @@ Json* FruitMarket::rowOf(int fruitId) {
 }
 
 Json FruitMarket::getInfoByFruitId(int fruitId) const {
-    const Json* row = const_cast<FruitMarket*>(this)->rowOf(fruitId);
-    return row ? *row : Json();
+    for (const Json& row : dayRows(FruitMarkInfo)) {
+        if (whole(row, "fruit_id") == fruitId) return row;
+    }
+    return nullptr;
 }
 
 void FruitMarket::setSaleFruitCount(int fruitId, std::int64_t nowCount) {
@@ -93,6 +102,16 @@ void FruitMarket::sendFruitParkDown(std::function<void()> done) {
             }
             if (done) done();
         }));
+}
+
+void FruitMarket::sendSubmit(int fruitId, std::int64_t kilograms, links::ReplyFn done) {
+    const bool top = exp_bazaar >= kTopLevel;
+    sendMarketCommand(top ? "bazaar" : "exp_bazaar", "buy",
+                      Json{{"fruit_id", fruitId}, {"count", kilograms}}, std::move(done));
+}
+
+void FruitMarket::sendClaim(int fruitId, links::ReplyFn done) {
+    sendMarketCommand("bazaar", "receive", Json{{"fruit_id", fruitId}}, std::move(done));
 }
 
 std::int64_t FruitMarket::getGoodsNum(int fruitId) const {

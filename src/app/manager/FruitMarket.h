@@ -30,8 +30,9 @@ class FruitMarket {
     // The collection-task level.
     int exp_bazaar = kFirstLevel;
 
-    // The day's rows of a record: one of more than two elements is the list itself, any
-    // other a pair whose first is the list.
+    // The day's rows of a record: one of more than two elements is the list itself, one
+    // of one or two lists a pair whose first is the day's list, and a list of one or two
+    // rows the list itself.
     static eng::Json dayRows(const eng::Json& record);
     static bool complete(const eng::Json& row);
     static bool settled(const eng::Json& row);
@@ -48,6 +49,11 @@ class FruitMarket {
     bool backIsFruitMarkpoint() const;
     // Settles the completed day below level 9, then `done`; a refusal calls nothing.
     void sendFruitParkDown(std::function<void()> done);
+    // Hands `kilograms` of a fruit over to its task: bazaar.buy at level 9, exp_bazaar.buy
+    // below it; the reply goes to `done` as it came.
+    void sendSubmit(int fruitId, std::int64_t kilograms, links::ReplyFn done);
+    // Claims a complete task's reward at level 9 (bazaar.receive).
+    void sendClaim(int fruitId, links::ReplyFn done);
     // Reloads the market's data after a refused submit.
     void refreshGameData() { getFruitMarkInfo(); }
 

@@ -211,7 +211,9 @@ TEST_F(Offers, EachSpeedUpVariantShowsItsOfferAndAnswersItsWay) {
             EXPECT_TRUE(asked.empty());
         }
         EXPECT_EQ(answers.heard(), (std::vector<std::pair<bool, bool>>{c.answer}));
-        if (c.task) EXPECT_EQ(taskCount(*c.task), before + 1);
+        if (c.task) {
+            EXPECT_EQ(taskCount(*c.task), before + 1);
+        }
         EXPECT_EQ(ware().getFoodCount(1001), 5) << "the popup takes no wheat itself";
     }
 }
