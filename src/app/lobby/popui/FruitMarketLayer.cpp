@@ -15,6 +15,7 @@
 #include "app/tools/Formatting.h"
 #include "app/tools/Utilities.h"
 #include "app/widgets/RichTextFormat.h"
+#include "engine/base/Geometry.h"
 #include "engine/ui/Widget.h"
 #include "mvc/AppBase.h"
 #include "mvc/Bus.h"
@@ -27,6 +28,7 @@ namespace {
 const RegisterView<FruitMarketLayer> registration(FruitMarketLayer::kPath);
 
 constexpr const char* kHintLine = "hintLine";
+constexpr float kHintFont = 20, kHintWrap = 290, kHintLineHeight = 28, kHintSection = 40;
 const eng::Color3B kSettledTint{180, 180, 180};
 const eng::Color3B kPlain{255, 255, 255};
 
@@ -123,8 +125,16 @@ void FruitMarketLayer::onCreate(const EventArgs&) {
         if (eng::Node* s = slot(i)) s->setVisible(false);
     }
     if (eng::Node* text = farmui::child(bg, "bubble.text")) {
-        auto line = offerui::lineInPlaceOf(text, 0, "", {0.5f, 0.5f});
-        if (line) line->setName(kHintLine);
+        // The bubble's line wraps at 290 points, 28 a line, from the text area's top left.
+        auto line = RichTextFormat::create(kHintFont, kHintWrap, std::nullopt, kHintLineHeight,
+                                           kHintSection, eng::Color3B{91, 55, 24});
+        line->setName(kHintLine);
+        line->setAnchorPoint({0, 1});
+        const eng::Size area = text->getContentSize();
+        line->setPosition(text->getPositionX() - area.width / 2,
+                          text->getPositionY() + area.height / 2);
+        text->setVisible(false);
+        text->getParent()->addChild(line);
     }
     farmui::setVisible(bg, "bubble", false);
     connections.push_back(G::app().on(kPassTime, [this](long long s) { passTime(s); }));
