@@ -1,6 +1,7 @@
 // Encode and decode of three records of the game protocol (the login request, a system
-// notice, the login reply) by the record codec, beside protobuf-lite encoding the same
-// fields, and a memcpy of the codec's bytes as the ceiling.
+// notice, the login reply with the base record) by the record codec, beside protobuf-lite
+// encoding the same fields, a memcpy of the codec's bytes as the ceiling, and a copy of the
+// decoded JSON record (what making and freeing the record alone costs).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -155,6 +156,19 @@ void CodecDecode(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bytes.getSize());
 }
 
+// Copying the decoded record and freeing the copy: what making and freeing its JSON costs,
+// the least any decoder into JSON records pays.
+void JsonCopy(benchmark::State& state) {
+    const Record& r = kRecords[state.range(0)];
+    const fw::Schema* s = fw::climsg::find(r.schema);
+    const Json decoded = fw::codec::parseBuffer2(s, 1, fw::codec::makeBuffer(s, r.json()));
+    for (auto _ : state) {
+        Json copy = decoded;
+        benchmark::DoNotOptimize(copy);
+    }
+    state.SetLabel(r.schema);
+}
+
 template <class Message>
 void ProtoEncode(benchmark::State& state, Message (*make)()) {
     const Message m = make();
@@ -194,6 +208,7 @@ void Memcpy(benchmark::State& state) {
 
 BENCHMARK(CodecEncode)->DenseRange(0, 2);
 BENCHMARK(CodecDecode)->DenseRange(0, 2);
+BENCHMARK(JsonCopy)->DenseRange(0, 2);
 BENCHMARK_CAPTURE(ProtoEncode, auth_login_req, protoLoginRequest);
 BENCHMARK_CAPTURE(ProtoEncode, sysmsg_system_notic_resp, protoNotice);
 BENCHMARK_CAPTURE(ProtoEncode, auth_login_resp, protoLoginReply);

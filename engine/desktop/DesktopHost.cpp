@@ -5,9 +5,13 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/base/ErrorTrap.h"
@@ -43,6 +47,29 @@ std::optional<KeyCode> keyFor(SDL_Keycode key) {
         default:
             return std::nullopt;
     }
+}
+
+// The name of the OpenGL implementation behind an OpenGL renderer when it draws on the CPU
+// (Mesa's llvmpipe and softpipe, the old software rasteriser, and the like); empty for a
+// GPU and for renderers of other kinds.
+std::string softwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return {};
+    if (std::string_view(info.name).find("opengl") == std::string_view::npos) return {};
+    if (!SDL_GL_GetCurrentContext()) return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return {};
+    std::string text(reinterpret_cast<const char*>(name));
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    for (const char* cpu : {"llvmpipe", "softpipe", "software", "swrast"}) {
+        if (lower.find(cpu) != std::string::npos) return text;
+    }
+    return {};
 }
 
 }  // namespace
@@ -81,17 +108,41 @@ struct DesktopHost::Impl {
         if (subsystems) SDL_QuitSubSystem(subsystems & ~SDL_INIT_VIDEO);
     }
 
-    bool openWindow() {
+    bool createWindow() {
         window =
             SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              options.width, options.height, SDL_WINDOW_RESIZABLE);
-        if (!window) return false;
-        SDL_SetWindowMinimumSize(window, 150, 150);
+        if (window) SDL_SetWindowMinimumSize(window, 150, 150);
+        return window != nullptr;
+    }
+
+    // The GPU's renderer where there is a GPU. Where OpenGL itself draws on the CPU (a
+    // virtual display, no graphics driver) its pool of drawing threads costs several times
+    // what SDL's software renderer does, so that one draws instead, into the window's own
+    // framebuffer (not into a texture of yet another OpenGL renderer). A renderer named in
+    // SDL_RENDER_DRIVER is used as it is.
+    bool openWindow() {
+        if (!createWindow()) return false;
+        const bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
         if (!options.softwareRenderer) {
+            // Should OpenGL turn out to draw on the CPU, it starts no pool of threads for
+            // the moment it is tried (unless the user asked for one).
+            if (!named) ::setenv("LP_NUM_THREADS", "0", 0);
             sdl = SDL_CreateRenderer(window, -1,
                                      SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+            if (const std::string gl = sdl && !named ? softwareGl(sdl) : ""; !gl.empty()) {
+                logInfo("desktop: OpenGL draws on the CPU here (" + gl +
+                        "): SDL's software renderer draws instead");
+                SDL_DestroyRenderer(sdl);
+                sdl = nullptr;
+                SDL_DestroyWindow(window);
+                if (!createWindow()) return false;
+            }
         }
-        if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (!sdl) {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        }
         return sdl != nullptr;
     }
 
@@ -351,30 +402,30 @@ void DesktopHost::step(float dt) {
 }
 
 int DesktopHost::run(const RunOptions& options) {
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    auto seconds = [frequency] {
-        return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
-    };
-    const double pace = std::max(1e-3, static_cast<double>(options.frameSeconds));
-    double last = seconds();
-    double next = last + pace;
+    using clock = std::chrono::steady_clock;
+    const auto pace = std::chrono::duration_cast<clock::duration>(
+        std::chrono::duration<double>(std::max(1e-3, static_cast<double>(options.frameSeconds))));
+    auto last = clock::now();
+    auto next = last + pace;
     for (std::uint64_t n = 0; !isQuitting() && (options.frames == 0 || n < options.frames); ++n) {
         pollEvents();
         if (isQuitting()) break;
         float dt = options.frameSeconds;
         if (options.realtime && n > 0) {
-            double now = seconds();
+            const auto now = clock::now();
             // A long stall (a debugger, a dragged window) counts as one slow frame.
-            dt = static_cast<float>(std::min(0.1, now - last));
+            dt = static_cast<float>(
+                std::min(0.1, std::chrono::duration<double>(now - last).count()));
             last = now;
         }
         step(dt);
         if (!options.realtime) continue;
-        double now = seconds();
-        if (next > now) SDL_Delay(static_cast<Uint32>((next - now) * 1000.0));
+        // The next frame is due at the 60 Hz deadline (no present waits for the screen's
+        // refresh); until then the network is served as it becomes ready.
+        idleUntil(next);
         next += pace;
         // Fallen behind: start the pace again from now rather than rushing to catch up.
-        if (seconds() - next > pace) next = seconds() + pace;
+        if (clock::now() - next > pace) next = clock::now() + pace;
     }
     return 0;
 }

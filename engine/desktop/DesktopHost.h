@@ -24,7 +24,9 @@ struct DesktopOptions {
     int width = 375;
     int height = 667;
     std::string title = "Fernwhistle";
-    // SDL's software renderer instead of the GPU (what the tests use under a virtual display).
+    // SDL's software renderer instead of the GPU's (what the tests use under a virtual
+    // display). Without it the GPU's renderer draws where there is a GPU, and the software
+    // renderer where OpenGL would draw on the CPU.
     bool softwareRenderer = false;
     // Draw into memory: no window, no display, no sound, no input but pushed events.
     bool offscreen = false;

@@ -1,7 +1,6 @@
 #include "engine/host/Host.h"
 
 #include <chrono>
-#include <thread>
 
 #include "engine/base/ErrorTrap.h"
 #include "engine/scene/Director.h"
@@ -66,6 +65,15 @@ void Host::frame(float dt) {
     director_.mainLoop(dt);
 }
 
+void Host::idleUntil(TimePoint deadline) {
+    using clock = std::chrono::steady_clock;
+    while (!isQuitting()) {
+        const double left = std::chrono::duration<double>(deadline - clock::now()).count();
+        if (left <= 0) return;
+        director_.waitForPumps(left);
+    }
+}
+
 int HeadlessHost::run(const RunOptions& options) {
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
@@ -73,7 +81,7 @@ int HeadlessHost::run(const RunOptions& options) {
         std::chrono::duration<double>(options.frameSeconds));
     for (std::uint64_t n = 0; !isQuitting() && (options.frames == 0 || n < options.frames); ++n) {
         if (options.realtime) {
-            std::this_thread::sleep_until(next);
+            idleUntil(next);
             next += step;
         }
         frame(options.frameSeconds);

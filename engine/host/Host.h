@@ -4,6 +4,7 @@
 // desktop host opens a window.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,7 +30,7 @@ struct RunOptions {
     std::uint64_t frames = 0;
     // Frame time in seconds.
     float frameSeconds = 1.f / 60.f;
-    // Keep the pace of the wall clock (sleeping between frames) instead of running flat out.
+    // Keep the pace of the wall clock (waiting between frames) instead of running flat out.
     bool realtime = true;
 };
 
@@ -63,8 +64,12 @@ class Host {
     virtual int run(const RunOptions& options) = 0;
 
   protected:
+    using TimePoint = std::chrono::steady_clock::time_point;
     // One frame of the loop.
     void frame(float dt);
+    // Between frames: waits until `deadline`, serving the network (the director's pumps)
+    // whenever it has something ready, so that a reply is not held until the next frame.
+    void idleUntil(TimePoint deadline);
 
     Director& director_;
     Application* app_ = nullptr;

@@ -1,11 +1,14 @@
-// The libcurl transport: one multi handle driven without waiting from the frame loop.
+// The libcurl transport: one multi handle driven without waiting from the frame loop, and
+// between frames as soon as one of its sockets or timers is due.
 #include <curl/curl.h>
+#include <sys/select.h>
 
 #include <cstdio>
 #include <memory>
 #include <unordered_map>
 
 #include "engine/http/Transport.h"
+#include "engine/scene/Director.h"
 
 namespace eng::http {
 
@@ -130,6 +133,24 @@ class CurlTransport final : public Transport {
     void wait(int milliseconds) override {
         if (transfers_.empty()) return;
         curl_multi_poll(multi_, nullptr, 0, milliseconds, nullptr);
+    }
+
+    void waits(PumpWaits& w) override {
+        if (!early_.empty()) w.within(0);
+        if (transfers_.empty()) return;
+        fd_set reads, writes, errors;
+        FD_ZERO(&reads);
+        FD_ZERO(&writes);
+        FD_ZERO(&errors);
+        int maxFd = -1;
+        curl_multi_fdset(multi_, &reads, &writes, &errors, &maxFd);
+        for (int fd = 0; fd <= maxFd; ++fd) {
+            const bool r = FD_ISSET(fd, &reads) || FD_ISSET(fd, &errors);
+            const bool wr = FD_ISSET(fd, &writes);
+            if (r || wr) w.watch(fd, r, wr);
+        }
+        long ms = -1;
+        if (curl_multi_timeout(multi_, &ms) == CURLM_OK && ms >= 0) w.within(ms / 1000.0);
     }
 
   private:

@@ -73,6 +73,14 @@ bool hostExited() {
     return host && host->isQuitting();
 }
 
+// Between frames: what the transfers wait on; at once for failures to deliver.
+void waits(PumpWaits& w) {
+    State& s = state();
+    if (s.pending.empty() || hostExited()) return;
+    if (!s.failed.empty()) w.within(0);
+    transport().waits(w);
+}
+
 void attach() {
     State& s = state();
     Director* director = Director::getInstance();
@@ -84,7 +92,7 @@ void attach() {
             delete p;
             if (state().generation == gen) dropAll();
         });
-        director->addPump([token] { poll(); });
+        director->addPump([token] { poll(); }, [token](PumpWaits& w) { waits(w); });
         s.pumpToken = token;
         s.pumpDirector = director;
     }

@@ -1,5 +1,6 @@
 // HTTP requests and downloads, answered on the main thread. Transfers run without waiting
-// inside the frame loop (a pump of the current director); each request's callback runs
+// inside the frame loop (a pump of the current director, run at every frame and between
+// frames as soon as a transfer's socket or timer is due); each request's callback runs
 // exactly once, with the answer or the failure, unless the request is cancelled or the
 // app exits first: nothing is delivered after the host's exit hooks have run.
 //

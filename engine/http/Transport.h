@@ -8,6 +8,10 @@
 
 #include "engine/http/Http.h"
 
+namespace eng {
+class PumpWaits;
+}
+
 namespace eng::http {
 
 struct Transfer {
@@ -34,6 +38,9 @@ class Transport {
     // Moves transfers on without waiting and appends what happened.
     virtual void poll(std::vector<TransferEvent>& out) = 0;
     virtual void wait(int /*milliseconds*/) {}
+    // What the transfers wait on between frames (their sockets and timers); a transport
+    // that names nothing is polled at the next frame.
+    virtual void waits(PumpWaits& /*w*/) {}
 };
 
 // Installs `t` (not owned) and returns the previous one; nullptr restores libcurl.

@@ -4,7 +4,8 @@
 
 namespace eng {
 
-IoPump::IoPump(std::function<void()> poll) : poll_(std::move(poll)) {}
+IoPump::IoPump(std::function<void()> poll, std::function<void(PumpWaits&)> waits)
+    : poll_(std::move(poll)), waits_(std::move(waits)) {}
 
 IoPump::~IoPump() {
     leave();
@@ -17,7 +18,9 @@ void IoPump::ensure() {
     auto token = std::make_shared<int>(0);
     alive_ = token;
     director_ = current;
-    pumpId_ = current->addPump([this, token] { poll_(); });
+    std::function<void(PumpWaits&)> waits;
+    if (waits_) waits = [this, token](PumpWaits& w) { waits_(w); };
+    pumpId_ = current->addPump([this, token] { poll_(); }, std::move(waits));
 }
 
 void IoPump::leave() {

@@ -1,6 +1,7 @@
 // The TCP form of the native connection, over standalone asio. It owns its own I/O
-// context, polled at the start of every frame by an IoPump; every handler checks the
-// generation it was started in, so work of an ended connection reports nothing.
+// context, polled at the start of every frame by an IoPump and between frames as soon as
+// its socket is ready; every handler checks the generation it was started in, so work of
+// an ended connection reports nothing.
 #include <asio.hpp>
 #include <deque>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/net/IoPump.h"
 #include "engine/net/NativeConnection.h"
 #include "engine/net/SocketCodes.h"
+#include "engine/scene/Director.h"
 
 namespace eng {
 
@@ -33,11 +35,7 @@ int codeOf(const asio::error_code& ec) {
 
 class TcpConnection final : public NativeConnection {
   public:
-    TcpConnection()
-        : pump_([this] {
-              if (ctx_.stopped()) ctx_.restart();
-              ctx_.poll();
-          }) {}
+    TcpConnection() : pump_([this] { poll(); }, [this](PumpWaits& w) { waits(w); }) {}
     ~TcpConnection() override {
         asio::error_code ignored;
         socket_.close(ignored);
@@ -49,6 +47,20 @@ class TcpConnection final : public NativeConnection {
 
   private:
     enum class State { Idle, Connecting, Open, Closing };
+
+    void poll() {
+        posted_ = false;
+        if (ctx_.stopped()) ctx_.restart();
+        ctx_.poll();
+    }
+    // Between frames: the socket, readable while open, writable while connecting or
+    // writing; at once when a result was posted.
+    void waits(PumpWaits& w) {
+        if (posted_) w.within(0);
+        if (!socket_.is_open()) return;
+        const bool open = state_ == State::Open;
+        w.watch(socket_.native_handle(), open, state_ == State::Connecting || (open && writing_));
+    }
 
     void startRead();
     void startWrite();
@@ -67,6 +79,7 @@ class TcpConnection final : public NativeConnection {
     std::deque<std::vector<std::uint8_t>> writes_;
     std::size_t queuedBytes_ = 0;
     bool writing_ = false;
+    bool posted_ = false;
 };
 
 int TcpConnection::Connect(const std::string& host, int port) {
@@ -135,6 +148,7 @@ int TcpConnection::Close() {
     const std::uint64_t gen = ++generation_;
     state_ = State::Closing;
     // Reported from the next poll, as every other result.
+    posted_ = true;
     asio::post(ctx_, [this, gen, wasOpen] {
         if (gen != generation_) return;
         state_ = State::Idle;

@@ -38,6 +38,7 @@ void ActionManager::addAction(ActionPtr action, Node* target, bool paused) {
 void ActionManager::stopAndRemove(Entry& e, std::size_t index) {
     ActionPtr a = std::move(e.actions[index]);
     if (!updating_) e.actions.erase(e.actions.begin() + static_cast<std::ptrdiff_t>(index));
+    sweepNeeded_ = true;
     if (a) a->stop();
 }
 
@@ -63,6 +64,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     }
     if (!updating_) {
         std::erase_if(entries_, [](const auto& x) { return x->target == nullptr; });
+    } else {
+        sweepNeeded_ = true;
     }
 }
 
@@ -126,6 +129,7 @@ void ActionManager::update(float dt) {
         if (!keep) {
             e->target = nullptr;
             e->actions.clear();
+            sweepNeeded_ = true;
             continue;
         }
         for (std::size_t k = 0; k < e->actions.size() && e->target; ++k) {
@@ -136,11 +140,15 @@ void ActionManager::update(float dt) {
             if (!e->target || k >= e->actions.size() || e->actions[k] != a) continue;
             if (a->isDone()) {
                 e->actions[k] = nullptr;
+                sweepNeeded_ = true;
                 a->stop();
             }
         }
     }
     updating_ = false;
+    // Only after something ended: most frames end nothing.
+    if (!sweepNeeded_) return;
+    sweepNeeded_ = false;
     for (auto& e : entries_) std::erase(e->actions, nullptr);
     std::erase_if(entries_,
                   [](const auto& x) { return x->target == nullptr || x->actions.empty(); });

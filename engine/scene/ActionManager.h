@@ -42,6 +42,8 @@ class ActionManager {
 
     std::vector<std::unique_ptr<Entry>> entries_;
     bool updating_ = false;
+    // An action or an entry ended since the last sweep of the ended ones.
+    bool sweepNeeded_ = false;
 };
 
 }  // namespace eng

@@ -1,6 +1,10 @@
 #include "engine/scene/Director.h"
 
+#include <poll.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <ctime>
 
 #include "engine/base/ErrorTrap.h"
 
@@ -46,28 +50,64 @@ DirectorScope::~DirectorScope() {
 
 // ---- frame loop
 
-Director::PumpId Director::addPump(std::function<void()> pump) {
+Director::PumpId Director::addPump(std::function<void()> pump,
+                                   std::function<void(PumpWaits&)> waits) {
     PumpId id = nextPump_++;
-    pumps_.push_back({id, std::move(pump)});
+    pumps_.push_back({id, std::move(pump), std::move(waits)});
     return id;
 }
 
 void Director::removePump(PumpId id) {
     for (auto& p : pumps_) {
-        if (p.id == id) p.fn = nullptr;
+        if (p.id == id) {
+            p.fn = nullptr;
+            p.waits = nullptr;
+        }
     }
 }
 
-void Director::mainLoop(float dt) {
-    if (ended_) return;
-    lastDt_ = std::max(0.f, dt);
-    ++frames_;
+void Director::runPumps() {
     for (std::size_t i = 0; i < pumps_.size(); ++i) {
         if (!pumps_[i].fn) continue;
         auto fn = pumps_[i].fn;
         guarded("pump", fn);
     }
     std::erase_if(pumps_, [](const Pump& p) { return !p.fn; });
+}
+
+bool Director::waitForPumps(double seconds) {
+    if (ended_ || seconds <= 0) return false;
+    waits_.clear(seconds);
+    for (std::size_t i = 0; i < pumps_.size(); ++i) {
+        if (!pumps_[i].waits) continue;
+        auto waits = pumps_[i].waits;
+        guarded("pump waits", [&] { waits(waits_); });
+    }
+    std::vector<pollfd> fds;
+    fds.reserve(waits_.watches().size());
+    for (const PumpWaits::Watch& w : waits_.watches()) {
+        const short events = static_cast<short>((w.read ? POLLIN : 0) | (w.write ? POLLOUT : 0));
+        if (w.fd >= 0 && events) fds.push_back({w.fd, events, 0});
+    }
+    const double limit = waits_.limit();
+    const bool pumpDue = limit < seconds;
+    timespec ts{};
+    ts.tv_sec = static_cast<time_t>(limit);
+    ts.tv_nsec = static_cast<long>((limit - static_cast<double>(ts.tv_sec)) * 1e9);
+    int ready = 0;
+    do {
+        ready = ::ppoll(fds.data(), fds.size(), &ts, nullptr);
+    } while (ready < 0 && errno == EINTR);
+    if (ready <= 0 && !pumpDue) return false;
+    runPumps();
+    return true;
+}
+
+void Director::mainLoop(float dt) {
+    if (ended_) return;
+    lastDt_ = std::max(0.f, dt);
+    ++frames_;
+    runPumps();
     applyNextScene();
     scheduler_.update(lastDt_);
     actions_.update(lastDt_ * scheduler_.getTimeScale());

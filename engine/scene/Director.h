@@ -1,9 +1,12 @@
 // The frame loop and the scene on screen. One director is current at a time: the host
 // creates it (tests create one per test with DirectorScope). Each frame it runs the pumps
 // (socket, HTTP and the like, without waiting), swaps in a scene asked for, runs the
-// scheduler and the actions, and draws.
+// scheduler and the actions, and draws. Between frames the host waits in waitForPumps(),
+// which runs the pumps again whenever one of them has something ready, so that network
+// work is not held until the next frame. Everything runs on the one thread.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +23,31 @@
 namespace eng {
 
 enum class ResolutionPolicy { ExactFit, NoBorder, ShowAll, FixedHeight, FixedWidth };
+
+// What the pumps wait on between frames: descriptors that wake the wait when they can be
+// read or written, and the longest a pump may wait before it runs again.
+class PumpWaits {
+  public:
+    struct Watch {
+        int fd = -1;
+        bool read = false;
+        bool write = false;
+    };
+    void watch(int fd, bool read, bool write) { watches_.push_back({fd, read, write}); }
+    // The pump wants to run again within `seconds` (0: it has work now).
+    void within(double seconds) { within_ = std::min(within_, std::max(0.0, seconds)); }
+
+    const std::vector<Watch>& watches() const { return watches_; }
+    double limit() const { return within_; }
+    void clear(double limit) {
+        watches_.clear();
+        within_ = limit;
+    }
+
+  private:
+    std::vector<Watch> watches_;
+    double within_ = 0;
+};
 
 class Director {
   public:
@@ -39,10 +67,14 @@ class Director {
     void mainLoop(float dt);
     std::uint64_t getTotalFrames() const { return frames_; }
     float getDeltaTime() const { return lastDt_; }
-    // Functions called at the start of every frame, before timers and actions.
+    // Functions called at the start of every frame, before timers and actions, and between
+    // frames when what they wait on (`waits` says it) is ready.
     using PumpId = std::uint64_t;
-    PumpId addPump(std::function<void()> pump);
+    PumpId addPump(std::function<void()> pump, std::function<void(PumpWaits&)> waits = {});
     void removePump(PumpId id);
+    // Waits up to `seconds` for what the pumps wait on, then runs the pumps if anything of
+    // it is ready. True when the pumps ran; false when the time ran out first.
+    bool waitForPumps(double seconds);
 
     // ---- scenes
     Scene* getRunningScene() const { return running_.get(); }
@@ -112,8 +144,12 @@ class Director {
     struct Pump {
         PumpId id;
         std::function<void()> fn;
+        std::function<void(PumpWaits&)> waits;
     };
+    void runPumps();
+
     std::vector<Pump> pumps_;
+    PumpWaits waits_;
     PumpId nextPump_ = 1;
 
     Size frame_{750, 1334};

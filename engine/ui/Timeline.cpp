@@ -50,32 +50,24 @@ Curve curveNamed(const std::string& name) {
     return it == curves.end() ? easing::linear : it->second;
 }
 
-bool numbers(const Json& v, std::size_t n, float* out) {
-    if (n == 1 && v.is_number()) {
-        out[0] = v.get<float>();
+using Numbers = TimelineNumbers;
+
+bool numbersOf(const Json& j, Numbers& out) {
+    out.n = 0;
+    if (j.is_number()) {
+        out.v[0] = j.get<double>();
+        out.n = 1;
+        out.list = false;
         return true;
     }
-    if (!v.is_array() || v.size() != n) return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!v[i].is_number()) return false;
-        out[i] = v[i].get<float>();
+    if (!j.is_array() || j.empty() || j.size() > 3) return false;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) return false;
+        out.v[i] = j[i].get<double>();
     }
+    out.n = j.size();
+    out.list = true;
     return true;
-}
-
-// Values in between two keyframes: numbers and lists of numbers blend, others hold.
-Json blend(const Json& a, const Json& b, float t) {
-    if (a.is_number() && b.is_number())
-        return a.get<double>() + (b.get<double>() - a.get<double>()) * t;
-    if (a.is_array() && b.is_array() && a.size() == b.size()) {
-        Json out = Json::array();
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (!a[i].is_number() || !b[i].is_number()) return a;
-            out.push_back(a[i].get<double>() + (b[i].get<double>() - a[i].get<double>()) * t);
-        }
-        return out;
-    }
-    return a;
 }
 
 std::uint8_t byte(float v) {
@@ -96,41 +88,88 @@ void setImage(Node& node, const std::string& file, bool frame) {
     }
 }
 
-void applyProperty(Node& node, const std::string& property, const Json& v) {
-    float f[3];
-    if (property == "position" && numbers(v, 2, f))
-        node.setPosition(f[0], f[1]);
-    else if (property == "x" && numbers(v, 1, f))
-        node.setPositionX(f[0]);
-    else if (property == "y" && numbers(v, 1, f))
-        node.setPositionY(f[0]);
-    else if (property == "scale" && numbers(v, 1, f))
-        node.setScale(f[0]);
-    else if (property == "scale" && numbers(v, 2, f))
-        node.setScale(f[0], f[1]);
-    else if (property == "scaleX" && numbers(v, 1, f))
-        node.setScaleX(f[0]);
-    else if (property == "scaleY" && numbers(v, 1, f))
-        node.setScaleY(f[0]);
-    else if (property == "rotation" && numbers(v, 1, f))
-        node.setRotation(f[0]);
-    else if (property == "skew" && numbers(v, 2, f)) {
-        node.setSkewX(f[0]);
-        node.setSkewY(f[1]);
-    } else if (property == "opacity" && numbers(v, 1, f))
-        node.setOpacity(byte(f[0]));
-    else if (property == "color" && numbers(v, 3, f))
-        node.setColor({byte(f[0]), byte(f[1]), byte(f[2])});
-    else if (property == "visible" && v.is_boolean())
+void applyNumbers(Node& node, TimelineProperty property, const Numbers& x) {
+    const float f[3] = {static_cast<float>(x.v[0]), static_cast<float>(x.v[1]),
+                        static_cast<float>(x.v[2])};
+    const bool one = x.n == 1, two = x.n == 2;
+    switch (property) {
+        case TimelineProperty::Position:
+            if (two) node.setPosition(f[0], f[1]);
+            break;
+        case TimelineProperty::X:
+            if (one) node.setPositionX(f[0]);
+            break;
+        case TimelineProperty::Y:
+            if (one) node.setPositionY(f[0]);
+            break;
+        case TimelineProperty::Scale:
+            if (one) node.setScale(f[0]);
+            if (two) node.setScale(f[0], f[1]);
+            break;
+        case TimelineProperty::ScaleX:
+            if (one) node.setScaleX(f[0]);
+            break;
+        case TimelineProperty::ScaleY:
+            if (one) node.setScaleY(f[0]);
+            break;
+        case TimelineProperty::Rotation:
+            if (one) node.setRotation(f[0]);
+            break;
+        case TimelineProperty::Skew:
+            if (two) {
+                node.setSkewX(f[0]);
+                node.setSkewY(f[1]);
+            }
+            break;
+        case TimelineProperty::Opacity:
+            if (one) node.setOpacity(byte(f[0]));
+            break;
+        case TimelineProperty::Color:
+            if (x.n == 3) node.setColor({byte(f[0]), byte(f[1]), byte(f[2])});
+            break;
+        case TimelineProperty::Anchor:
+            if (two) node.setAnchorPoint({f[0], f[1]});
+            break;
+        case TimelineProperty::ZOrder:
+            if (one) node.setLocalZOrder(static_cast<int>(f[0]));
+            break;
+        default:
+            break;
+    }
+}
+
+// A keyframe's value: its numbers when it is numbers, else the value itself.
+void applyValue(Node& node, TimelineProperty property, const Json& v, const Numbers& x) {
+    if (x.n) return applyNumbers(node, property, x);
+    if (property == TimelineProperty::Visible && v.is_boolean()) {
         node.setVisible(v.get<bool>());
-    else if (property == "anchor" && numbers(v, 2, f))
-        node.setAnchorPoint({f[0], f[1]});
-    else if (property == "zOrder" && numbers(v, 1, f))
-        node.setLocalZOrder(static_cast<int>(f[0]));
-    else if (property == "image" && v.is_string())
-        setImage(node, v.get<std::string>(), false);
-    else if (property == "frame" && v.is_string())
-        setImage(node, v.get<std::string>(), true);
+    } else if ((property == TimelineProperty::Image || property == TimelineProperty::Frame) &&
+               v.is_string()) {
+        setImage(node, v.get_ref<const std::string&>(), property == TimelineProperty::Frame);
+    }
+}
+
+TimelineProperty propertyNamed(const std::string& name) {
+    using P = TimelineProperty;
+    static const std::map<std::string, P, std::less<>> properties = {
+        {"position", P::Position},
+        {"x", P::X},
+        {"y", P::Y},
+        {"scale", P::Scale},
+        {"scaleX", P::ScaleX},
+        {"scaleY", P::ScaleY},
+        {"rotation", P::Rotation},
+        {"skew", P::Skew},
+        {"opacity", P::Opacity},
+        {"color", P::Color},
+        {"visible", P::Visible},
+        {"anchor", P::Anchor},
+        {"zOrder", P::ZOrder},
+        {"image", P::Image},
+        {"frame", P::Frame},
+    };
+    auto it = properties.find(name);
+    return it == properties.end() ? P::Unknown : it->second;
 }
 
 }  // namespace
@@ -218,7 +257,15 @@ void Timeline::bind() {
     if (!target_) return;
     for (const auto& track : tracks_) {
         Node* n = track.node.empty() ? target_ : target_->getChildByPath(track.node);
-        if (n) bound_.push_back({&track, n->weak_from_this()});
+        if (!n) continue;
+        // What every frame applies is read once here: the property, the curves and the
+        // keyframes' numbers.
+        Bound b{&track, n->weak_from_this(), propertyNamed(track.property), {}, {}};
+        for (const auto& k : track.frames) {
+            b.curves.push_back(curveNamed(k.ease));
+            numbersOf(k.value, b.numbers.emplace_back());
+        }
+        bound_.push_back(std::move(b));
     }
 }
 
@@ -244,18 +291,26 @@ void Timeline::applyTracks(int frame) {
         if (!node || frames.empty()) continue;
         auto next = std::upper_bound(frames.begin(), frames.end(), frame,
                                      [](int f, const TimelineKeyframe& k) { return f < k.frame; });
-        Json value;
-        if (next == frames.begin()) {
-            value = frames.front().value;
-        } else if (next == frames.end()) {
-            value = frames.back().value;
-        } else {
-            const TimelineKeyframe& k = *(next - 1);
-            const TimelineKeyframe& k1 = *next;
-            float t = static_cast<float>(frame - k.frame) / static_cast<float>(k1.frame - k.frame);
-            value = k.tween ? blend(k.value, k1.value, curveNamed(k.ease)(t)) : k.value;
+        const auto i = static_cast<std::size_t>(next - frames.begin());
+        if (next == frames.begin() || next == frames.end()) {
+            const std::size_t held = next == frames.end() ? i - 1 : 0;
+            applyValue(*node, b.property, frames[held].value, b.numbers[held]);
+            continue;
         }
-        applyProperty(*node, b.track->property, value);
+        const TimelineKeyframe& k = frames[i - 1];
+        const Numbers& from = b.numbers[i - 1];
+        const Numbers& to = b.numbers[i];
+        // Numbers and lists of numbers blend between keyframes; other values hold.
+        if (k.tween && from.n && from.n == to.n && from.list == to.list) {
+            const float t =
+                static_cast<float>(frame - k.frame) / static_cast<float>(frames[i].frame - k.frame);
+            const double eased = b.curves[i - 1](t);
+            Numbers x = from;
+            for (std::size_t j = 0; j < x.n; ++j) x.v[j] += (to.v[j] - from.v[j]) * eased;
+            applyNumbers(*node, b.property, x);
+        } else {
+            applyValue(*node, b.property, k.value, from);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 // stops there. Callbacks may change the playback; the change takes effect at once.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +29,34 @@ struct TimelineKeyframe {
     Json value;
     bool tween = true;  // false: the value holds until the next keyframe
     std::string ease;   // easing of the stretch that starts here ("" linear, "sineOut", ...)
+};
+
+// The properties a track can animate, as the track names them (Unknown: any other name).
+enum class TimelineProperty : std::uint8_t {
+    Position,
+    X,
+    Y,
+    Scale,
+    ScaleX,
+    ScaleY,
+    Rotation,
+    Skew,
+    Opacity,
+    Color,
+    Visible,
+    Anchor,
+    ZOrder,
+    Image,
+    Frame,
+    Unknown,
+};
+
+// A keyframe's value as numbers: one number, or a list of up to three (what the numeric
+// properties take); n is 0 for any other value.
+struct TimelineNumbers {
+    double v[3] = {};
+    std::size_t n = 0;
+    bool list = false;
 };
 
 struct TimelineTrack {
@@ -125,6 +154,11 @@ class Timeline : public Action {
     struct Bound {
         const TimelineTrack* track;
         std::weak_ptr<Node> node;
+        TimelineProperty property;
+        // Per keyframe: the easing curve of the stretch that starts there, and its value as
+        // numbers.
+        std::vector<float (*)(float)> curves;
+        std::vector<TimelineNumbers> numbers;
     };
 
     void enterFrame(int frame, bool withEvents);

@@ -47,6 +47,8 @@ void playClickSound() {
 
 ViewBase::ViewBase(std::string name, std::string path)
     : viewName_(std::move(name)), path_(std::move(path)) {
+    // A tint given to a screen (the guide dims the lobby) reaches the views inside it.
+    setCascadeColorEnabled(true);
     handle("closeView", [this](const HandlerCall& c) { closeView(c.sender); });
 }
 

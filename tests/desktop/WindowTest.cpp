@@ -291,4 +291,25 @@ TEST(DesktopWindow, TheScalingRuleFollowsTheFramesShape) {
     }
 }
 
+TEST(DesktopWindow, WhereOpenGLWouldDrawOnTheCpuTheWindowDrawsWithSdlsSoftwareRenderer) {
+    // The virtual display's OpenGL always draws on the CPU: without a renderer asked for,
+    // the window still draws, with SDL's software renderer and no pool of drawing threads.
+    fwtest::TestEnv env;
+    eng::DesktopOptions o;
+    o.width = 200;
+    o.height = 300;
+    auto host = eng::DesktopHost::open(env.director(), o);
+    ASSERT_TRUE(host);
+    SDL_Renderer* sdl = SDL_GetRenderer(SDL_GetWindowFromID(host->windowId()));
+    ASSERT_NE(sdl, nullptr);
+    SDL_RendererInfo info{};
+    ASSERT_EQ(SDL_GetRendererInfo(sdl, &info), 0);
+    EXPECT_STREQ(info.name, "software");
+    env.director().runWithScene(eng::Scene::create());
+    host->step(1.f / 60.f);
+    eng::PixelImage img;
+    EXPECT_TRUE(host->readScreenshot(img));
+    EXPECT_EQ(img.width, 200);
+}
+
 }  // namespace

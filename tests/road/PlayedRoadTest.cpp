@@ -22,6 +22,7 @@
 #include "app/public/Enumerations.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 #include "gallery/ScreenChecks.h"
 #include "gallery/Stage.h"
 #include "mvc/AppBase.h"

@@ -65,11 +65,12 @@ class StandinWorld : public ::testing::Test {
     static bool succeeded(const fw::NetReply& r) { return r.data && !r.err && !r.socket; }
     static std::int64_t errorOf(const fw::NetReply& r) { return r.errCode().value_or(0); }
 
-    // A web call of the service ("action&key=value..."), POSTing `body` when given; the
-    // decoded reply, or null.
+    // A web call of the service ("action&key=value...", or a path of its host such as
+    // "/sns/userinfo?..."), POSTing `body` when given; the decoded reply, or null.
     eng::Json web(const std::string& actionAndKeys, const std::optional<std::string>& body = {}) {
         auto record = std::make_shared<fw::WebRequest>();
-        record->url = service.baseUrl() + actionAndKeys;
+        record->url =
+            (actionAndKeys.rfind('/', 0) == 0 ? service.host() : service.baseUrl()) + actionAndKeys;
         if (body) {
             record->method = "POST";
             record->request = *body;

@@ -8,12 +8,14 @@
 #include "app/lobby/GuideTipsView.h"
 #include "app/lobby/LobbyEvents.h"
 #include "app/lobby/LobbyScene.h"
+#include "app/lobby/LobbyTools.h"
 #include "app/lobby/popui/CongratulationsView.h"
 #include "app/lobby/popui/OfferEvents.h"
 #include "app/login/LoginScene.h"
 #include "app/public/Enumerations.h"
 #include "app/public/HintBoxNoLongerPrompt.h"
 #include "app/public/LoadingView.h"
+#include "app/tools/MessageBox.h"
 #include "engine/ui/LayerColor.h"
 #include "engine/ui/ScreenFit.h"
 #include "gallery/ScreenChecks.h"
@@ -27,6 +29,8 @@ namespace {
 
 constexpr const char* kLogin = "app.login.LoginScene";
 constexpr const char* kLobby = "app.lobby.LobbyScene";
+// Shown by the code that needs one, not through the registry.
+constexpr const char* kMessageBox = "app.tools.MessageBox";
 // Frames a view is given to open and to hear its first answers from the stand-in.
 constexpr int kSettleFrames = 45;
 constexpr int kGroundDepth = 1000;
@@ -93,7 +97,12 @@ const std::map<std::string, Args>& arguments() {
          [] { return fw::EventArgs::of(eng::NodePtr{}, true, 104, std::function<void()>{}); }},
         {"app.lobby.popui.qinlaozhi", [] { return fw::EventArgs::of(100, false); }},
         {"app.lobby.popui.MyWithdrawalsRecordLayer", [] { return fw::EventArgs::of(1); }},
-        {"app.public.LoadingView", [] { return fw::EventArgs::of(fw::LoadingView::Options{}); }},
+        {"app.public.LoadingView",
+         [] {
+             fw::LoadingView::Options o;
+             o.delaySeconds = 0;  // shown at once, not after a second
+             return fw::EventArgs::of(o);
+         }},
         {"app.public.HintBoxNoLongerPrompt",
          [] {
              fw::HintBoxNoLongerPrompt::Options o;
@@ -119,6 +128,7 @@ std::vector<std::string> galleryPaths() {
     for (const std::string& p : fw::ViewRegistry::paths()) {
         if (p != kLogin && p != kLobby) out.push_back(p);
     }
+    out.push_back(kMessageBox);
     return out;
 }
 
@@ -161,6 +171,9 @@ fw::ViewBase* Gallery::open(const std::string& path) {
         fw::NewLobbyScene* lobby = stage_.lobby();
         if (path == kLobby) {
             view_ = std::static_pointer_cast<fw::ViewBase>(lobby->self());
+        } else if (path == kMessageBox) {
+            view_ = fw::MessageBox::show({}, nullptr, "当前网络异常，请检查当前网络是否正常？", {},
+                                         fw::BtnOkCancel);
         } else if ((view_ = make(path))) {
             eng::Node* root = view_->getResourceNode();
             if (root && eng::getScreenFit(*root)) {
@@ -183,6 +196,8 @@ fw::ViewBase* Gallery::open(const std::string& path) {
 }
 
 void Gallery::close() {
+    // A view may dim the lobby (the guide does): the next one finds it lit again.
+    if (fw::NewLobbyScene* lobby = stage_.lobby()) fw::lobby::setLight(*lobby, fw::lobby::kLit);
     if (ground_) ground_->removeFromParent();
     const bool owned =
         view_ && view_.get() != stage_.lobby() && !dynamic_cast<fw::LoginScene*>(view_.get());
@@ -196,6 +211,30 @@ std::vector<std::string> Gallery::check() {
     if (!view_) return {"nothing is open"};
     eng::Node* root = view_->getResourceNode();
     return checkScreen(root ? *root : *view_);
+}
+
+}  // namespace gallery
+
+namespace gallery {
+
+namespace {
+
+void describeNode(const eng::Node& node, int depth, std::string& out) {
+    const eng::Rect b = worldBox(node);
+    char line[256];
+    std::snprintf(line, sizeof line, "%*s%s %s (%.0f, %.0f) %.0fx%.0f%s\n", depth * 2, "",
+                  std::string(node.getDescription()).c_str(), node.getName().c_str(), b.getMinX(),
+                  b.getMinY(), b.size.width, b.size.height, node.isVisible() ? "" : " hidden");
+    out += line;
+    for (const eng::NodePtr& c : node.getChildren()) describeNode(*c, depth + 1, out);
+}
+
+}  // namespace
+
+std::string Gallery::describe() const {
+    std::string out;
+    if (view_) describeNode(*view_, 0, out);
+    return out;
 }
 
 }  // namespace gallery

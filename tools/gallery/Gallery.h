@@ -18,7 +18,7 @@ namespace gallery {
 class Stage;
 
 // The registered view paths in the order the gallery shows them: the login scene, the
-// lobby, then the rest by path.
+// lobby, then the rest by path; and the message box, which code shows without the registry.
 std::vector<std::string> galleryPaths();
 
 // The arguments the gallery makes a view with.
@@ -42,6 +42,8 @@ class Gallery {
 
     // The problems a player would see in the open view (ScreenChecks.h).
     std::vector<std::string> check();
+    // The open view's nodes, one a line, with their boxes on the window.
+    std::string describe() const;
 
   private:
     fw::ViewPtr make(const std::string& path);

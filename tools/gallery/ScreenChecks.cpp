@@ -208,6 +208,17 @@ std::vector<std::string> checkPlacement(eng::Node& root, const eng::Rect& window
 
 std::vector<std::string> checkTaps(eng::Node& root, const eng::Rect& window) {
     std::vector<std::string> out;
+    // A widget shown with a handler for taps that takes no touches never answers one.
+    walk(root, [&](eng::Node& n) {
+        if (!n.isVisible() || isBackdrop(n)) return false;
+        auto* w = dynamic_cast<eng::Widget*>(&n);
+        const bool tapped = w && !w->getCallbackName().empty() &&
+                            (w->getCallbackType() == "Click" || w->getCallbackType() == "Touch");
+        if (tapped && !w->isTouchEnabled() && w->isEnabled())
+            out.push_back(nodeName(n, &root) + " calls \"" + w->getCallbackName() +
+                          "\" but takes no touches");
+        return true;
+    });
     for (eng::Node* w : tappables(root)) {
         const eng::Vec2 c = centreOf(worldBox(*w));
         if (!contains(window, c)) {

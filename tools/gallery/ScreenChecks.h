@@ -1,5 +1,6 @@
 // What a player would find wrong with a view on screen, each a line of text:
 // - its layout root not wholly inside the window;
+// - a visible widget with a tap handler that takes no touches;
 // - a visible, enabled button or touchable widget whose centre lies outside the window, or
 //   where a tap at its centre reaches another widget first (other than one covering the
 //   whole of it, as a lock covers what it locks);

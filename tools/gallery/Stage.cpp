@@ -1,9 +1,5 @@
 #include "gallery/Stage.h"
 
-#include <unistd.h>
-
-#include <filesystem>
-
 #include "Entry.h"
 #include "G.h"
 #include "app/lobby/LobbyScene.h"
@@ -31,25 +27,8 @@
 
 namespace gallery {
 
-namespace {
-
-namespace fs = std::filesystem;
-
-std::string makeTempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "fwgallery-XXXXXX").string();
-    char* made = ::mkdtemp(tmpl.data());
-    return std::string(made ? made : tmpl.c_str()) + "/";
-}
-
-}  // namespace
-
-Stage::Stage(const StageOptions& options) : clockScope_(clock_) {
+Stage::Stage(const StageOptions& options) {
     auto& files = eng::FileUtils::getInstance();
-    savedWritable_ = files.getWritablePath();
-    savedRoot_ = files.getPackageRoot();
-    savedSearch_ = files.getSearchPaths();
-    writable_ = makeTempDir();
-    files.setWritablePath(writable_);
     files.setPackageRoot(FW_PACKAGE_ROOT);
     files.setSearchPaths({""});
 
@@ -73,12 +52,6 @@ Stage::~Stage() {
     if (web_) web_->stop();
     director().end();
     host_.reset();
-    auto& files = eng::FileUtils::getInstance();
-    files.setWritablePath(savedWritable_);
-    files.setPackageRoot(savedRoot_);
-    files.setSearchPaths(savedSearch_);
-    std::error_code ec;
-    fs::remove_all(writable_, ec);
 }
 
 bool Stage::ok() const {
@@ -187,7 +160,7 @@ fw::NewLobbyScene* Stage::lobby() const {
 void Stage::runFrames(int count) {
     for (int i = 0; i < count; ++i) {
         host_->pollEvents();
-        clock_.advance(kFrameSeconds);
+        clock().advance(kFrameSeconds);
         host_->step(kFrameSeconds);
     }
 }
@@ -201,7 +174,7 @@ void Stage::settle(int count) {
         // The web stand-in answers from its own thread.
         eng::http::waitForActivity(1);
         host_->pollEvents();
-        clock_.advance(kFrameSeconds);
+        clock().advance(kFrameSeconds);
         director().mainLoop(kFrameSeconds);
     }
     director().setRenderer(renderer);

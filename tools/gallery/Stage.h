@@ -1,7 +1,8 @@
 // The client in a desktop window against the stand-in servers in this process, for the
-// screen gallery and the tests that look at screens: a manual clock that frames move, a
-// writable directory of its own (removed afterwards), the package's res/ on the search
-// list, the game server and the web service on loopback, and the road into the lobby.
+// screen gallery and the tests that look at screens: the test environment (a manual clock
+// that frames move, a writable directory of its own), the package on the search list, the
+// game server, the web service and the update server on loopback, and the road into the
+// lobby.
 #pragma once
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include "engine/desktop/DesktopHost.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Renderer.h"
+#include "support/TestEnv.h"
 
 namespace standin::game {
 class GameServer;
@@ -81,23 +83,18 @@ class Stage {
     bool readScreenshot(eng::PixelImage& out);
     bool saveScreenshot(const std::string& path);
 
-    eng::Director& director() { return director_.get(); }
+    eng::Director& director() { return env_.director(); }
     eng::DesktopHost& host() { return *host_; }
-    eng::ManualClock& clock() { return clock_; }
+    eng::ManualClock& clock() { return env_.clock(); }
     standin::game::GameServer& gameServer() { return *game_; }
     standin::web::WebService& webService() { return *web_; }
-    const std::string& writable() const { return writable_; }
+    const std::string& writable() const { return env_.writable(); }
 
   private:
     void startServers();
 
-    eng::ManualClock clock_;
-    eng::ClockScope clockScope_;
-    eng::DirectorScope director_;
-    std::string writable_;
-    std::string savedWritable_;
-    std::string savedRoot_;
-    std::vector<std::string> savedSearch_;
+    // The clock, the director and a writable folder of its own, as every test has.
+    fwtest::TestEnv env_;
     std::unique_ptr<eng::DesktopHost> host_;
     // The players, shared by the game server and the web service.
     std::shared_ptr<standin::world::World> world_;

@@ -20,13 +20,16 @@ int main(int argc, char** argv) {
     int width = 375, height = 667;
     bool offscreen = false;
     std::vector<std::string> only;
+    bool dump = false;
     cli.add_option("--out", out, "The folder the pictures go to")->capture_default_str();
     cli.add_option("--width", width, "Window width in pixels")->capture_default_str();
     cli.add_option("--height", height, "Window height in pixels")->capture_default_str();
     cli.add_flag("--offscreen", offscreen, "Draw in memory instead of a window");
     cli.add_option("--only", only, "Only these view paths (app.lobby.popui.TaskView ...)");
+    cli.add_flag("--dump", dump, "Print each view's nodes with their boxes on the window");
     CLI11_PARSE(cli, argc, argv);
-    eng::logging::setLevel(std::getenv("FW_GALLERY_LOG") ? eng::LogLevel::Debug : eng::LogLevel::Warn);
+    eng::logging::setLevel(std::getenv("FW_GALLERY_LOG") ? eng::LogLevel::Debug
+                                                         : eng::LogLevel::Warn);
 
     std::filesystem::create_directories(out);
     gallery::Stage stage({width, height, !offscreen});
@@ -44,6 +47,7 @@ int main(int argc, char** argv) {
             ++problems;
             continue;
         }
+        if (dump) std::printf("%s", shows.describe().c_str());
         for (const std::string& p : shows.check()) {
             std::printf("%s: %s\n", path.c_str(), p.c_str());
             ++problems;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "app/network/RecordPlan.h"
+
 namespace fw {
 
 namespace {
@@ -64,6 +66,7 @@ SchemaPtr makeSchema(std::string name, std::vector<Field> fields) {
     auto s = std::make_shared<Schema>();
     s->name = std::move(name);
     s->fields = std::move(fields);
+    s->plan = compilePlan(*s);
     return s;
 }
 

@@ -53,6 +53,7 @@ std::optional<FieldType> typeByName(std::string_view name);
 
 struct Schema;
 using SchemaPtr = std::shared_ptr<const Schema>;
+struct RecordPlan;
 
 struct Field {
     // What `l` says: one value; a number (a text's width in units, or an array's length);
@@ -112,8 +113,13 @@ struct Field {
 struct Schema {
     std::string name;
     std::vector<Field> fields;
+    // The fields compiled for the codec (app/network/RecordPlan.h): set by makeSchema and by
+    // the schema table once its names are resolved; a schema without one is compiled
+    // whenever it is used.
+    std::shared_ptr<const RecordPlan> plan;
 };
 
+// A schema with its plan (nested records given by name stay unresolved).
 SchemaPtr makeSchema(std::string name, std::vector<Field> fields);
 
 // ---- builders

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "app/network/RecordPlan.h"
+
 namespace fw::climsg {
 
 namespace {
@@ -284,6 +286,8 @@ Table build() {
     gameRecords(b);
     extraRecords(b);
     for (auto& [name, s] : b) resolve(b, *s);
+    PlanCompiler compiler;
+    for (auto& [name, s] : b) s->plan = compiler.compile(*s);
     return Table(b.begin(), b.end());
 }
 

@@ -209,5 +209,30 @@ TEST(RecordCodec, SizingLeavesTheCatalogueSchemasAsTheyAre) {
     EXPECT_EQ(stream.countField, "stream_size");
 }
 
+TEST(RecordCodec, NestedFixedRecordsKeepTheirPlaceInVariableLengthReplies) {
+    auto inner = makeSchema("in", {U16("x"), Str8("t", 3)});
+    auto s = makeSchema(
+        "v", {U8("a"), Rec("in", inner), U8("n"), U32("list").len("n"), Rec("tail", inner)});
+    Json data = {{"a", 1},
+                 {"in", {{"x", 515}, {"t", "ab"}}},
+                 {"n", 2},
+                 {"list", {7, 8}},
+                 {"tail", {{"x", 9}, {"t", "xyz"}}}};
+    eng::DataBuffer buf = codec::makeBuffer(s.get(), data);
+    ASSERT_EQ(buf.getSize(), 1u + 5 + 1 + 8 + 5);
+    EXPECT_EQ(codec::parseBufferElongate(s.get(), buf), data);
+    // A schema made by hand, without its plan, is coded alike.
+    Schema bare{"v", s->fields, nullptr};
+    EXPECT_EQ(codec::makeBuffer(&bare, data), buf);
+    EXPECT_EQ(codec::parseBufferElongate(&bare, buf), data);
+}
+
+TEST(RecordCodec, ALaterFieldOfTheSameNameIsTheOneKept) {
+    auto s = makeSchema("d", {U8("v"), U16("w"), U8("v")});
+    Json rec = codec::parseBuffer(s.get(), bytes({1, 2, 0, 3}));
+    EXPECT_EQ(rec, Json({{"v", 3}, {"w", 2}}));
+    EXPECT_EQ(codec::makeBuffer(s.get(), {{"v", 5}}), bytes({5, 0, 0, 5}));
+}
+
 }  // namespace
 }  // namespace fw

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <thread>
 
 #include "engine/host/Host.h"
@@ -97,6 +98,17 @@ class HttpLoopback : public ::testing::Test {
     fwtest::TestEnv env;
     LoopbackServer server;
 };
+
+TEST_F(HttpLoopback, AnExchangeIsServedBetweenFrames) {
+    std::optional<Response> got;
+    const auto frames = env.director().getTotalFrames();
+    send(get("/hello"), [&](const Response& r) { got = r; });
+    // Every wait ends because a transfer is ready, never because its time ran out.
+    for (int i = 0; i < 1000 && !got; ++i) ASSERT_TRUE(env.director().waitForPumps(5.0));
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->body, "world");
+    EXPECT_EQ(env.director().getTotalFrames(), frames);
+}
 
 TEST_F(HttpLoopback, AnswersStatusHeadersAndBodyOnceEach) {
     std::vector<Response> got;

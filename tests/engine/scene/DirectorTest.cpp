@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/scene/Director.h"
 #include "support/TestEnv.h"
@@ -61,6 +63,36 @@ TEST(Director, PumpsRunAtTheStartOfEveryFrameAndCanBeRemoved) {
     env.director().removePump(id);
     env.runFrames(3);
     EXPECT_EQ(pumped, 3);
+}
+
+TEST(Director, BetweenFramesThePumpsRunWhenWhatTheyWaitOnIsReady) {
+    fwtest::TestEnv env;
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_NONBLOCK), 0);
+    int pumped = 0;
+    bool due = false;
+    env.director().addPump(
+        [&] {
+            ++pumped;
+            char c = 0;
+            if (::read(fds[0], &c, 1) == 1) due = true;
+        },
+        [&](eng::PumpWaits& w) {
+            w.watch(fds[0], true, false);
+            if (due) w.within(0);
+        });
+    const auto frames = env.director().getTotalFrames();
+    ASSERT_EQ(::write(fds[1], "x", 1), 1);
+    // Woken by the descriptor long before the time given, with no frame run.
+    EXPECT_TRUE(env.director().waitForPumps(5.0));
+    EXPECT_EQ(pumped, 1);
+    // A pump that has work of its own runs at once.
+    EXPECT_TRUE(env.director().waitForPumps(5.0));
+    EXPECT_EQ(pumped, 2);
+    EXPECT_EQ(env.director().getTotalFrames(), frames);
+    EXPECT_FALSE(env.director().waitForPumps(0));
+    ::close(fds[0]);
+    ::close(fds[1]);
 }
 
 }  // namespace

@@ -115,10 +115,16 @@ TEST_F(Timelines, EasedStretchesBendTheValuesBetweenKeyframes) {
     eased->addTrack({"", "opacity", {{0, 0, true, "cubicIn"}, {10, 255}}});
     eased->addTrack(
         {"", "scale", {{0, eng::Json::array({1, 2}), false}, {10, eng::Json::array({3, 4})}}});
+    eased->addTrack(
+        {"", "position", {{0, eng::Json::array({0, 0})}, {10, eng::Json::array({100, 50})}}});
+    // Values of different shapes do not blend: the first holds.
+    eased->addTrack({"", "rotation", {{0, 10}, {10, eng::Json::array({1, 2})}}});
     root->runAction(eased);
     eased->gotoFrameAndPause(5);
     EXPECT_EQ(root->getOpacity(), 32);  // 255 * 0.5^3
     EXPECT_EQ(root->getScaleY(), 2.f);  // held, not blended
+    EXPECT_EQ(root->getPosition(), eng::Vec2(50, 25));
+    EXPECT_EQ(root->getRotation(), 10.f);
     eased->gotoFrameAndPause(10);
     EXPECT_EQ(root->getScaleX(), 3.f);
 }

@@ -101,4 +101,24 @@ TEST_F(Rules, FaultsOfTheCommandLineReachTheirRequests) {
     EXPECT_EQ(web("getmyhotval&userid=" + me.id())["code"], 0);
 }
 
+TEST_F(Rules, TheOauthStandinSignsInFromACodeAndChecksItsToken) {
+    const Json token =
+        web("/sns/oauth2/access_token?appid=wx1&secret=s&code=abc&grant_type=authorization_code");
+    ASSERT_TRUE(token.contains("access_token")) << token.dump();
+    const std::string openid = token["openid"];
+    EXPECT_EQ(
+        web("/sns/oauth2/access_token?appid=wx1&secret=s&code=abc&grant_type=authorization_code")
+            ["openid"],
+        openid)
+        << "the same code is the same player";
+    const Json user = web("/sns/userinfo?access_token=" + token["access_token"].get<std::string>() +
+                          "&openid=" + openid);
+    EXPECT_EQ(user["openid"], openid);
+    EXPECT_EQ(web("/sns/userinfo?access_token=forged&openid=" + openid)["errcode"], 40001);
+    const Json refreshed =
+        web("/sns/oauth2/refresh_token?appid=wx1&grant_type=refresh_token&refresh_token=" +
+            token["refresh_token"].get<std::string>());
+    EXPECT_EQ(refreshed["openid"], openid);
+}
+
 }  // namespace

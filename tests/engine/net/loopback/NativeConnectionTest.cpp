@@ -168,5 +168,26 @@ TEST_F(NativeConnectionTest, SendsAreRefusedBeyondTheFrameLimit) {
     EXPECT_EQ(conn->Connect("127.0.0.1", peer.port()), socketcode::kAlready);
 }
 
+TEST_F(NativeConnectionTest, AMessageArrivingBetweenFramesIsDeliveredBeforeTheNextFrame) {
+    ASSERT_TRUE(connect());
+    const auto frames = env.director().getTotalFrames();
+    peer.sendFrame(0x00040001, 3, {9});
+    for (int i = 0; i < 100 && rec.received.empty(); ++i) {
+        ASSERT_TRUE(env.director().waitForPumps(5.0));
+    }
+    ASSERT_EQ(rec.received.size(), 1u);
+    EXPECT_EQ(rec.received[0].tag, 3u);
+    // And what is sent between frames goes out at once.
+    ASSERT_EQ(conn->SendData(0x00010002, DataBuffer(2), 4), 0);
+    std::vector<Frame> got;
+    for (int i = 0; i < 100 && got.empty(); ++i) {
+        env.director().waitForPumps(0.01);
+        got = peer.frames();
+    }
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].tag, 4u);
+    EXPECT_EQ(env.director().getTotalFrames(), frames);
+}
+
 }  // namespace
 }  // namespace eng
