@@ -64,7 +64,8 @@ TEST_F(MarketBook, AClaimPaysOnceAndTheDaySettlesOnceWhenEveryTaskIsComplete) {
     ASSERT_TRUE(succeeded(settled));
     EXPECT_EQ((*settled.data)["exp_bazaar"], 3);
     EXPECT_EQ(errorOf(request(me, "exp_bazaar", "settle")), 0x46);
-    for (const Json& row : market()["list"]) EXPECT_EQ(row["finish_count"], 1);
+    const Json after = market()["list"];
+    for (const Json& row : after) EXPECT_EQ(row["finish_count"], 1);
 }
 
 TEST_F(MarketBook, AHarvestUnlocksItsPageWhoseRewardWaitsForItsVideos) {
