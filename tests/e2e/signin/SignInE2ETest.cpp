@@ -298,6 +298,8 @@ TEST_F(SignInE2E, TheLimitedPrizeOpensFromItsEntryAndIsClaimedTheDayAfterItsSign
     days(1);
     prize = open();
     ASSERT_EQ(prize->state(), State::Claimable);
+    // The lobby's own requests of the new day are answered before the clock jumps on.
+    pump([] { return fw::G::NetClient().waitingCount() == 0; });
     env.clock().advance(15);  // past the cool-down between videos
     prize->onReceive();       // the video is granted at once on the desktop, then reported
     auto* envelope = waitFor<fw::CongratulationsRedView>();

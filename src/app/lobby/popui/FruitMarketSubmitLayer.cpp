@@ -94,7 +94,7 @@ void FruitMarketSubmitLayer::onCreate(const EventArgs& args) {
     farmui::setText(bg, "progress", std::to_string(submitted) + "/" + std::to_string(all) + "kg");
     if (submitted >= all) {
         if (auto* submit = dynamic_cast<eng::Widget*>(farmui::child(bg, "btnSubmit"))) {
-            submit->setTouchEnabled(false);
+            submit->setEnabled(false);
             submit->setOpacity(kDimmed);
         }
     }
