@@ -209,6 +209,16 @@ TEST_F(CashRoad, TheCashScreensFromTheirEntriesInUse) {
     activity->closeView();
     stage.settle(30);
 
+    // The activity's collection tab leads to the fruit market, through the lobby.
+    fw::G::app().notify(fw::kGoFruitMarket);
+    auto* market = waitFor<fw::ViewBase>("FruitMarketLayer");
+    ASSERT_NE(market, nullptr);
+    stage.settle(30);
+    checkScreen(market);
+    shoot("fruit-market");
+    market->closeView();
+    stage.settle(30);
+
     for (const char* path : {"app.lobby.popui.finalGoal", "app.lobby.popui.fenhongshuoming",
                              "app.lobby.popui.MyGoldLayer", "app.lobby.popui.MyRedEnvelopeLayer"}) {
         fw::ViewPtr v = stage.lobby()->openPopup(path, fw::EventArgs::of(false));

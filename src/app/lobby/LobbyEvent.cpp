@@ -296,6 +296,8 @@ void hearRequests(NewLobbyScene& scene) {
     hear(scene, kOpenCangKu, [](S& s) { s.openPopup(kWarehouse); });
     hear(scene, kOpenRed, [](S& s) { onRed(s, EventArgs::of(true)); });
     hear(scene, kOpenDailyBonus, [](S& s) { s.openPopup(kDailyBonus); });
+    // The withdrawal activity's collection tab leads to the fruit market.
+    hear(scene, kGoFruitMarket, [](S& s) { s.openPopup(kFruitMarket); });
     // The promotion's invite button leads where the lobby's own invite button does.
     hear(scene, kOpenZhuangyuan, [](S& s) { onInviteFriends(s); });
     hear(scene, kPopupUI, [](S& s, const ViewPtr& view) { s.popPopup(view); });

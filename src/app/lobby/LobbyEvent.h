@@ -40,6 +40,7 @@ inline constexpr const char* kFairyGift = "app.lobby.popui.ChangEGiftNode";
 inline constexpr const char* kUpSpeed = "app.lobby.popui.upSpeedView";
 inline constexpr const char* kGoldShop = "app.lobby.popui.GoldShopView";
 inline constexpr const char* kDailyBonus = "app.lobby.popui.DailyBonus";
+inline constexpr const char* kFruitMarket = "app.lobby.popui.FruitMarketLayer";
 inline constexpr const char* kOffline = "app.lobby.popui.offLineView";
 inline constexpr const char* kRedView = "app.lobby.popui.CongratulationsRedView";
 inline constexpr const char* kCongratulations = "app.lobby.popui.CongratulationsView";
