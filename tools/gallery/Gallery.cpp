@@ -9,6 +9,7 @@
 #include "app/lobby/LobbyScene.h"
 #include "app/lobby/LobbyTools.h"
 #include "app/lobby/popui/CongratulationsView.h"
+#include "app/lobby/popui/PassRoundView.h"
 #include "app/login/LoginScene.h"
 #include "app/public/Enumerations.h"
 #include "app/public/HintBoxNoLongerPrompt.h"
@@ -58,6 +59,13 @@ const std::map<std::string, Args>& arguments() {
              return fw::EventArgs::of(std::vector<Entry>{{dt::red, 3000}, {dt::coin, 120}});
          }},
         {"app.lobby.popui.CongratulationsRedView", [] { return fw::EventArgs::of(3000); }},
+        {"app.lobby.popui.PassRoundView",
+         [] {
+             fw::PassRoundView::Award award{true, nullptr, 0, 0};
+             return fw::EventArgs::of(award, fw::PopupCallback{}, -1);
+         }},
+        {"app.lobby.popui.SlotView",
+         [] { return fw::EventArgs::of(1280000, std::function<void()>{}); }},
         {"app.lobby.popui.offLineView", [] { return fw::EventArgs::of(3 * 3600); }},
         {"app.lobby.popui.GoldShopView",
          [] { return fw::EventArgs::of(fw::EC_plantType::plants); }},
