@@ -9,9 +9,11 @@
 #include "G.h"
 #include "app/lobby/LobbyScene.h"
 #include "app/lobby/popui/CashDrawView.h"
+#include "app/lobby/popui/CongratulationsView.h"
 #include "app/lobby/popui/MiniGameEvents.h"
 #include "app/lobby/popui/PassRoundView.h"
 #include "app/lobby/popui/SlotView.h"
+#include "app/lobby/popui/YaoQianView.h"
 #include "app/manager/BaseDataMgr.h"
 #include "gallery/ScreenChecks.h"
 #include "gallery/Stage.h"
@@ -103,6 +105,20 @@ TEST_F(InPlay, TheRoundResultWonAndLost) {
         round->onClose();
         stage.runFor(1);
     }
+}
+
+TEST_F(InPlay, TheWishingWellShakesAndShowsItsPrize) {
+    fw::ViewPtr view = stage.lobby()->openPopup(fw::YaoQianView::kPath);
+    auto* well = dynamic_cast<fw::YaoQianView*>(view.get());
+    ASSERT_NE(well, nullptr);
+    stage.runFor(1);
+    look(*well, "YaoQianView_open");
+    well->onYao();
+    stage.runFor(0.5f);
+    look(*well, "YaoQianView_shaking");
+    ASSERT_TRUE(stage.runUntil([] { return popup<fw::CongratulationsView>() != nullptr; }));
+    stage.runFor(1);
+    look(*popup<fw::CongratulationsView>(), "YaoQianView_prize");
 }
 
 }  // namespace

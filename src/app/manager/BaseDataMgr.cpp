@@ -261,6 +261,7 @@ void BaseDataMgr::reqRefreshBaseData() {
 }
 
 void BaseDataMgr::reset() {
+    cashCowInfo = {{"count", 0}};
     redEnvelopes = CashRed = goldCoin = 0;
     industryValue = exp = curLevelMaxExp = 0;
     level = 0;

@@ -137,8 +137,20 @@ Answer smashEggs(PlayerCall& c) {
     return play(c, "minigame.smash_eggs", 10);
 }
 
+// The wishing well: nine shakes a day, each a red envelope and one of its five prize
+// pictures. The request's count is the client's; the day's count is the server's own.
+constexpr std::int64_t kWellShakes = 9;
+constexpr int kWellAreas = 5;
+
 Answer scratchCard(PlayerCall& c) {
-    return play(c, "minigame.scratch_card", 10);
+    const std::int64_t count = progress::addToday(c.tx, c.player(), "minigame.scratch_card");
+    if (count > kWellShakes) return Answer::error(err::kNoneLeft);
+    const std::int64_t value = c.tx.random().between(100, 1000);
+    wallet::pay(c.tx, c.uid, Currency::CashCoin, value, world::source::kDraw);
+    return Answer::record({{"count", count},
+                           {"award_num", 1},
+                           {"award", Json::array({{{"category", kRed}, {"value", value}}})},
+                           {"area", c.tx.random().between(0, kWellAreas - 1)}});
 }
 
 Answer mouseGame(PlayerCall& c) {

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "G.h"
-#include "app/lobby/popui/FarmVideo.h"
 #include "app/lobby/popui/TaskScreenParts.h"
 #include "app/manager/AdsManager.h"
 #include "app/manager/BaseDataMgr.h"
@@ -38,9 +37,7 @@ double number(const eng::Json& data, const char* key) {
 PassRoundView::PassRoundView(std::string name, std::string path)
     : ViewBase(std::move(name), std::move(path)) {
     RESOURCE_FILENAME = kLayout;
-    playVideo_ = [](const eng::Json& fields, std::function<void(bool)> played) {
-        farmvideo::requestFields(fields, std::move(played));
-    };
+    playVideo_ = minigame::advertFlow();
     handle("onClose", [this](const HandlerCall&) { onClose(); });
     handle("onOpen", [this](const HandlerCall& c) {
         if (c.state) onOpen(*c.state);

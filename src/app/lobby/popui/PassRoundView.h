@@ -9,6 +9,7 @@
 
 #include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/CashPopupTools.h"
+#include "app/lobby/popui/MiniGameTools.h"
 #include "app/manager/AdsEvents.h"
 #include "app/public/Enumerations.h"
 #include "mvc/ViewBase.h"
@@ -33,9 +34,7 @@ class PassRoundView : public ViewBase {
         eng::Json extraArg1 = 0;
         eng::Json extraArg2 = 0;
     };
-    // Plays a rewarded video of the request's fields; `played` hears whether one played.
-    using VideoPlayer =
-        std::function<void(const eng::Json& fields, std::function<void(bool played)> played)>;
+    using VideoPlayer = minigame::VideoPlayer;
 
     PassRoundView(std::string name, std::string path);
     std::string_view getDescription() const override { return "PassRoundView"; }
