@@ -90,6 +90,15 @@ TEST_F(CashDraw, TheGaugeShowsTheServersRecordUntilItIsFull) {
     EXPECT_FALSE(again->gauge()->isVisible());
 }
 
+TEST_F(CashDraw, ARecordWithoutAMaximumShowsNoProgress) {
+    server.once("lucky_draw", "info",
+                standin::game::script::reply(
+                    {{"cur_progress", 5}, {"max_progress", 0}, {"get_redpack", 0}}));
+    auto* v = open();
+    EXPECT_EQ(label(v), "进度: 0.00％");
+    EXPECT_FALSE(drawShown(v));
+}
+
 TEST_F(CashDraw, ARoundLandsOnThePrizeAndPaysItOnce) {
     addProgress(keys::kLuckyDraw, 10);
     auto* v = open();

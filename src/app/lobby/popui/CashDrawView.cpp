@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "G.h"
 #include "app/lobby/popui/CongratulationsView.h"
@@ -60,6 +61,19 @@ void toastFailure(const NetReply& reply) {
     }
 }
 
+// Takes away every control the layout hides, with what it holds.
+void removeHidden(eng::Node& node) {
+    std::vector<eng::Node*> hidden;
+    for (const auto& child : node.getChildren()) {
+        if (!child->isVisible()) {
+            hidden.push_back(child.get());
+        } else {
+            removeHidden(*child);
+        }
+    }
+    for (eng::Node* n : hidden) n->removeFromParent();
+}
+
 bool hasData(const NetReply& reply) {
     return reply.data && reply.data->is_object();
 }
@@ -108,6 +122,7 @@ eng::Node* CashDrawView::gauge() const {
 }
 
 void CashDrawView::onCreate(const EventArgs& /*args*/) {
+    removeHidden(*getResourceNode());
     if (auto close = std::dynamic_pointer_cast<eng::ImageView>(
             getResourceNode()->getChildByPath(kClosePath)->self())) {
         close_ = LightButton::create(close, kZoom);
