@@ -21,6 +21,9 @@ class GameServer;
 namespace standin::web {
 class WebService;
 }
+namespace standin::world {
+class World;
+}
 namespace standin {
 class UpdateSite;
 class UpdateServer;
@@ -67,7 +70,6 @@ class Stage {
     bool enterLobby();
     // Gives the logged-in player the withdrawal tiers the web stand-in offers nobody yet:
     // six red-envelope tiers and six cash tiers, at the player's own balances.
-    void offerWithdrawalTiers();
     // The lobby on screen, or nullptr.
     fw::NewLobbyScene* lobby() const;
 
@@ -96,6 +98,8 @@ class Stage {
     // The clock, the director and a writable folder of its own, as every test has.
     fwtest::TestEnv env_;
     std::unique_ptr<eng::DesktopHost> host_;
+    // One world of players behind the game server and the web service.
+    std::shared_ptr<standin::world::World> world_;
     std::unique_ptr<standin::game::GameServer> game_;
     std::unique_ptr<standin::web::WebService> web_;
     std::unique_ptr<standin::UpdateSite> site_;
