@@ -68,8 +68,6 @@ class Stage {
     // is not open) into the lobby, with the first visit's guide put away; false when the
     // lobby is not reached.
     bool enterLobby();
-    // Gives the logged-in player the withdrawal tiers the web stand-in offers nobody yet:
-    // six red-envelope tiers and six cash tiers, at the player's own balances.
     // The lobby on screen, or nullptr.
     fw::NewLobbyScene* lobby() const;
 

@@ -188,6 +188,7 @@ void BaseDataMgr::forgetPlayer() {
     leaveTime.reset();
     phone.reset();
     freshState = false;
+    limitedtimeData = nullptr;
     goldCoinGate_.forget();
     signInGate_.forget();
 }
@@ -250,6 +251,14 @@ int BaseDataMgr::sendSevenDayInfo(ReplyFn done) {
     return links_.send("new_task", "info", Json::object(), std::move(done));
 }
 
+int BaseDataMgr::sendSign(std::string_view cmd, ReplyFn done) {
+    return links_.send("sign", cmd, Json::object(), std::move(done));
+}
+
+int BaseDataMgr::sendActivity(const char* cmd, const Json& request, ReplyFn done) {
+    return links_.send("cash_activity", cmd, request, std::move(done));
+}
+
 void BaseDataMgr::reqRefreshBaseData() {
     links_.send("auth", "update", Json{{"ignore", 0}}, [this](const NetReply& reply) {
         if (hasData(reply)) {
@@ -262,6 +271,7 @@ void BaseDataMgr::reqRefreshBaseData() {
 
 void BaseDataMgr::reset() {
     cashCowInfo = {{"count", 0}};
+    resetWithdrawalActivity();
     redEnvelopes = CashRed = goldCoin = 0;
     industryValue = exp = curLevelMaxExp = 0;
     level = 0;

@@ -2,9 +2,9 @@
 // sends with every login and on request, the three currencies with their change events,
 // level and experience, the video counters, the records the money screens park here and
 // the lobby's fly targets. It also carries the game's clock (ServerClock), the player's
-// records in the server's key-value store and the server resources with the park levels
-// (ParkResources). One instance lives from start-up to exit; it is reset, not recreated,
-// each time the login scene is entered.
+// records in the server's key-value store, the server resources with the park levels
+// (ParkResources), the seven-day task and the limited-time prize. One instance lives from start-up
+// to exit; it is reset, not recreated, each time the login scene is entered.
 #pragma once
 
 #include <cstdint>
@@ -17,11 +17,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/manager/LimitedPrize.h"
 #include "app/manager/LocalSettings.h"
 #include "app/manager/ParkResources.h"
 #include "app/manager/PlayerRecords.h"
 #include "app/manager/ServerClock.h"
 #include "app/manager/SevenDayTask.h"
+#include "app/manager/WithdrawalActivity.h"
 #include "app/public/Enumerations.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Json.h"
@@ -32,7 +34,9 @@ namespace fw {
 class BaseDataMgr : private ParkResources::Owner,
                     public ServerClock,
                     public ParkResources,
-                    public SevenDayTask {
+                    public SevenDayTask,
+                    public LimitedPrize,
+                    public WithdrawalActivity {
   public:
     static constexpr const char* kName = "BaseDataMgr";
     // The game server's time zone, seconds east of GMT.
@@ -197,6 +201,10 @@ class BaseDataMgr : private ParkResources::Owner,
     // Percent with two decimals, cut; 0 without a record or with no maximum.
     double getCashDraw(const eng::Json& record = nullptr) const;
     void setPhone(std::string number) { phone = std::move(number); }
+    // The five-yuan withdrawal of the seven-day tasks has been taken (1), as its popup
+    // learnt it; 0 until then.
+    int sevendayHaveget = 0;
+    void setSevendayHaveget(int taken) { sevendayHaveget = taken; }
 
     // ---- fly targets and shared selection
     // World positions of the lobby's counters, by EC_wPoskey value.
@@ -277,6 +285,8 @@ class BaseDataMgr : private ParkResources::Owner,
     double currentServerTime() const override { return getServerTime(); }
     eng::Json kindsOfType(int plantType) const override;
     int sendSevenDayInfo(ReplyFn done) override;
+    int sendSign(std::string_view cmd, ReplyFn done) override;
+    int sendActivity(const char* cmd, const eng::Json& request, ReplyFn done) override;
     bool reviewMode() const;
     // Clears isNoReshView; true when the refresh event may be emitted.
     bool takeRefresh();

@@ -8,7 +8,9 @@
 #include "app/cash/CashEvents.h"
 #include "app/lobby/LobbyEvents.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/LocalSettings.h"
+#include "app/manager/PersonalCenterEvents.h"
 #include "app/manager/ServerClock.h"
 #include "app/network/cmd.h"
 #include "app/public/Enumerations.h"
@@ -49,6 +51,23 @@ const void* timerTarget(const PersonalCenterDataMgr* m) {
     return m;
 }
 
+// The frame index of a reply, when it names one of the frames.
+std::optional<int> headIdxOf(const NetReply& reply) {
+    if (!reply.data) return std::nullopt;
+    const auto index = act::number(act::field(*reply.data, "headid"));
+    if (!index || *index < 0 || *index >= PersonalCenterDataMgr::kHeadFrames) return std::nullopt;
+    return static_cast<int>(*index);
+}
+
+// Why a request failed, as the player is told it.
+void toastFailure(const NetReply& reply) {
+    if (auto code = reply.errCode()) {
+        toastServerError(*code);
+    } else if (reply.socket) {
+        links::toast(cmd::socket(reply.code));
+    }
+}
+
 }  // namespace
 
 PersonalCenterDataMgr::Links PersonalCenterDataMgr::Links::ofFrame() {
@@ -76,6 +95,10 @@ void PersonalCenterDataMgr::reset() {
     waterData.clear();
     withdrawData.clear();
     head = 0;
+    changingHead_ = false;
+    loginListener_ = act::listen(kUserLoginData, life_.bind([this](const Json& refresh) {
+        if (refresh.is_null()) requestHeadIdx();
+    }));
     setGeneralWithdraw();
     thumbsup = 0;
     clockininfo.reset();
@@ -89,7 +112,8 @@ void PersonalCenterDataMgr::sendPage(const char* cmdName, const Event<>& event,
     const int from = start.value_or(static_cast<int>(list.size()) + 1);
     std::vector<Row>* rows = &list;
     links_.server.send("person", cmdName, Json{{"start_pos", from - 1}, {"count", count}},
-                       life_.bind([rows, from, &event](const NetReply& reply) {
+                       life_.bind([this, rows, from, &event](const NetReply& reply) {
+                           pageFailed = reply.err.has_value() || reply.socket.has_value();
                            if (from == 1) rows->clear();
                            const Json records = recordsOf(reply);
                            const auto end = static_cast<std::size_t>(
@@ -147,11 +171,11 @@ void PersonalCenterDataMgr::sendWithdraw(const Json& id, double value, const Jso
 void PersonalCenterDataMgr::onWithdraw(const NetReply& reply) {
     if (auto code = reply.errCode()) {
         toastServerError(*code);
-        bus::notify(kUpdateErrorState);
+        bus::notify(kUpdateErrorState, CashSender::PersonalCentre);
         return;
     }
     if (reply.code != 200) {
-        bus::notify(kUpdateErrorState);
+        bus::notify(kUpdateErrorState, CashSender::PersonalCentre);
         return;
     }
     const Json record = reply.data ? *reply.data : Json::object();
@@ -160,13 +184,14 @@ void PersonalCenterDataMgr::onWithdraw(const NetReply& reply) {
         act::toastOutside(act::field(resp, "err_dec", "").is_string()
                               ? act::field(resp, "err_dec", "").get<std::string>()
                               : std::string());
-        bus::notify(kUpdateErrorState);
+        bus::notify(kUpdateErrorState, CashSender::PersonalCentre);
         return;
     }
     if (!act::member(resp, "money") || !act::member(resp, "value")) return;
     links_.withdrawRedEnvelopes(withdrawValue);
     bus::notify(kUpdateWithdrawData, act::number(act::field(resp, "money")).value_or(0),
-                withdrawId.is_number() ? withdrawId.get<std::int64_t>() : 0);
+                withdrawId.is_number() ? withdrawId.get<std::int64_t>() : 0,
+                CashSender::PersonalCentre);
     if (withdrawCashNum == 0 && links_.firstWithdrawShown() == 0) {
         links_.markFirstWithdrawShown();
         bus::notify(kPersonData);
@@ -273,6 +298,31 @@ std::string PersonalCenterDataMgr::getAwardSource(const Json& source) {
 
 std::string PersonalCenterDataMgr::getHead(std::optional<int> idx) const {
     return "common/box/head_da" + std::to_string(idx.value_or(head) + 1) + ".png";
+}
+
+void PersonalCenterDataMgr::requestHeadIdx() {
+    if (!links_.server.send) return;
+    links_.server.send("person", "get_headid", Json{{"nan", 1}},
+                       life_.bind([this](const NetReply& reply) {
+                           if (auto index = headIdxOf(reply); index && !changingHead_) {
+                               head = *index;
+                           }
+                       }));
+}
+
+void PersonalCenterDataMgr::sendheadid(int index) {
+    if (changingHead_ || index < 0 || index >= kHeadFrames || !links_.server.send) return;
+    changingHead_ = true;
+    links_.server.send("person", "set_headid", Json{{"headid", index}},
+                       life_.bind([this](const NetReply& reply) {
+                           changingHead_ = false;
+                           if (auto kept = headIdxOf(reply)) {
+                               head = *kept;
+                               bus::notify(kUpdateHeadIdx);
+                               return;
+                           }
+                           toastFailure(reply);
+                       }));
 }
 
 void PersonalCenterDataMgr::setGeneralWithdraw(std::optional<std::vector<double>> counters) {

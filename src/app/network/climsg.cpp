@@ -160,6 +160,18 @@ void extraRecords(Builder& b) {
     add(b, "sign_fresh_recv_req", {U32("sourceid")});
     add(b, "sign_fresh_recv_resp", {U64("get_redpack")});
     add(b, "sign_coin_award_resp", {I32("result")});
+    // The thirty-day sign-in and the phone credit: the days signed, the server day of the
+    // last sign-in, the credit, the bound number, today's number changes, the exchange's
+    // price and level.
+    add(b, "sign_info_resp",
+        {U32("step"), U32("sign_day"), U64("phone_coin"), Str8("phone_num", 16), U32("change_num"),
+         U64("need_phone_coin"), U32("need_level")});
+    add(b, "sign_register_resp", {U64("get_red"), U64("get_cash"), U64("get_phone_coin")});
+    add(b, "sign_day_sign_resp", {U32("step")});
+    // The limited-time prize (amounts in fen, days as server day numbers).
+    add(b, "sign_limit_info_resp", {U32("redbag_count"), U32("days"), U8("need_watch")});
+    add(b, "sign_limit_signup_resp", {I32("result")});
+    add(b, "sign_limit_receive_resp", {U32("redbag_count")});
 
     add(b, "work_req", {U32("id"), U32("count")});
     add(b, "work_resp", {U32("id"), U32("count"), U8("finish"), U32("crystal")});
@@ -167,6 +179,29 @@ void extraRecords(Builder& b) {
         alias(b, std::string("work_") + c + "_req", "work_req");
         alias(b, std::string("work_") + c + "_resp", "work_resp");
     }
+
+    // The work records: a page from a 0-based position.
+    add(b, "work_page_req", {U32("start_pos"), U32("count")});
+    add(b, "work_gain_t", {U64("date"), U32("source"), I64("count")});
+    add(b, "work_exchange_t", {U64("date"), U32("count"), U32("money"), U8("status")});
+    alias(b, "work_crystal_record_req", "work_page_req");
+    add(b, "work_crystal_record_resp", {Rec("info", "work_gain_t")});
+    alias(b, "work_exchange_record_req", "work_page_req");
+    add(b, "work_exchange_record_resp", {Rec("info", "work_exchange_t")});
+
+    // The withdrawal activity: draws of four kinds, the balance in fen and its records.
+    add(b, "cash_activity_count_resp",
+        {U32("item").len(4), U32("next_level"), U64("contribute"), U32("advset_need").len(4),
+         U32("exp_bazzar_lev"), U32("balance")});
+    add(b, "cash_activity_lottery_req", {U8("kind")});
+    add(b, "cash_activity_win_t", {U32("count"), U8("win_index")});
+    add(b, "cash_activity_lottery_resp",
+        {U32("item").len(4), U32("next_level"), U32("advset_need").len(4), U32("exp_bazzar_lev"),
+         Rec("info", "cash_activity_win_t"), U32("balance")});
+    add(b, "cash_activity_withdraw_resp", {Rec("resp", "withdraw_result_t"), U32("balance")});
+    alias(b, "cash_activity_record_req", "work_page_req");
+    add(b, "cash_activity_record_t", {U64("date"), U32("money"), U8("status")});
+    add(b, "cash_activity_record_resp", {Rec("info", "cash_activity_record_t")});
 
     add(b, "bazaar_receive_req", {U32("fruit_id")});
     add(b, "bazaar_award_t", {U64("count"), U64("count1")});
@@ -239,6 +274,13 @@ void extraRecords(Builder& b) {
 
     add(b, "friends_action_leave_message_req", {U64("fid"), Str8("message", 256)});
     alias(b, "friends_action_leave_message_resp", "result_resp");
+
+    // The avatar frame in use, a 0-based index.
+    add(b, "person_headid_t", {U8("headid")});
+    alias(b, "person_get_headid_req", "nan_req");
+    alias(b, "person_get_headid_resp", "person_headid_t");
+    alias(b, "person_set_headid_req", "person_headid_t");
+    alias(b, "person_set_headid_resp", "person_headid_t");
 
     add(b, "primary_get_son_count_req", {U8("type"), U32("value")});
     add(b, "primary_get_son_count_resp", {U8("type"), U32("count")});

@@ -12,7 +12,10 @@ void installAll(GameServer& server) {
     installManorHandlers(server);
     installDrawHandlers(server);
     installNewcomerHandlers(server);
+    installSignHandlers(server);
     installPersonHandlers(server);
+    installHeadFrameHandlers(server);
+    installActivityHandlers(server);
 }
 
 }  // namespace standin::game

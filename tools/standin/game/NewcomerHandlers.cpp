@@ -1,12 +1,12 @@
 // The newcomer side: the seven-day task with phone binding and its phone-credit prize
 // (new_task.*), the second seven-day task (task.sdt_*), the newcomer stages
-// (task.nut_*), the clock-in withdrawals (task.sct_*), the first red packet and the
-// phone-credit exchange (sign.*), the ultimate prize (ultimate.*) and the progress red
+// (task.nut_*), the clock-in withdrawals (task.sct_*), the ultimate prize (ultimate.*) and
+// the progress red
 // packet (progress_redbag.get_final, which carries no records and no caller sends: it is
 // acknowledged, as are ultimate.add_rate and ultimate.query_rate).
 //
-// What the tasks count comes from the world's own counters: days logged in, videos,
-// harvests, paid orders, clock-in days, lucky draws and apprentices. Claims are paid once;
+// What the tasks count comes from the world's own counters: days logged in, sign-ins,
+// videos, harvests, paid orders, clock-in days, lucky draws and apprentices. Claims are paid once;
 // prizes paid in fen are stored as withdrawals (state paid), as the server pays them
 // into the player's wallet.
 #include <algorithm>
@@ -35,8 +35,7 @@ std::int64_t daysSinceRegistration(PlayerCall& c) {
 
 // ---- the seven-day task: four kinds (1 sign-ins, 2 unused, 3 lucky draws, 4 videos),
 // each claim adding its rate in percent; at 100 % with the videos and the level needed,
-// stage 1 pays phone credit. The thirty-day sign-in's own request is not in the
-// catalogue, so the server counts no sign-ins (the client counts them on its side).
+// stage 1 pays phone credit. Sign-ins are those of the thirty-day sign-in (sign.*).
 
 constexpr int kDays = 7, kKinds = 4;
 constexpr std::int64_t kRates[kKinds] = {4, 0, 4, 7};
@@ -51,6 +50,8 @@ std::int64_t sevenNeed(int day, int kind) {
 
 std::int64_t sevenDone(PlayerCall& c, int kind) {
     switch (kind) {
+        case 0:
+            return total(c, counter::kSignDays);
         case 2:
             return total(c, counter::kLuckyDraws);
         case 3:
@@ -126,13 +127,13 @@ Answer sevenDayPrize(PlayerCall& c) {
     return Answer::record({{"get_value", kPrize}});
 }
 
-// A number of eleven digits beginning with 1 binds (kind 1) or replaces (2, once a day)
-// the player's number.
+// A mobile number (eleven digits: 1, then 3 to 9, then nine more) binds (kind 1) or
+// replaces (2, once a day) the player's number.
 Answer bindPhone(PlayerCall& c) {
     const std::string number = c.text("phone_num");
     const auto kind = c.num("bindOchange");
     const auto account = world::accounts::find(c.tx, c.uid).value_or(world::Account{});
-    const bool wellFormed = number.size() == 11 && number[0] == '1' &&
+    const bool wellFormed = number.size() == 11 && number[0] == '1' && number[1] >= '3' &&
                             number.find_first_not_of("0123456789") == std::string::npos;
     if (!wellFormed || (kind != 1 && kind != 2)) return Answer::error(err::kPhoneInvalid);
     if (kind == 1 && !account.phone.empty()) return Answer::error(err::kPhoneBound);
@@ -144,24 +145,48 @@ Answer bindPhone(PlayerCall& c) {
     return Answer::record();
 }
 
-// ---- the second seven-day task: twelve kinds a day (three used: videos, days logged
-// in, clock-in days), each claim adding its rate; at 100 % a red packet of 5 yuan.
+// ---- the second seven-day task: twelve kinds a day (four used: 1 days logged in, 4 videos,
+// 5 daily tasks claimed, 11 the account's level), each claim adding its rate; at 100 % a
+// red packet of 5 yuan.
 
 constexpr int kSdtKinds = 12;
-constexpr std::int64_t kSdtRate = 5;
+constexpr std::int64_t kSdtRate = 4;
 constexpr std::int64_t kSdtPrizeFen = 500;
 // The five-yuan withdrawal's refusals.
 constexpr std::int64_t kClaimedAlready = 1216, kNotFinished = 1217, kBadArgument = 1218,
                        kTooEarly = 1219;
 
+// Kinds by their place in the lists (the kind number less 1).
+constexpr int kSdtLogin = 0, kSdtVideos = 3, kSdtTasks = 4, kSdtLevel = 10;
+
 std::int64_t sdtNeed(int day, int kind) {
-    constexpr std::int64_t kNeeds[3] = {3, 1, 1};
-    return kind < 3 ? kNeeds[kind] * (day + 1) : 0;
+    switch (kind) {
+        case kSdtLogin:
+            return day + 1;
+        case kSdtVideos:
+            return 3 * (day + 1);
+        case kSdtTasks:
+            return 2 * (day + 1);
+        case kSdtLevel:
+            return 3 + day;
+        default:
+            return 0;
+    }
 }
 
 std::int64_t sdtDone(PlayerCall& c, int kind) {
-    const std::string* names[3] = {&counter::kVideos, &counter::kLoginDays, &counter::kClockDays};
-    return kind < 3 ? total(c, *names[kind]) : 0;
+    switch (kind) {
+        case kSdtLogin:
+            return total(c, counter::kLoginDays);
+        case kSdtVideos:
+            return total(c, counter::kVideos);
+        case kSdtTasks:
+            return total(c, counter::kTaskClaims);
+        case kSdtLevel:
+            return world::accounts::find(c.tx, c.uid).value_or(world::Account{}).level;
+        default:
+            return 0;
+    }
 }
 
 std::string sdtClaim(int day, int kind) {
@@ -198,16 +223,17 @@ Answer sdtInfo(PlayerCall& c) {
          {"sevendaytask_everyrate", rate}});
 }
 
+// Its claims are refused with the popup's own codes.
 Answer sdtRate(PlayerCall& c) {
     const std::int64_t day = c.num("day", -1), kind = c.num("taskID", -1);
     if (day < 0 || day >= kDays || kind < 0 || kind >= kSdtKinds ||
         sdtNeed(int(day), int(kind)) == 0) {
-        return Answer::error(err::kOutOfRange);
+        return Answer::error(kBadArgument);
     }
-    if (day > daysSinceRegistration(c)) return Answer::error(err::kWrongDay);
-    if (sdtDone(c, int(kind)) < sdtNeed(int(day), int(kind))) return Answer::error(err::kNotDone);
+    if (day > daysSinceRegistration(c)) return Answer::error(kTooEarly);
+    if (sdtDone(c, int(kind)) < sdtNeed(int(day), int(kind))) return Answer::error(kNotFinished);
     if (!progress::claim(c.tx, c.uid, sdtClaim(int(day), int(kind)))) {
-        return Answer::error(err::kCollected);
+        return Answer::error(kClaimedAlready);
     }
     return Answer::record(
         {{"task_rate", std::min<std::int64_t>(
@@ -310,33 +336,12 @@ Answer clockWithdraw(PlayerCall& c) {
     return Answer::record(withdrawResult(0, ""));
 }
 
-// ---- sign: the first red packet (once) and the phone-credit exchange.
-
-constexpr std::int64_t kFreshRedpack = 3000;
-constexpr std::int64_t kPhoneExchange = 100000;
-
-Answer freshRed(PlayerCall& c) {
-    if (!progress::claim(c.tx, c.uid, "sign.fresh")) return Answer::error(err::kTwice);
-    wallet::pay(c.tx, c.uid, Currency::RedPack, kFreshRedpack, world::source::kSignIn);
-    return Answer::record({{"get_redpack", kFreshRedpack}});
-}
-
-// Result 0 when exchanged; 1 without a bound phone, 2 when the credit is short.
-Answer exchangePhoneCredit(PlayerCall& c) {
-    const auto account = world::accounts::find(c.tx, c.uid).value_or(world::Account{});
-    if (account.phone.empty()) return Answer::record({{"result", 1}});
-    if (!wallet::charge(c.tx, c.uid, Currency::PhoneCoin, kPhoneExchange,
-                        world::source::kExchange)) {
-        return Answer::record({{"result", 2}});
-    }
-    return Answer::record({{"result", 0}});
-}
-
-// ---- the ultimate prize: progress of 1 % per video, to be withdrawn once.
+// ---- the ultimate prize: progress of 1 % per video; once full, withdrawn once a day on up
+// to 30 days.
 
 constexpr std::int64_t kFull = 1'000'000;
 constexpr std::int64_t kUltimateFen = 188;
-constexpr std::int64_t kUltimateVideos = 100, kUltimateDays = 7;
+constexpr std::int64_t kUltimateVideos = 100, kUltimateDays = 7, kUltimateDraws = 30;
 constexpr int kUltimateLevel = 10;
 
 Answer ultimateInfo(PlayerCall& c) {
@@ -345,7 +350,7 @@ Answer ultimateInfo(PlayerCall& c) {
     const std::int64_t drawn = world::withdrawals::countOf(c.tx, c.uid, WithdrawKind::Ultimate, 0);
     return Answer::record(
         {{"rate_info", fraction(rate, rate)},
-         {"draw_info", fraction(drawn, 1)},
+         {"draw_info", fraction(drawn, kUltimateDraws)},
          {"level_condition", fraction(account.level, kUltimateLevel)},
          {"draw_amount", kUltimateFen},
          {"withdraw_have",
@@ -361,8 +366,12 @@ Answer ultimateWithdraw(PlayerCall& c) {
                        account.level >= kUltimateLevel;
     if (!ready)
         return Answer::record({{"rst", {{"err", kNotFinished}, {"err_dec", "任务未完成"}}}});
-    if (world::withdrawals::countOf(c.tx, c.uid, WithdrawKind::Ultimate, 0) > 0) {
+    if (world::withdrawals::countOf(c.tx, c.uid, WithdrawKind::Ultimate, 0) >= kUltimateDraws) {
         return Answer::record({{"rst", {{"err", kClaimedAlready}, {"err_dec", "提现次数已满"}}}});
+    }
+    if (world::withdrawals::countToday(c.tx, c.uid, WithdrawKind::Ultimate, 0) > 0) {
+        return Answer::record(
+            {{"rst", {{"err", kClaimedAlready}, {"err_dec", "今日已提现,请明日再来"}}}});
     }
     world::withdrawals::add(c.tx, c.uid, WithdrawKind::Ultimate, 0, kUltimateFen, 0);
     return Answer::record({{"rst", {{"err", 0}, {"err_dec", ""}}}});
@@ -382,8 +391,6 @@ void installNewcomerHandlers(GameServer& server) {
     server.handlePlayer("task", "nut_getredpacket", newcomerPrize);
     server.handlePlayer("task", "sct_getinfo", clockWithdrawInfo);
     server.handlePlayer("task", "sct_getredpacket", clockWithdraw);
-    server.handlePlayer("sign", "fresh_recv", freshRed);
-    server.handlePlayer("sign", "coin_award", exchangePhoneCredit);
     server.handlePlayer("ultimate", "get_info", ultimateInfo);
     server.handlePlayer("ultimate", "getFinal", ultimateWithdraw);
     server.handlePlayer("ultimate", "add_rate", acknowledge);

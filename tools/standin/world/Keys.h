@@ -29,7 +29,11 @@ inline const std::string kHarvests = "farm.harvests";
 inline const std::string kLuckyDraws = "lucky_draw.draws";
 // The claim that marks the player's dividend active (bonus.active).
 inline const std::string kBonusActive = "bonus.active";
+// Days of the thirty-day sign-in signed (all-time).
+inline const std::string kSignDays = "sign.days";
 // The last order level paid (order_get_red); cash tiers need order levels.
 inline const std::string kOrderLevel = "order.level";
+// Daily-task claims in all (eTask_msg.task_get_red); the withdrawal activity's task draws.
+inline const std::string kTaskClaims = "task.claims";
 
 }  // namespace standin::world::keys

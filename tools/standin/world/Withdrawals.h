@@ -19,6 +19,8 @@ enum class WithdrawKind : int {
     Activity = 11,  // the withdrawal activity of person.withdraw
     Newcomer = 12,  // newcomer stages and the seven-day task
     Ultimate = 13,
+    LimitedPrize = 14,  // the limited-time prize of sign.limit_receive
+    Crystal = 15,       // crystals exchanged for money (the cost is the crystals)
 };
 
 struct Withdrawal {
