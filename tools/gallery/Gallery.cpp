@@ -6,19 +6,24 @@
 #include "G.h"
 #include "app/gameCenter/GameLandItem.h"
 #include "app/lobby/GuideTipsView.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/LobbyScene.h"
 #include "app/lobby/LobbyTools.h"
 #include "app/lobby/popui/CongratulationsView.h"
 #include "app/lobby/popui/HelpAndFeedbackLayer.h"
+#include "app/lobby/popui/OfferEvents.h"
 #include "app/lobby/popui/PassRoundView.h"
 #include "app/lobby/popui/SignInEvents.h"
 #include "app/login/LoginScene.h"
+#include "app/manager/ManorDataMgr.h"
+#include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"
 #include "app/public/HintBoxNoLongerPrompt.h"
 #include "app/public/LoadingView.h"
 #include "app/tools/MessageBox.h"
 #include "engine/ui/LayerColor.h"
 #include "engine/ui/ScreenFit.h"
+#include "gallery/ManorStage.h"
 #include "gallery/ScreenChecks.h"
 #include "gallery/Stage.h"
 #include "mvc/AppBase.h"
@@ -32,6 +37,8 @@ constexpr const char* kLogin = "app.login.LoginScene";
 constexpr const char* kLobby = "app.lobby.LobbyScene";
 // Shown by the code that needs one, not through the registry.
 constexpr const char* kMessageBox = "app.tools.MessageBox";
+// Views that show the player's manor, which the stage gives them first.
+constexpr const char* kManorPaths = "app.manor.";
 // Frames a view is given to open and to hear its first answers from the stand-in.
 constexpr int kSettleFrames = 45;
 constexpr int kGroundDepth = 1000;
@@ -81,6 +88,28 @@ const std::map<std::string, Args>& arguments() {
              return fw::EventArgs::of(3000, eng::visibleCentre(), std::function<void()>{},
                                       fw::EC_wPoskey::red);
          }},
+        {"app.lobby.popui.upSpeedView",
+         [] {
+             return fw::EventArgs::of(eng::Json{{"index", 11}}, fw::SpeedOfferDone{});
+         }},
+        {"app.lobby.popui.popOneNodeView",
+         [] {
+             return fw::EventArgs::of(eng::Json{{"index", 1}, {"coinNum", 15000}},
+                                      fw::OneNodeDone{});
+         }},
+        {"app.lobby.popui.HarvestView",
+         [] {
+             return fw::EventArgs::of(eng::Json{{"landIdx", 1}, {"hardworkingCount", 1}},
+                                      fw::PopupCallback{}, nullptr, std::function<void(int)>{});
+         }},
+        {"app.lobby.popui.FruitMarketSubmitLayer",
+         [] {
+             return fw::EventArgs::of(eng::Json::array(
+                 {{{"id", 101}, {"name", "柿子"}, {"imagePath", "item/fruit/shizi.png"}},
+                  {{"name", "柿子树"}}}));
+         }},
+        {"app.lobby.popui.FruitsBookUnlockLayer",
+         [] { return fw::EventArgs::of(eng::NodePtr{}, true, 104, std::function<void()>{}); }},
         {"app.lobby.popui.qinlaozhi", [] { return fw::EventArgs::of(100, false); }},
         {"app.lobby.popui.MyWithdrawalsRecordLayer", [] { return fw::EventArgs::of(1); }},
         {"app.lobby.popui.HelpDetailsLayer",
@@ -100,6 +129,13 @@ const std::map<std::string, Args>& arguments() {
         {"app.lobby.popui.Bindphoneview", [] { return fw::EventArgs::of(1); }},
         {"app.lobby.popui.finalGoal", [] { return fw::EventArgs::of(false); }},
         {"app.lobby.popui.WithdrawalActivityResultLayer", [] { return fw::EventArgs::of(150); }},
+        {"app.manor.popup.MoreUser", [] { return fw::EventArgs::of(std::string("mid")); }},
+        {"app.manor.popup.personalInfo",
+         [] {
+             const auto& list = fw::G::MainGame().get<fw::ManorDataMgr>().getTwoUserData();
+             return fw::EventArgs::of(std::string("mid"),
+                                      list.empty() ? fw::ManorApprentice{} : list.front());
+         }},
         {"app.public.LoadingView",
          [] {
              fw::LoadingView::Options o;
@@ -172,6 +208,7 @@ fw::ViewBase* Gallery::open(const std::string& path) {
             return nullptr;
         }
         fw::NewLobbyScene* lobby = stage_.lobby();
+        if (path.rfind(kManorPaths, 0) == 0) giveManor(stage_);
         if (path == kLobby) {
             view_ = std::static_pointer_cast<fw::ViewBase>(lobby->self());
         } else if (path == kMessageBox) {
