@@ -108,6 +108,10 @@ effect shoujingbi sine 0.05 B5 E6 B6
 effect shouhongbao pluck 0.08 G5 C6 E6 G6 C7
 effect getredbag pluck 0.08 C6 G5 C6 E6 G6
 effect congratulations triangle 0.12 C5 E5 G5 C6 - G5 C6
+effect win triangle 0.1 C5 E5 G5 C6 E6
+effect failed sine 0.16 G4 E4 C4
+effect yaoyiyao square 0.06 E5 G5 E5 G5 E5
+effect xuyuanchi pluck 0.1 G5 C6 E6 G6 C7
 effect jubaopeng pluck 0.07 C6 D6 E6 G6 E6 G6 C7
 effect tixian triangle 0.1 G5 B5 D6 G6
 effect qiandao pluck 0.09 C6 E6 G6 - E6 G6 C7

@@ -12,6 +12,7 @@
 #include "app/lobby/popui/CongratulationsView.h"
 #include "app/lobby/popui/HelpAndFeedbackLayer.h"
 #include "app/lobby/popui/OfferEvents.h"
+#include "app/lobby/popui/PassRoundView.h"
 #include "app/lobby/popui/SignInEvents.h"
 #include "app/login/LoginScene.h"
 #include "app/manager/ManorDataMgr.h"
@@ -67,6 +68,13 @@ const std::map<std::string, Args>& arguments() {
              return fw::EventArgs::of(std::vector<Entry>{{dt::red, 3000}, {dt::coin, 120}});
          }},
         {"app.lobby.popui.CongratulationsRedView", [] { return fw::EventArgs::of(3000); }},
+        {"app.lobby.popui.PassRoundView",
+         [] {
+             fw::PassRoundView::Award award{true, nullptr, 0, 0};
+             return fw::EventArgs::of(award, fw::PopupCallback{}, -1);
+         }},
+        {"app.lobby.popui.SlotView",
+         [] { return fw::EventArgs::of(1280000, std::function<void()>{}); }},
         {"app.lobby.popui.offLineView", [] { return fw::EventArgs::of(3 * 3600); }},
         {"app.lobby.popui.GoldShopView",
          [] { return fw::EventArgs::of(fw::EC_plantType::plants); }},

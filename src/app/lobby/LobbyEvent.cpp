@@ -8,7 +8,9 @@
 #include "app/lobby/LobbyFrame.h"
 #include "app/lobby/LobbyScene.h"
 #include "app/lobby/LobbyTools.h"
+#include "app/lobby/popui/MiniGameEvents.h"
 #include "app/lobby/popui/OfferEvents.h"
+#include "app/lobby/popui/PassRoundView.h"
 #include "app/lobby/popui/PersonalEvents.h"
 #include "app/lobby/popui/PopupEvents.h"
 #include "app/lobby/popui/SignInEvents.h"
@@ -166,6 +168,20 @@ void freeRedPackAward(NewLobbyScene& scene, const Json& value, const ExtensionEn
     congratulate(scene, EventArgs::of(award, handOn, entry, var), handOn);
 }
 
+// The round result; its opener hears whether the award was taken, false when declined.
+void passRound(NewLobbyScene& scene, bool isWin, const ExtensionEntryPtr& extension,
+               const Json& extraArg1, const Json& extraArg2, const RoundEnd& end, int var) {
+    PassRoundView::Award award{isWin, extension, extraArg1.is_null() ? Json(0) : extraArg1,
+                               extraArg2.is_null() ? Json(0) : extraArg2};
+    PopupCallback handOn = [end](const EventArgs& results) {
+        const Json isGet = results.json(0);
+        if (end) end(isGet.is_boolean() && isGet.get<bool>());
+    };
+    openAnswering(scene, PassRoundView::kPath, EventArgs::of(award, handOn, var), [&end] {
+        if (end) end(false);
+    });
+}
+
 void smashEggsAward(NewLobbyScene& scene, const Json& info, const Json& /*winLog*/,
                     const Json& adData) {
     const double count = eng::json::getNumber(info, "count");
@@ -311,6 +327,7 @@ void hearRequests(NewLobbyScene& scene) {
     hear(scene, kFreeRedPackAward, freeRedPackAward);
     hear(scene, kOpenCongratulationsView, openCongratulations);
     hear(scene, kOpenSmashEggsAward, smashEggsAward);
+    hear(scene, kPassRound, passRound);
     hear(scene, kDeletepopCongratulations, [](S&) { deleteCongratulations(); });
     hear(scene, kOpenOnLimitedTimeLayer,
          [](S&, const FlyAwardList& list, const std::function<void()>& done) {

@@ -306,6 +306,7 @@ void BaseDataMgr::reqRefreshBaseData() {
 }
 
 void BaseDataMgr::reset() {
+    cashCowInfo = {{"count", 0}};
     resetWithdrawalActivity();
     redEnvelopes = CashRed = goldCoin = 0;
     industryValue = exp = curLevelMaxExp = 0;

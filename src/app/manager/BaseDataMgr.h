@@ -217,6 +217,9 @@ class BaseDataMgr : private ParkResources::Owner,
     std::optional<eng::Vec2> getWorldPos(int key) const;
     int curPlantType = 0;
     int curPlantIdx = 0;
+    // The wishing well's record of the day: `count`, the shakes used today (0 after a login
+    // and after the day change; the well writes it after every shake).
+    eng::Json cashCowInfo = {{"count", 0}};
     // Read as the flag of a running guide; nothing sets it.
     bool isGuide = false;
 

@@ -34,6 +34,7 @@ void DayChange::run() {
     base_.resetOtherDayData();
     base_.curDay = today;
     base_.signInTipCount.reset();
+    base_.cashCowInfo = {{"count", 0}};
     bus::notify(kNeedZeroRefresh);
 }
 

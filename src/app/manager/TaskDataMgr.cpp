@@ -48,6 +48,18 @@ bool TaskDataMgr::mayUpload(const Gate& gate, const char* record) const {
     return false;
 }
 
+void TaskDataMgr::WatchVideoFinish(std::string_view group, std::string_view cmd,
+                                   const eng::Json& request, StepDone done) {
+    send(group, cmd, request, [done = std::move(done)](const NetReply& reply) {
+        if (!done) return;
+        if (reply.data && reply.data->is_object()) {
+            done(*reply.data);
+        } else {
+            done(std::nullopt);
+        }
+    });
+}
+
 void TaskDataMgr::upload(const char* record, const Json& value, std::function<void()> replied) {
     send("data", "upload", records::uploadRequest(record, uid(), value),
          life_.bind([replied = std::move(replied)](const NetReply&) { replied(); }));

@@ -36,6 +36,13 @@ class TaskDataMgr : public TaskSignIn {
 
     TaskDataMgr();
 
+    // A game or work step that follows a watched video: sends the command of the catalogue
+    // with the request and calls back once with the reply's data, or with nothing when it
+    // failed.
+    using StepDone = std::function<void(const std::optional<eng::Json>& data)>;
+    void WatchVideoFinish(std::string_view group, std::string_view cmd, const eng::Json& request,
+                          StepDone done);
+
     // ---- what the reward flight reads
     int onLimitedTimeType = 5;
     std::string red = "public/icon_pack.png";

@@ -4,11 +4,11 @@
 // and the marquee's lines (roll_caption.do_work).
 //
 // The lucky draw fills by one step per rewarded video; a draw takes a full gauge and pays
-// red envelopes. The mini-games allow a number of plays per server day and pay from their
-// award tables by the world's seeded random source. The lucky eggs' winners and the
-// marquee's players are made up (the displays show other players by design); the pool
-// grows with every player's videos. A lucky-egg play is a rewarded video whose report
-// carries no mark of the eggs, so the plays left count down only on the client.
+// red envelopes of one of the ring's cells or the grand prize. The mini-games allow a number of
+// plays per server day and pay from their award tables by the world's seeded random source. The
+// lucky eggs' winners and the marquee's players are made up (the displays show other players by
+// design); the pool grows with every player's videos. A lucky-egg play is a rewarded video whose
+// report carries no mark of the eggs, so the plays left count down only on the client.
 #include <algorithm>
 #include <iterator>
 
@@ -37,14 +37,34 @@ Answer luckyDrawInfo(PlayerCall& c) {
     return Answer::record(luckyDrawRecord(c, 0));
 }
 
+// The prizes of a draw by per-mille odds, in 1/10000 yuan: the seven cells of the ring,
+// and the grand prize of 81.5 to 127.8 yuan (in tenths) on the seven-reel slot.
+struct DrawPrize {
+    int odds;
+    std::int64_t amount;
+};
+constexpr DrawPrize kDrawPrizes[] = {{280, 80000}, {200, 150000}, {150, 200000}, {120, 280000},
+                                     {90, 380000}, {60, 500000},  {30, 650000}};
+constexpr std::int64_t kGrandLow = 815, kGrandHigh = 1278;  // tenths of a yuan
+
+std::int64_t drawPrize(world::Random& random) {
+    std::int64_t roll = random.between(1, 1000);
+    for (const DrawPrize& p : kDrawPrizes) {
+        if (roll <= p.odds) return p.amount;
+        roll -= p.odds;
+    }
+    return random.between(kGrandLow, kGrandHigh) * 1000;
+}
+
 Answer luckyDraw(PlayerCall& c) {
     if (progress::total(c.tx, c.player(), counter::kLuckyDraw) < kLuckyDrawSteps) {
         return Answer::error(err::kConditions);
     }
     progress::addTotal(c.tx, c.player(), counter::kLuckyDraw, -kLuckyDrawSteps);
     progress::addTotal(c.tx, c.player(), counter::kLuckyDraws);
-    const std::int64_t got = c.tx.random().between(1000, 5000);
-    wallet::pay(c.tx, c.uid, Currency::RedPack, got, world::source::kDraw);
+    const std::int64_t got = drawPrize(c.tx.random());
+    // The client credits the prize to the cash balance (its red counter).
+    wallet::pay(c.tx, c.uid, Currency::CashCoin, got, world::source::kDraw);
     return Answer::record(luckyDrawRecord(c, got));
 }
 
@@ -117,8 +137,20 @@ Answer smashEggs(PlayerCall& c) {
     return play(c, "minigame.smash_eggs", 10);
 }
 
+// The wishing well: nine shakes a day, each a red envelope and one of its five prize
+// pictures. The request's count is the client's; the day's count is the server's own.
+constexpr std::int64_t kWellShakes = 9;
+constexpr int kWellAreas = 5;
+
 Answer scratchCard(PlayerCall& c) {
-    return play(c, "minigame.scratch_card", 10);
+    const std::int64_t count = progress::addToday(c.tx, c.player(), "minigame.scratch_card");
+    if (count > kWellShakes) return Answer::error(err::kNoneLeft);
+    const std::int64_t value = c.tx.random().between(100, 1000);
+    wallet::pay(c.tx, c.uid, Currency::CashCoin, value, world::source::kDraw);
+    return Answer::record({{"count", count},
+                           {"award_num", 1},
+                           {"award", Json::array({{{"category", kRed}, {"value", value}}})},
+                           {"area", c.tx.random().between(0, kWellAreas - 1)}});
 }
 
 Answer mouseGame(PlayerCall& c) {
