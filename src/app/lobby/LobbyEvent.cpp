@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "G.h"
+#include "app/cash/CashEvents.h"
 #include "app/lobby/LobbyEvents.h"
 #include "app/lobby/LobbyFrame.h"
 #include "app/lobby/LobbyScene.h"
