@@ -174,6 +174,12 @@ std::vector<TouchListenerPtr> EventDispatcher::claimersInOrder(int id) const {
     return out;
 }
 
+std::vector<Node*> EventDispatcher::claimantsOf(int touchId) const {
+    std::vector<Node*> out;
+    for (const auto& l : claimersInOrder(touchId)) out.push_back(l->node_);
+    return out;
+}
+
 void EventDispatcher::touchBegan(int id, Vec2 location) {
     std::erase_if(touches_, [&](const Touch& t) { return t.id == id; });
     touches_.push_back({id, location, location, location});

@@ -115,6 +115,9 @@ class EventDispatcher {
     void setRoot(Node* root) { root_ = root; }
 
     std::size_t touchListenerCount() const;
+    // The nodes whose listeners claimed the touch in progress, in the order they heard it
+    // (nullptr for a listener of fixed priority): which widget a tap reaches.
+    std::vector<Node*> claimantsOf(int touchId) const;
 
   private:
     struct Custom {

@@ -20,6 +20,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/ParticleSystem.h"
+#include "engine/ui/ScreenFit.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/SkeletonAnimation.h"
 #include "engine/ui/Slider.h"
@@ -402,6 +403,11 @@ class Reader {
             if (auto size = top.size("size"); size && out.root->getContentSize() == Size{}) {
                 out.root->setContentSize(*size);
                 LayoutComponent::doLayout(*out.root);
+            }
+            if (auto fit = top.str("screen")) {
+                auto named = screenFitNamed(*fit);
+                if (!named) top.fail("screen must be \"fill\" or \"center\"");
+                setScreenFit(*out.root, *named);
             }
         }
         out.timeline = readTimeline(top);

@@ -69,7 +69,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheet) {
     std::string image = json::getString(*doc, "texture");
     if (image.empty())
         image = file.substr(0, file.rfind('.')) + ".png";
-    else if (!FileUtils::isAbsolute(image))
+    else if (!FileUtils::isAbsolute(image) &&
+             (FileUtils::getInstance().isFileExist(folderOf(file) + image) ||
+              !FileUtils::getInstance().isFileExist(image)))
+        // Beside the sheet; a name found on the search list as it stands is taken as it is.
         image = folderOf(file) + image;
     TexturePtr texture = TextureRegistry::getInstance().addImage(image);
 

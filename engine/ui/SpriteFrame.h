@@ -1,5 +1,5 @@
 // Pieces of a sprite sheet. A sheet is our own JSON file beside its image:
-//   { "texture": "sheet.png",                       (relative to the sheet's folder)
+//   { "texture": "sheet.png",      (beside the sheet, or a name found on the search list)
 //     "frames": { "icon_gold.png": { "rect": [x, y, w, h],    pixels as stored, top-left origin
 //                                    "rotated": false,        stored turned 90 degrees
 //                                    "offset": [0, 0],        trim offset of the centre

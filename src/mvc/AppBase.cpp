@@ -181,7 +181,13 @@ void AppBase::applicationScreenSizeChanged() {
     d->setFrameSize(d->getFrameSize());
     eng::Scene* scene = getRunningScene();
     if (!scene) return;
+    placeViews(*scene);
     if (auto* view = dynamic_cast<ViewBase*>(scene->getRootView())) view->adaptiveView();
+}
+
+void AppBase::placeViews(eng::Node& node) {
+    if (auto* view = dynamic_cast<ViewBase*>(&node)) view->placeOnScreen();
+    for (const eng::NodePtr& child : node.getChildren()) placeViews(*child);
 }
 
 }  // namespace fw

@@ -90,6 +90,9 @@ class AppBase : public HasSignals, public eng::Application {
     void applicationScreenSizeChanged() override;
 
   private:
+    // Puts every view under the node on the window again (after a change of its size).
+    static void placeViews(eng::Node& node);
+
     std::deque<std::string> tabLog_;
     std::unique_ptr<LogView> logView_;
     std::weak_ptr<eng::Scene> runningScene_;

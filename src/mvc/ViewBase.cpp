@@ -18,6 +18,7 @@
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
+#include "engine/ui/ScreenFit.h"
 #include "engine/ui/Texture.h"
 #include "mvc/AppBase.h"
 
@@ -46,6 +47,8 @@ void playClickSound() {
 
 ViewBase::ViewBase(std::string name, std::string path)
     : viewName_(std::move(name)), path_(std::move(path)) {
+    // A tint given to a screen (the guide dims the lobby) reaches the views inside it.
+    setCascadeColorEnabled(true);
     handle("closeView", [this](const HandlerCall& c) { closeView(c.sender); });
 }
 
@@ -61,6 +64,7 @@ void ViewBase::construct(const EventArgs& args) {
     isHaveEndPop = false;
     tbEvent_ = EVENT_FILE;
     if (!RESOURCE_FILENAME.empty()) createResourceNode(RESOURCE_FILENAME);
+    placeOnScreen();
     log("打开界面_name:", viewName_, path_);
     try {
         onCreate(args);
@@ -134,6 +138,15 @@ void ViewBase::callEventFunc(const std::string& name, const EventArgs& args) {
     it->second(*this, HandlerCall{nullptr, std::nullopt, args});
 }
 
+std::vector<std::string> ViewBase::getHandlerNames() const {
+    const HandlerTable& table = tbEvent_ ? *tbEvent_ : handlers_;
+    std::vector<std::string> out;
+    for (const auto& [name, handler] : table) {
+        if (handler) out.push_back(name);
+    }
+    return out;
+}
+
 bool ViewBase::hasEventFunc(const std::string& name) const {
     const HandlerTable& table = tbEvent_ ? *tbEvent_ : handlers_;
     auto it = table.find(name);
@@ -186,6 +199,17 @@ void ViewBase::clearResouece() {
 }
 
 // ---- life cycle
+
+void ViewBase::placeOnScreen() {
+    if (ui_) eng::fitToScreen(*this, *ui_);
+}
+
+void ViewBase::onEnter() {
+    Node::onEnter();
+    // Where the view was added is known only now: a popup opened in a layer away from the
+    // window's corner still opens on the window.
+    placeOnScreen();
+}
 
 void ViewBase::onEnterTransitionFinish() {
     if (ui_) tools::viewScaleAction(ui_.get(), {}, static_cast<int>(tools::ScaleKind::Open));

@@ -78,11 +78,20 @@ class ViewBase : public eng::Node {
     // The root of the loaded layout (null for a view without one).
     eng::Node* getResourceNode() const { return ui_.get(); }
     const std::shared_ptr<const HandlerTable>& getEventTable() const { return tbEvent_; }
+    // The layout file (RESOURCE_FILENAME; empty for a view without one).
+    const std::string& getResourceFile() const { return RESOURCE_FILENAME; }
+    // The names layout callbacks and callEventFunc find handlers under (EVENT_FILE's, else
+    // the view's own, the base's "closeView" among them).
+    std::vector<std::string> getHandlerNames() const;
 
     // Called once the view is built; views put their screen together here.
     virtual void onCreate(const EventArgs& /*args*/) {}
     // Called when the screen changes size, for views that lay themselves out again.
     virtual void adaptiveView() {}
+    // Puts the view at the window's centre and its layout root on the window, as the layout
+    // file's "screen" key says (engine/ui/ScreenFit.h): at construction, whenever the view
+    // enters the screen and when the screen changes size.
+    void placeOnScreen();
     // The handler of layout callbacks that name no handler.
     virtual void onButtonClickedEvent(eng::Widget* /*sender*/) {}
     // The view is on screen (after any scene transition): by default the opening animation.
@@ -122,6 +131,7 @@ class ViewBase : public eng::Node {
     bool isHaveEndPop = false;
 
     // The engine's life-cycle notifications.
+    void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
     void cleanup() override;

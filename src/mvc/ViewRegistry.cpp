@@ -27,6 +27,12 @@ const ViewFactory* find(const std::string& path) {
     return it == factories().end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> paths() {
+    std::vector<std::string> out;
+    for (const auto& [path, factory] : factories()) out.push_back(path);
+    return out;
+}
+
 std::string nameFromPath(const std::string& path) {
     for (std::size_t i = path.size(); i-- > 0;) {
         if (path[i] == '.' && i + 1 < path.size() && isLetter(path[i + 1])) {

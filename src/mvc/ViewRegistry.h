@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "mvc/EventArgs.h"
 
@@ -21,6 +22,8 @@ namespace ViewRegistry {
 void add(const std::string& path, ViewFactory factory);
 // The factory of the path, or nullptr.
 const ViewFactory* find(const std::string& path);
+// Every registered path, in order.
+std::vector<std::string> paths();
 // The view's name taken from its path: from the first letter after the last dot that is
 // followed by a letter, to the end.
 std::string nameFromPath(const std::string& path);

@@ -269,3 +269,56 @@ TEST_F(ViewBaseTest, AViewMadeAfterItsLayoutChangedShowsTheNewLayout) {
 }
 
 }  // namespace
+
+// ---- placement on the window
+
+// A view over any layout file, for its placement.
+class PlacedView : public ViewBase {
+  public:
+    PlacedView(std::string name, std::string path) : ViewBase(std::move(name), std::move(path)) {
+        RESOURCE_FILENAME = "ui/placed.csb";
+    }
+};
+
+eng::Rect worldBox(const eng::Node& node) {
+    const eng::Size s = node.getContentSize();
+    return node.getNodeToWorldTransform().applyToRect({0, 0, s.width, s.height});
+}
+
+TEST_F(ViewBaseTest, AViewLiesOnTheWindowAsItsLayoutSaysWhereverItIsAdded) {
+    // A wide window: 1200 x 1334 design points under the fixed-height rule.
+    env.director().setFrameSize({600, 667});
+    env.director().setDesignResolutionSize(750, 1334, eng::ResolutionPolicy::FixedHeight);
+    const eng::Rect window{0, 0, 1200, 1334};
+    // A layer away from the window's corner, as popup layers are.
+    auto layer = eng::Node::create();
+    layer->setPosition(100, 50);
+    scene->addChild(layer);
+    struct Case {
+        const char* key;
+        eng::Rect root;
+    } cases[] = {
+        {R"("screen": "center", )", {400, 517, 400, 300}},  // a framed popup, centred
+        {R"("screen": "fill", )", window},                  // a scene takes the window
+        {"", {100, 50, 400, 300}},                          // a part stays where its parent puts it
+    };
+    for (const Case& c : cases) {
+        eng::FileUtils::getInstance().writeStringToFile(
+            std::string(R"({"size": [400, 300], )") + c.key +
+                R"("root": {"kind": "Panel", "name": "root", "children": [
+                {"kind": "Button", "name": "ok", "ignoreSize": false, "size": [100, 60],
+                 "layout": {"horizontal": "center", "vertical": "top", "top": 10}}]}})",
+            env.writable() + "ui/placed.json");
+        auto view = ViewBase::make<PlacedView>("PlacedView", "app.test.PlacedView", {});
+        layer->addChild(view);
+        env.runFor(0.3f);  // the opening's growth ends
+        EXPECT_EQ(worldBox(*view->getResourceNode()), c.root) << c.key;
+        if (c.root == window) {
+            // What the view adds at its origin is centred on the window with it, and the
+            // layout is laid out again against the window's edges.
+            EXPECT_EQ(view->convertToWorldSpace({0, 0}), (eng::Vec2{600, 667}));
+            EXPECT_EQ(worldBox(*view->getResourceNode()->getChildByName("ok")).getMaxY(), 1324);
+        }
+        view->removeFromParent();
+    }
+}

@@ -31,7 +31,7 @@ struct LandHandlers {
 class GameLandItem : public ViewBase {
   public:
     static constexpr const char* kPath = "app.gameCenter.GameLandItem";
-    static constexpr const char* kTouchHandler = "onLandTouch";
+    static constexpr const char* kTouchHandler = "onTouch";
 
     GameLandItem(std::string name, std::string path);
     // Arguments: the kind, the plot number and the LandHandlers.

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/base/Log.h"
 #include "engine/ui/LayoutLoader.h"
 
 namespace fw::tools {
@@ -55,6 +56,9 @@ eng::NodePtr createCSNodeWithEvent(const std::string& file, const WidgetHandlers
                 viewSignals->emit(name);
             };
         }
+        // A widget the layout gives a callback that nothing handles does nothing when tapped.
+        if (!handler && !name.empty())
+            eng::logWarn("layout " + file + ": no handler for \"" + name + "\"");
         bindWidgetCallback(*widget, std::move(handler));
     });
 }

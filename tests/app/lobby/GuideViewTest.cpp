@@ -21,11 +21,12 @@ namespace {
 using fw::EventArgs;
 
 // A touchable panel standing in for a widget the guide points at.
+// A touchable panel at a point of the screen.
 std::shared_ptr<eng::Widget> target(eng::Node& parent, eng::Vec2 at) {
     auto w = eng::Layout::create();
     w->setContentSize({100, 100});
     w->setAnchorPoint({0.5f, 0.5f});
-    w->setPosition(at);
+    w->setPosition(parent.convertToNodeSpace(at));
     w->setTouchEnabled(true);
     parent.addChild(w);
     return w;

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/ScreenFit.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -132,3 +133,14 @@ TEST_F(Loader, DeepNestingIsRefusedInsteadOfOverflowing) {
 }
 
 }  // namespace
+
+TEST(LayoutLoaderScreen, TheScreenKeyNamesHowTheRootSitsOnTheWindow) {
+    auto fill = eng::LayoutLoader::createNodeFromText(
+        R"({"screen": "fill", "root": {"kind": "Node"}})", "fill");
+    EXPECT_EQ(eng::getScreenFit(*fill), eng::ScreenFit::Fill);
+    auto part = eng::LayoutLoader::createNodeFromText(R"({"root": {"kind": "Node"}})", "part");
+    EXPECT_EQ(eng::getScreenFit(*part), std::nullopt);
+    EXPECT_THROW(eng::LayoutLoader::createNodeFromText(
+                     R"({"screen": "sideways", "root": {"kind": "Node"}})", "bad"),
+                 eng::LayoutError);
+}

@@ -32,7 +32,8 @@ void CongratulationsRedView::onCreate(const EventArgs& args) {
 }
 
 void CongratulationsRedView::onEnterTransitionFinish() {
-    ViewBase::onEnterTransitionFinish();
+    // The layout's own timeline is the opening: the standard one would stop it on the
+    // root, and the popup would stay at its first frame's size.
     cashpopup::putBackdrop(*this);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteFrame.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/Text.h"
 
@@ -89,10 +90,17 @@ void setText(eng::Node* parent, std::string_view path, const std::string& text) 
 
 void setImage(eng::Node* node, const std::string& file) {
     if (file.empty()) return;
+    // Dish pictures are frames of a loaded sheet; other pictures are files.
+    eng::SpriteFramePtr frame = eng::SpriteFrameCache::getInstance().getSpriteFrameByName(file);
     if (auto* image = dynamic_cast<eng::ImageView*>(node)) {
-        image->loadTexture(file);
+        image->loadTexture(
+            file, frame ? eng::Widget::TextureResType::PLIST : eng::Widget::TextureResType::LOCAL);
     } else if (auto* sprite = dynamic_cast<eng::Sprite*>(node)) {
-        sprite->setTexture(file);
+        if (frame) {
+            sprite->setSpriteFrame(frame);
+        } else {
+            sprite->setTexture(file);
+        }
     }
 }
 

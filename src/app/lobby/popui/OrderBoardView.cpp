@@ -29,7 +29,6 @@ OrderBoardView::OrderBoardView(std::string name, std::string path)
     : ViewBase(std::move(name), std::move(path)) {
     RESOURCE_FILENAME = kLayout;
     handle("onTouchBg", [this](const HandlerCall& call) { onTouchBg(call.state); });
-    handle("onRecv", [this](const HandlerCall&) { onRecv(); });
 }
 
 void OrderBoardView::onCreate(const EventArgs&) {

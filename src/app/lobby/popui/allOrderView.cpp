@@ -49,7 +49,6 @@ allOrderView::allOrderView(std::string name, std::string path)
     : FarmPopup(std::move(name), std::move(path)) {
     RESOURCE_FILENAME = kLayout;
     handle("onClose", [this](const HandlerCall&) { onClose(); });
-    handle("onFood", [this](const HandlerCall& call) { onFood(call.sender); });
 }
 
 void allOrderView::onCreate(const EventArgs&) {

@@ -36,7 +36,6 @@ offLineView::offLineView(std::string name, std::string path)
     RESOURCE_FILENAME = kLayout;
     handle("onAdv", [this](const HandlerCall&) { onAdv(); });
     handle("onRecv", [this](const HandlerCall&) { onRecv(); });
-    handle("onClose", [this](const HandlerCall&) { onClose(); });
 }
 
 std::string offLineView::awayText(double seconds) {

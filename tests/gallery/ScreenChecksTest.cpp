@@ -1,0 +1,83 @@
+// The gallery's checks find what they are meant to find: a screen made to carry each fault.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/desktop/DesktopHost.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/ScreenFit.h"
+#include "gallery/ScreenChecks.h"
+
+namespace {
+
+// Faults of every kind, each on its own widget, and one sound button.
+constexpr const char* kFaulty = R"({"root": {"kind": "Node", "name": "root", "size": [750, 1334],
+  "children": [
+    {"kind": "Button", "name": "fine", "ignoreSize": false, "size": [200, 80],
+     "position": [375, 200], "callbackName": "onFine", "callbackType": "Click"},
+    {"kind": "Button", "name": "offWindow", "ignoreSize": false, "size": [200, 80],
+     "position": [375, 1400]},
+    {"kind": "Button", "name": "under", "ignoreSize": false, "size": [200, 80],
+     "position": [375, 500]},
+    {"kind": "Button", "name": "over", "ignoreSize": false, "size": [200, 80],
+     "position": [450, 500]},
+    {"kind": "Panel", "name": "deaf", "size": [100, 100], "position": [100, 800],
+     "callbackName": "onDeaf", "callbackType": "Click"},
+    {"kind": "ImageView", "name": "picture", "image": "nowhere/missing.png", "position": [600, 800]},
+    {"kind": "Text", "name": "cramped", "text": "一段放不下的很长很长的文字", "fontSize": 28,
+     "ignoreSize": false, "size": [120, 36], "position": [375, 1000]},
+    {"kind": "Button", "name": "small", "ignoreSize": false, "size": [80, 40],
+     "position": [375, 1100], "children": [
+       {"kind": "Text", "name": "caption", "text": "太长的按钮文字", "fontSize": 28,
+        "position": [40, 20]}]}
+  ]}})";
+
+class ScreenChecks : public ::testing::Test {
+  protected:
+    ScreenChecks() {
+        eng::DesktopOptions o;
+        o.offscreen = true;
+        o.audio = false;
+        host = eng::DesktopHost::open(director.get(), o);
+        scene = eng::Scene::create();
+        director->runWithScene(scene);
+        root = eng::LayoutLoader::createNodeFromText(kFaulty, "faulty");
+        scene->addChild(root);
+        director->mainLoop(1.f / 60);
+    }
+    bool found(const std::vector<std::string>& problems, const std::string& fragment) const {
+        return std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
+            return p.find(fragment) != std::string::npos;
+        });
+    }
+
+    eng::DirectorScope director;
+    std::unique_ptr<eng::DesktopHost> host;
+    eng::ScenePtr scene;
+    eng::NodePtr root;
+};
+
+TEST_F(ScreenChecks, EachFaultIsReportedOnItsWidgetAndTheSoundButtonIsNot) {
+    ASSERT_TRUE(host);
+    const auto problems = gallery::checkScreen(*root);
+    EXPECT_TRUE(found(problems, "\"offWindow\" has its centre off the window"));
+    EXPECT_TRUE(found(problems, "a tap on \"under\" reaches \"over\""));
+    EXPECT_TRUE(found(problems, "\"deaf\" calls \"onDeaf\" but takes no touches"));
+    EXPECT_TRUE(found(problems, "no image \"nowhere/missing.png\""));
+    EXPECT_TRUE(found(problems, "the text of \"cramped\" is cut"));
+    EXPECT_TRUE(found(problems, "the text of \"small.caption\""));
+    EXPECT_FALSE(found(problems, "\"fine\""));
+    EXPECT_FALSE(found(problems, "\"over\" reaches"));
+}
+
+TEST_F(ScreenChecks, ALayoutReachingPastTheWindowIsReported) {
+    ASSERT_TRUE(host);
+    EXPECT_TRUE(gallery::checkPlacement(*root, {0, 0, 750, 1334}).empty());
+    root->setPosition(200, 0);
+    EXPECT_FALSE(gallery::checkPlacement(*root, {0, 0, 750, 1334}).empty());
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// The main road played as a new player plays it, in the window, by mouse taps sent as the
+// window's own events: the start, the consent popup, the login, the guide, sowing, the
+// harvest, the order and the withdrawal screen. Each tap names the widget it means and must
+// lead to the next screen; a picture of every step is kept in the build folder (road/).
+// No warning on the way may name a file that is missing or cannot be read.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+
+#include "G.h"
+#include "app/lobby/GuideView.h"
+#include "app/lobby/LobbyScene.h"
+#include "app/login/LoginScene.h"
+#include "app/manager/GuideDataMgr.h"
+#include "app/manager/LandDataMgr.h"
+#include "app/models/MainGame.h"
+#include "app/public/Enumerations.h"
+#include "engine/base/Log.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+#include "gallery/ScreenChecks.h"
+#include "gallery/Stage.h"
+#include "mvc/AppBase.h"
+#include "mvc/ViewBase.h"
+
+namespace {
+
+// Frames a step may take to lead to the next screen (the stand-ins answer over loopback).
+constexpr int kPatience = 1800;
+
+class PlayedRoad : public ::testing::Test {
+  protected:
+    PlayedRoad() : stage({375, 667, true, true}) { std::filesystem::create_directories(shots); }
+
+    // The view of that name anywhere on the running scene, or nullptr.
+    fw::ViewBase* view(const std::string& name) const {
+        eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+        return scene ? find(*scene, name) : nullptr;
+    }
+    static fw::ViewBase* find(eng::Node& node, const std::string& name) {
+        auto* v = dynamic_cast<fw::ViewBase*>(&node);
+        if (v && v->getViewName() == name && v->isVisible()) return v;
+        for (const eng::NodePtr& c : node.getChildren()) {
+            if (auto* found = find(*c, name)) return found;
+        }
+        return nullptr;
+    }
+    eng::Node* widget(fw::ViewBase* owner, const std::string& path) const {
+        eng::Node* root = owner ? owner->getResourceNode() : nullptr;
+        return root ? root->getChildByPath(path) : nullptr;
+    }
+    fw::NewLobbyScene* lobby() const { return stage.lobby(); }
+    int guideRow() const {
+        auto guide = lobby() ? lobby()->guideView.lock() : nullptr;
+        auto* overlay = dynamic_cast<fw::GuideView*>(guide.get());
+        return overlay && overlay->current() ? overlay->current()->guideId : 0;
+    }
+    // The widget a guide row points at; for a plot, the plot's own touch panel.
+    eng::Node* guideWidget(const std::string& key) const {
+        eng::Node* node = fw::G::MainGame().get<fw::GuideDataMgr>().getStepWidget(key).get();
+        if (auto* plot = dynamic_cast<fw::ViewBase*>(node)) return widget(plot, "Panel_touch");
+        return node;
+    }
+    // Whether the field's first plot holds a crop.
+    static bool firstPlotSown() {
+        auto* plots =
+            fw::G::MainGame().get<fw::LandDataMgr>().getLandDataByType(fw::EC_plantType::plants);
+        return plots && !plots->empty() && !plots->front().isEmpty;
+    }
+
+    // A tap at the middle of the widget, through the window, as the mouse makes it.
+    void tap(eng::Node* target, const std::string& what) {
+        ASSERT_NE(target, nullptr) << "no " << what << " to tap";
+        const eng::Rect box = gallery::worldBox(*target);
+        const eng::Vec2 centre{box.getMidX(), box.getMidY()};
+        // The guide's overlay takes every press first and lets those on its target through.
+        const std::vector<eng::Node*> reached = gallery::tapClaimants(centre);
+        EXPECT_NE(std::find(reached.begin(), reached.end(), target), reached.end())
+            << "a tap on " << what << " would reach "
+            << (reached.empty() ? "nothing" : gallery::nodeName(*reached.front()));
+        const eng::Vec2 pixel = stage.director().designToFrame(centre);
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.windowID = stage.host().windowId();
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = static_cast<Sint32>(pixel.x);
+            e.button.y = static_cast<Sint32>(pixel.y);
+            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+            stage.runFrames(1);
+        }
+    }
+    // Frames until the next screen is there; false (with the step named) when it never is.
+    ::testing::AssertionResult reaches(const std::string& what, const std::function<bool()>& done) {
+        if (stage.runUntil(done, kPatience)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "never reached: " << what;
+    }
+    void shoot(const std::string& name) {
+        stage.runFrames(1);
+        char prefix[8];
+        std::snprintf(prefix, sizeof prefix, "%02d-", ++shot);
+        EXPECT_TRUE(stage.saveScreenshot(shots + prefix + name + ".png")) << name;
+    }
+    // Warnings that name a file the client could not find or read.
+    std::vector<std::string> fileWarnings() const {
+        static const std::regex file(
+            R"((not found|cannot (read|load|open)|does not found|failed).*\.(png|jpg|json|plist|csb|mp3|atlas|ttf|ttc|glsl|fnt))",
+            std::regex::icase);
+        std::vector<std::string> out;
+        for (const std::string& line : log.lines()) {
+            if (std::regex_search(line, file)) out.push_back(line);
+        }
+        return out;
+    }
+
+    gallery::Stage stage;
+    eng::logging::Capture log;
+    const std::string shots = std::string(FW_ROAD_DIR) + "/";
+    int shot = 0;
+};
+
+TEST_F(PlayedRoad, FromTheStartThroughTheGuideToTheWithdrawalScreen) {
+    ASSERT_TRUE(stage.ok()) << stage.error();
+    ASSERT_TRUE(stage.startGame()) << stage.error();
+
+    // Start: the start picture, then the login scene under the consent popup.
+    stage.runFrames(2);
+    shoot("start");
+    ASSERT_TRUE(reaches("the consent popup", [&] { return view("popPrivacyLayer"); }));
+    stage.settle(30);
+    shoot("consent");
+
+    // Consent: agreeing starts the login by itself.
+    tap(widget(view("popPrivacyLayer"), "agree"), "the consent's agree button");
+    ASSERT_TRUE(reaches("the login's progress page", [&] {
+        auto* login = dynamic_cast<fw::LoginScene*>(view("LoginScene"));
+        return login && login->loginState() != fw::LoginScene::ES_None;
+    }));
+    shoot("login");
+
+    // Login: the lobby with the guide's welcome.
+    ASSERT_TRUE(reaches("the guide's first row", [&] { return guideRow() == 1; }));
+    stage.settle(30);
+    shoot("guide");
+
+    // Guide: any tap continues the welcome; the next row points at the first plot.
+    tap(widget(view("GuideView"), "Panel_gray"), "the guide's welcome");
+    ASSERT_TRUE(reaches("the guide's plot row", [&] { return guideRow() == 2; }));
+    stage.settle(20);
+    shoot("guide-plot");
+
+    // Sow: the first plot opens the kind shop, whose first kind sows it.
+    tap(guideWidget("LandLayout_item"), "the first plot");
+    ASSERT_TRUE(reaches("the kind shop", [&] { return view("GoldShopView") && guideRow() == 3; }));
+    stage.settle(30);
+    shoot("shop");
+    tap(guideWidget("plant_item"), "the shop's first kind");
+    ASSERT_TRUE(reaches("the sown plot", [&] { return firstPlotSown() && guideRow() == 4; }));
+    stage.settle(30);
+    shoot("sown");
+
+    // Speed up: the speed-up popup belongs here, between the sowing and the harvest, once
+    // it is built (the guide's crop is ripe at once, so the road goes on without it).
+
+    // Harvest: the ripe plot is harvested and the guide ends.
+    tap(guideWidget("LandLayout_harvest"), "the ripe plot");
+    ASSERT_TRUE(
+        reaches("the harvest", [&] { return !firstPlotSown() && !lobby()->guideView.lock(); }));
+    stage.settle(90);
+    shoot("harvest");
+    if (fw::ViewBase* done = view("OrderHintView")) {
+        shoot("order-done");
+        tap(widget(done, "bg.btnSure"), "the order result's button");
+        ASSERT_TRUE(reaches("the lobby again", [&] { return !view("OrderHintView"); }));
+    }
+
+    // Order: the board opens the current order.
+    auto board = lobby()->orderView.lock();
+    ASSERT_NE(board, nullptr) << "the lobby shows no order board";
+    tap(widget(dynamic_cast<fw::ViewBase*>(board.get()), "bg"), "the order board");
+    ASSERT_TRUE(reaches("the order", [&] { return view("OrderView"); }));
+    stage.settle(30);
+    shoot("order");
+    tap(widget(view("OrderView"), "bg.btnClose"), "the order's close button");
+    ASSERT_TRUE(reaches("the lobby again", [&] { return !view("OrderView"); }));
+
+    // Withdrawal: the red counter opens the withdrawal screen with its amounts.
+    stage.offerWithdrawalTiers();
+    tap(lobby()->nodeRed, "the red counter");
+    ASSERT_TRUE(reaches("the withdrawal screen's amounts", [&] {
+        eng::Node* amounts =
+            widget(view("MyWithdrawLayer"),
+                   "Panel_content.ListView_1.Panel_1.Panel_infoamount.Panel_amountbtn");
+        return amounts && amounts->isVisible();
+    }));
+    stage.settle(30);
+    shoot("withdrawal");
+    auto* amount = dynamic_cast<eng::Text*>(
+        widget(view("MyWithdrawLayer"),
+               "Panel_content.ListView_1.Panel_1.Panel_infoamount.Panel_amountbtn.Button_item1."
+               "BitmapFontLabel_money1"));
+    ASSERT_NE(amount, nullptr);
+    EXPECT_NE(amount->getString(), "0");
+
+    for (const std::string& line : fileWarnings()) ADD_FAILURE() << line;
+}
+
+}  // namespace

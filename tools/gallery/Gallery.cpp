@@ -1,0 +1,216 @@
+#include "gallery/Gallery.h"
+
+#include <algorithm>
+#include <map>
+
+#include "G.h"
+#include "app/gameCenter/GameLandItem.h"
+#include "app/lobby/GuideTipsView.h"
+#include "app/lobby/LobbyScene.h"
+#include "app/lobby/LobbyTools.h"
+#include "app/lobby/popui/CongratulationsView.h"
+#include "app/login/LoginScene.h"
+#include "app/public/Enumerations.h"
+#include "app/public/HintBoxNoLongerPrompt.h"
+#include "app/public/LoadingView.h"
+#include "app/tools/MessageBox.h"
+#include "engine/ui/LayerColor.h"
+#include "engine/ui/ScreenFit.h"
+#include "gallery/ScreenChecks.h"
+#include "gallery/Stage.h"
+#include "mvc/AppBase.h"
+#include "mvc/ViewRegistry.h"
+
+namespace gallery {
+
+namespace {
+
+constexpr const char* kLogin = "app.login.LoginScene";
+constexpr const char* kLobby = "app.lobby.LobbyScene";
+// Shown by the code that needs one, not through the registry.
+constexpr const char* kMessageBox = "app.tools.MessageBox";
+// Frames a view is given to open and to hear its first answers from the stand-in.
+constexpr int kSettleFrames = 45;
+constexpr int kGroundDepth = 1000;
+const eng::Color4B kGround{118, 170, 92, 255};
+
+using Args = std::function<fw::EventArgs()>;
+
+const std::map<std::string, Args>& arguments() {
+    namespace dt = fw::EC_DataType;
+    static const std::map<std::string, Args> table = {
+        {"app.gameCenter.GameLandItem",
+         [] { return fw::EventArgs::of(fw::EC_plantType::plants, 1, fw::LandHandlers{}); }},
+        {"app.gameCenter.PlantsLandLayout",
+         [] { return fw::EventArgs::of(fw::EC_plantType::plants); }},
+        {"app.lobby.GuideView", [] { return fw::EventArgs::of(std::function<void()>{}); }},
+        {"app.lobby.GuideTipsView",
+         [] {
+             fw::GuideTipsView::Params p;
+             p.type = 10;
+             p.mode = fw::GuideTipsView::BLOCK_AND_GRAY_CLOSE;
+             p.des = 150;
+             return fw::EventArgs::of(p);
+         }},
+        {"app.lobby.popui.CongratulationsView",
+         [] {
+             using Entry = fw::CongratulationsView::AwardEntry;
+             return fw::EventArgs::of(std::vector<Entry>{{dt::red, 3000}, {dt::coin, 120}});
+         }},
+        {"app.lobby.popui.CongratulationsRedView", [] { return fw::EventArgs::of(3000); }},
+        {"app.lobby.popui.offLineView", [] { return fw::EventArgs::of(3 * 3600); }},
+        {"app.lobby.popui.GoldShopView",
+         [] { return fw::EventArgs::of(fw::EC_plantType::plants); }},
+        {"app.lobby.popui.GoldShopBuyView",
+         [] { return fw::EventArgs::of(104, fw::EC_plantType::plants); }},
+        {"app.lobby.popui.SoldView", [] { return fw::EventArgs::of(1, 1001); }},
+        {"app.lobby.popui.OrderHintView", [] { return fw::EventArgs::of(1, 5000); }},
+        {"app.lobby.popui.StoveHintView", [] { return fw::EventArgs::of(2002); }},
+        {"app.lobby.popui.kejizhi",
+         [] {
+             return fw::EventArgs::of(3000, eng::visibleCentre(), std::function<void()>{},
+                                      fw::EC_wPoskey::red);
+         }},
+        {"app.lobby.popui.qinlaozhi", [] { return fw::EventArgs::of(100, false); }},
+        {"app.lobby.popui.MyWithdrawalsRecordLayer", [] { return fw::EventArgs::of(1); }},
+        {"app.public.LoadingView",
+         [] {
+             fw::LoadingView::Options o;
+             o.delaySeconds = 0;  // shown at once, not after a second
+             return fw::EventArgs::of(o);
+         }},
+        {"app.public.HintBoxNoLongerPrompt",
+         [] {
+             fw::HintBoxNoLongerPrompt::Options o;
+             o.text = "观看视频后即可领取奖励，是否继续？";
+             return fw::EventArgs::of(o);
+         }},
+    };
+    return table;
+}
+
+// Moves a part so that what it shows stands in the middle of the window.
+void centreOnWindow(fw::ViewBase& part, const eng::Rect& window) {
+    eng::Node* root = part.getResourceNode();
+    const eng::Rect box = contentBox(root ? *root : part);
+    const eng::Vec2 by{window.getMidX() - box.getMidX(), window.getMidY() - box.getMidY()};
+    part.setPosition(part.getPosition() + by);
+}
+
+}  // namespace
+
+std::vector<std::string> galleryPaths() {
+    std::vector<std::string> out{kLogin, kLobby};
+    for (const std::string& p : fw::ViewRegistry::paths()) {
+        if (p != kLogin && p != kLobby) out.push_back(p);
+    }
+    out.push_back(kMessageBox);
+    return out;
+}
+
+fw::EventArgs argumentsFor(const std::string& path) {
+    auto it = arguments().find(path);
+    return it == arguments().end() ? fw::EventArgs{} : it->second();
+}
+
+std::string pictureName(const std::string& path) {
+    return fw::ViewRegistry::nameFromPath(path) + ".png";
+}
+
+Gallery::Gallery(Stage& stage) : stage_(stage) {}
+
+Gallery::~Gallery() {
+    close();
+}
+
+fw::ViewPtr Gallery::make(const std::string& path) {
+    try {
+        return fw::G::app().createView(path, argumentsFor(path));
+    } catch (const std::exception& e) {
+        error_ = e.what();
+        return nullptr;
+    }
+}
+
+fw::ViewBase* Gallery::open(const std::string& path) {
+    close();
+    error_.clear();
+    if (path == kLogin) {
+        fw::LoginScene* login = stage_.openLoginScene();
+        if (!login) error_ = "the login scene did not open";
+        view_ = login ? std::static_pointer_cast<fw::ViewBase>(login->self()) : nullptr;
+    } else {
+        if (!stage_.lobby() && !stage_.enterLobby()) {
+            error_ = stage_.error();
+            return nullptr;
+        }
+        fw::NewLobbyScene* lobby = stage_.lobby();
+        if (path == kLobby) {
+            view_ = std::static_pointer_cast<fw::ViewBase>(lobby->self());
+        } else if (path == kMessageBox) {
+            view_ = fw::MessageBox::show({}, nullptr, "当前网络异常，请检查当前网络是否正常？", {},
+                                         fw::BtnOkCancel);
+        } else if ((view_ = make(path))) {
+            eng::Node* root = view_->getResourceNode();
+            if (root && eng::getScreenFit(*root)) {
+                lobby->popPopup(view_, 0);
+            } else {
+                // A part of a screen, on a plain ground over the lobby.
+                const eng::Rect w = eng::visibleWindow();
+                auto ground = eng::LayerColor::create(kGround, w.size.width, w.size.height);
+                ground->setPosition(-w.size.width / 2, -w.size.height / 2);
+                ground->addChild(view_);
+                lobby->nodePopup->addChild(ground, kGroundDepth);
+                ground_ = ground;
+                centreOnWindow(*view_, w);
+            }
+        }
+    }
+    if (!view_) return nullptr;
+    stage_.settle(kSettleFrames);
+    return view_.get();
+}
+
+void Gallery::close() {
+    // A view may dim the lobby (the guide does): the next one finds it lit again.
+    if (fw::NewLobbyScene* lobby = stage_.lobby()) fw::lobby::setLight(*lobby, fw::lobby::kLit);
+    if (ground_) ground_->removeFromParent();
+    const bool owned =
+        view_ && view_.get() != stage_.lobby() && !dynamic_cast<fw::LoginScene*>(view_.get());
+    if (owned) view_->removeFromParent();
+    ground_.reset();
+    view_.reset();
+    stage_.runFrames(2);
+}
+
+std::vector<std::string> Gallery::check() {
+    if (!view_) return {"nothing is open"};
+    eng::Node* root = view_->getResourceNode();
+    return checkScreen(root ? *root : *view_);
+}
+
+}  // namespace gallery
+
+namespace gallery {
+
+namespace {
+
+void describeNode(const eng::Node& node, int depth, std::string& out) {
+    const eng::Rect b = worldBox(node);
+    char line[256];
+    std::snprintf(line, sizeof line, "%*s%s %s (%.0f, %.0f) %.0fx%.0f%s\n", depth * 2, "",
+                  std::string(node.getDescription()).c_str(), node.getName().c_str(), b.getMinX(),
+                  b.getMinY(), b.size.width, b.size.height, node.isVisible() ? "" : " hidden");
+    out += line;
+    for (const eng::NodePtr& c : node.getChildren()) describeNode(*c, depth + 1, out);
+}
+
+}  // namespace
+
+std::string Gallery::describe() const {
+    std::string out;
+    if (view_) describeNode(*view_, 0, out);
+    return out;
+}
+
+}  // namespace gallery

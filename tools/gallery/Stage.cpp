@@ -1,0 +1,232 @@
+#include "gallery/Stage.h"
+
+#include "Entry.h"
+#include "G.h"
+#include "app/lobby/LobbyScene.h"
+#include "app/lobby/LobbyTools.h"
+#include "app/login/LoginFrame.h"
+#include "app/login/LoginScene.h"
+#include "app/manager/BaseDataMgr.h"
+#include "app/manager/LocalSettings.h"
+#include "app/models/MainGame.h"
+#include "app/network/NetClient.h"
+#include "app/network/NetLinks.h"
+#include "config/NetConfig.h"
+#include "config/WeChatTable.h"
+#include "engine/base/FileUtils.h"
+#include "engine/crypto/Signature.h"
+#include "engine/http/Http.h"
+#include "engine/net/NativeConnection.h"
+#include "engine/scene/Scene.h"
+#include "mvc/AppBase.h"
+#include "standin/game/GameServer.h"
+#include "standin/update/UpdateServer.h"
+#include "standin/update/UpdateSite.h"
+#include "standin/web/WebService.h"
+#include "standin/web/WebWorld.h"
+
+namespace gallery {
+
+Stage::Stage(const StageOptions& options) {
+    auto& files = eng::FileUtils::getInstance();
+    files.setPackageRoot(FW_PACKAGE_ROOT);
+    files.setSearchPaths({""});
+
+    eng::DesktopOptions desk;
+    desk.width = options.width;
+    desk.height = options.height;
+    desk.offscreen = !options.window;
+    desk.softwareRenderer = true;
+    desk.audio = options.audio;
+    host_ = eng::DesktopHost::open(director(), desk);
+    if (!host_) {
+        error_ = "no desktop host (is a display there?)";
+        return;
+    }
+    startServers();
+}
+
+Stage::~Stage() {
+    fw::LoginFrame::resetForTests();
+    fw::G::resetProcessForTests();
+    if (web_) web_->stop();
+    director().end();
+    host_.reset();
+}
+
+bool Stage::ok() const {
+    return error_.empty();
+}
+
+void Stage::startServers() {
+    try {
+        game_ = std::make_unique<standin::game::GameServer>(standin::game::GameServer::Options{});
+    } catch (const std::exception& e) {
+        error_ = std::string("no game server: ") + e.what();
+        return;
+    }
+    web_ = std::make_unique<standin::web::WebService>();
+    // Every player of the stage may be paid: the gallery shows screens, it guards nothing.
+    web_->setSessionCheck([](std::int64_t) { return true; });
+    if (!web_->start(0)) error_ = "no web service";
+    site_ = std::make_unique<standin::UpdateSite>(eng::crypto::SigningKey::generate());
+    update_ = std::make_unique<standin::UpdateServer>(*site_);
+    if (update_->port() <= 0) error_ = "no update server";
+}
+
+bool Stage::startGame() {
+    if (!ok()) return false;
+    fw::G::resetProcessForTests();
+    fw::LoginFrame::resetForTests();
+    const eng::Json game = {
+        {"ip", game_->host()}, {"port", game_->port()}, {"ports", game_->ports()}};
+    eng::Json doc = standin::standinDocument(update_->downloadUrl(), site_->version());
+    doc["ServerAddr"] = game;
+    site_->setDocument(doc);
+    const eng::Json settings = {{"configVellUrl", {update_->documentUrl()}},
+                                {"startupPublicKey", site_->key().publicKey().toBase64()},
+                                {"BaseWebUrl", web_->baseUrl()},
+                                {"ShareWebUrl", web_->baseUrl()},
+                                {"relayPangle", web_->host()},
+                                {"relayKuaishou", web_->host()},
+                                {"relayGdt", web_->host()},
+                                {"ServerAddr", game}};
+    std::optional<std::string> err = fw::G::NetConfig().applySettingsFile(settings);
+    if (!err) err = fw::G::process().wechat->applySettingsFile(settings);
+    if (err) {
+        error_ = "the stand-in's settings: " + *err;
+        return false;
+    }
+    game_->attach();
+    eng::FileUtils::getInstance().setSearchPaths({""});
+    fw::Entry::run();
+    return true;
+}
+
+fw::LoginScene* Stage::openLoginScene() {
+    if (!ok()) return nullptr;
+    fw::G::resetProcessForTests();
+    fw::LoginFrame::resetForTests();
+    // The entry's search list comes before anything loads (the managers load sheets).
+    eng::FileUtils::getInstance().setSearchPaths({""});
+    fw::Entry::installSearchPaths();
+    fw::G::startFrame(fw::G::FrameStart::WithoutLoginScene);
+    director().runWithScene(eng::Scene::create());
+    game_->attach();
+    fw::G::frame().netClient = std::make_unique<fw::NetClient>(eng::NativeConnection::create());
+    fw::NetConfig& net = fw::G::NetConfig();
+    net.ServerAddr = {game_->host(), game_->port(), {}};
+    net.BaseWebUrl = web_->baseUrl();
+    net.connetServer = 2;  // no conversion reports
+    fw::G::LocalData().setIsReadUserInfo(true);
+    auto view = fw::G::app().run(fw::LoginScene::kPath);
+    runFrames(2);
+    return dynamic_cast<fw::LoginScene*>(view.get());
+}
+
+bool Stage::enterLobby() {
+    if (!ok()) return false;
+    eng::Scene* running = fw::G::hasApp() ? fw::G::app().getRunningScene() : nullptr;
+    auto* login = running ? dynamic_cast<fw::LoginScene*>(running->getRootView()) : nullptr;
+    if (!login) login = openLoginScene();
+    if (!login) return false;
+    login->onButtonClick();
+    if (!runUntil([login] { return login->loginState() == fw::LoginScene::ES_LoginFinish; })) {
+        error_ = "the login did not finish";
+        return false;
+    }
+    if (!runUntil([this] { return lobby() != nullptr; })) {
+        error_ = "the lobby did not open";
+        return false;
+    }
+    runFor(0.5f);
+    // The first visit's guide covers the lobby: the gallery shows it on its own.
+    fw::NewLobbyScene* scene = lobby();
+    if (auto guide = scene->guideView.lock()) guide->removeFromParent();
+    fw::G::BaseDataMgr().isGuide = false;
+    fw::lobby::setLight(*scene, fw::lobby::kLit);
+    offerWithdrawalTiers();
+    runFrames(2);
+    return true;
+}
+
+void Stage::offerWithdrawalTiers() {
+    fw::BaseDataMgr& base = fw::G::BaseDataMgr();
+    eng::Json reds = eng::Json::array();
+    eng::Json cash = eng::Json::array();
+    int id = 1;
+    for (int fen : {30, 100, 500, 2000, 5000, 10000}) {
+        reds.push_back({{"cfg_id", id},
+                        {"cash_val", fen},
+                        {"red_coin", fen * 100},
+                        {"day_num", fen == 30 ? 1 : 0},
+                        {"now_day_num", 0},
+                        {"max_num", fen == 100 ? 10 : 0},
+                        {"cash_num", fen == 100 ? 3 : 0}});
+        cash.push_back(
+            {{"cfg_id", id}, {"cash_val", fen}, {"red_coin", fen * 100}, {"order_lev", id * 2}});
+        ++id;
+    }
+    const eng::Json info = {{"red_coin", base.getRedEnvelopes()},
+                            {"red_coin_ex", base.getCashRed()},
+                            {"cash_coin", 0},
+                            {"order_cash_id", 1},
+                            {"CashInfoList", reds},
+                            {"CashCfgEXList", cash}};
+    const std::int64_t uid = base.uid();
+    web_->withWorld([&](standin::web::WebWorld& world) { world.cashInfo[uid] = info; });
+}
+
+fw::NewLobbyScene* Stage::lobby() const {
+    if (!fw::G::hasApp()) return nullptr;
+    eng::Scene* s = fw::G::app().getRunningScene();
+    return s ? dynamic_cast<fw::NewLobbyScene*>(s->getRootView()) : nullptr;
+}
+
+void Stage::runFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+        host_->pollEvents();
+        clock().advance(kFrameSeconds);
+        host_->step(kFrameSeconds);
+    }
+}
+
+void Stage::settle(int count) {
+    eng::Renderer* renderer = director().getRenderer();
+    director().setRenderer(nullptr);
+    // The frames asked for, and more while web requests wait for their answers.
+    constexpr int kWebPatience = 600;
+    for (int i = 1; i < count || (eng::http::pending() > 0 && i < count + kWebPatience); ++i) {
+        // The web stand-in answers from its own thread.
+        eng::http::waitForActivity(1);
+        host_->pollEvents();
+        clock().advance(kFrameSeconds);
+        director().mainLoop(kFrameSeconds);
+    }
+    director().setRenderer(renderer);
+    runFrames(1);
+}
+
+void Stage::runFor(float seconds) {
+    runFrames(static_cast<int>(seconds / kFrameSeconds + 0.5f));
+}
+
+bool Stage::runUntil(const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+        if (done()) return true;
+        // The stand-ins answer from their own threads and sockets.
+        eng::http::waitForActivity(1);
+        runFrames(1);
+    }
+    return done();
+}
+
+bool Stage::readScreenshot(eng::PixelImage& out) {
+    return host_->readScreenshot(out);
+}
+
+bool Stage::saveScreenshot(const std::string& path) {
+    return host_->saveScreenshot(path);
+}
+
+}  // namespace gallery
