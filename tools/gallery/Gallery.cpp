@@ -10,6 +10,7 @@
 #include "app/lobby/LobbyTools.h"
 #include "app/lobby/popui/CongratulationsView.h"
 #include "app/login/LoginScene.h"
+#include "app/manager/ItemChange.h"
 #include "app/public/Enumerations.h"
 #include "app/public/HintBoxNoLongerPrompt.h"
 #include "app/public/LoadingView.h"
@@ -73,6 +74,16 @@ const std::map<std::string, Args>& arguments() {
          }},
         {"app.lobby.popui.qinlaozhi", [] { return fw::EventArgs::of(100, false); }},
         {"app.lobby.popui.MyWithdrawalsRecordLayer", [] { return fw::EventArgs::of(1); }},
+        {"app.lobby.popui.YiJianLingQuView",
+         [] {
+             using C = fw::ItemChange;
+             return fw::EventArgs::of(
+                 std::vector<C>{{C::kCurrency, dt::red, 9, 3000, std::nullopt},
+                                {C::kCurrency, dt::red, 0, 15000, std::nullopt},
+                                {C::kCurrency, dt::Water, 10, 1500, std::nullopt},
+                                {C::kItem, 0, 400, 5, std::nullopt}},
+                 std::function<void()>{});
+         }},
         {"app.public.LoadingView",
          [] {
              fw::LoadingView::Options o;
