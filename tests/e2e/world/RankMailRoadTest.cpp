@@ -61,7 +61,8 @@ TEST_F(RankMailRoad, RankingsAndTheMailboxFromTheLobby) {
     rank->onChangePage(2);
     EXPECT_EQ(rank->curPage(), 2);
     rank->onClose();
-    ASSERT_TRUE(pump([] { return find<fw::RankView>(screen()) == nullptr; }));
+    env.runFor(1.f);  // the close animation
+    EXPECT_EQ(find<fw::RankView>(screen()), nullptr);
 
     tapLobby("onMail");
     auto* box = await<fw::MailView>();
@@ -76,7 +77,8 @@ TEST_F(RankMailRoad, RankingsAndTheMailboxFromTheLobby) {
     ASSERT_TRUE(pump([&] { return (one = find<fw::YiJianLingQuView>(box)) != nullptr; }));
     EXPECT_EQ(one->entries().size(), 1u);
     one->onClose();
-    ASSERT_TRUE(pump([&] { return find<fw::YiJianLingQuView>(box) == nullptr; }));
+    env.runFor(1.f);
+    EXPECT_EQ(find<fw::YiJianLingQuView>(box), nullptr);
 
     // The other four at once.
     box->onGetAll();
@@ -85,6 +87,7 @@ TEST_F(RankMailRoad, RankingsAndTheMailboxFromTheLobby) {
     ASSERT_TRUE(pump([&] { return (all = find<fw::YiJianLingQuView>(box)) != nullptr; }));
     EXPECT_EQ(all->entries().size(), 4u);
     all->onClose();
+    env.runFor(1.f);
 
     box->onDeleteAll();
     box->onDeletemails();
