@@ -23,7 +23,7 @@
 #include "standin/update/UpdateServer.h"
 #include "standin/update/UpdateSite.h"
 #include "standin/web/WebService.h"
-#include "standin/web/WebWorld.h"
+#include "standin/world/World.h"
 
 namespace gallery {
 
@@ -60,12 +60,17 @@ bool Stage::ok() const {
 
 void Stage::startServers() {
     try {
-        game_ = std::make_unique<standin::game::GameServer>(standin::game::GameServer::Options{});
+        // One world for both servers: the web service knows the players the game server
+        // logs in.
+        world_ = std::make_shared<standin::world::World>();
+        standin::game::GameServer::Options options;
+        options.world = world_;
+        game_ = std::make_unique<standin::game::GameServer>(options);
     } catch (const std::exception& e) {
         error_ = std::string("no game server: ") + e.what();
         return;
     }
-    web_ = std::make_unique<standin::web::WebService>();
+    web_ = std::make_unique<standin::web::WebService>(world_);
     // Every player of the stage may be paid: the gallery shows screens, it guards nothing.
     web_->setSessionCheck([](std::int64_t) { return true; });
     if (!web_->start(0)) error_ = "no web service";
@@ -145,36 +150,8 @@ bool Stage::enterLobby() {
     if (auto guide = scene->guideView.lock()) guide->removeFromParent();
     fw::G::BaseDataMgr().isGuide = false;
     fw::lobby::setLight(*scene, fw::lobby::kLit);
-    offerWithdrawalTiers();
     runFrames(2);
     return true;
-}
-
-void Stage::offerWithdrawalTiers() {
-    fw::BaseDataMgr& base = fw::G::BaseDataMgr();
-    eng::Json reds = eng::Json::array();
-    eng::Json cash = eng::Json::array();
-    int id = 1;
-    for (int fen : {30, 100, 500, 2000, 5000, 10000}) {
-        reds.push_back({{"cfg_id", id},
-                        {"cash_val", fen},
-                        {"red_coin", fen * 100},
-                        {"day_num", fen == 30 ? 1 : 0},
-                        {"now_day_num", 0},
-                        {"max_num", fen == 100 ? 10 : 0},
-                        {"cash_num", fen == 100 ? 3 : 0}});
-        cash.push_back(
-            {{"cfg_id", id}, {"cash_val", fen}, {"red_coin", fen * 100}, {"order_lev", id * 2}});
-        ++id;
-    }
-    const eng::Json info = {{"red_coin", base.getRedEnvelopes()},
-                            {"red_coin_ex", base.getCashRed()},
-                            {"cash_coin", 0},
-                            {"order_cash_id", 1},
-                            {"CashInfoList", reds},
-                            {"CashCfgEXList", cash}};
-    const std::int64_t uid = base.uid();
-    web_->withWorld([&](standin::web::WebWorld& world) { world.cashInfo[uid] = info; });
 }
 
 fw::NewLobbyScene* Stage::lobby() const {

@@ -21,6 +21,9 @@ class GameServer;
 namespace standin::web {
 class WebService;
 }
+namespace standin::world {
+class World;
+}
 namespace standin {
 class UpdateSite;
 class UpdateServer;
@@ -65,9 +68,6 @@ class Stage {
     // is not open) into the lobby, with the first visit's guide put away; false when the
     // lobby is not reached.
     bool enterLobby();
-    // Gives the logged-in player the withdrawal tiers the web stand-in offers nobody yet:
-    // six red-envelope tiers and six cash tiers, at the player's own balances.
-    void offerWithdrawalTiers();
     // The lobby on screen, or nullptr.
     fw::NewLobbyScene* lobby() const;
 
@@ -96,6 +96,7 @@ class Stage {
     // The clock, the director and a writable folder of its own, as every test has.
     fwtest::TestEnv env_;
     std::unique_ptr<eng::DesktopHost> host_;
+    std::shared_ptr<standin::world::World> world_;
     std::unique_ptr<standin::game::GameServer> game_;
     std::unique_ptr<standin::web::WebService> web_;
     std::unique_ptr<standin::UpdateSite> site_;

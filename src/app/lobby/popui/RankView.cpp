@@ -244,6 +244,7 @@ void RankView::onChangePage(int page) {
     for (auto [button, usable] : {std::pair{prev, prevUsable}, std::pair{next, nextUsable}}) {
         if (!button) continue;
         button->setTouchEnabled(false);
+        button->setEnabled(false);
         button->setOpacity(usable ? kUsable : kUnusable);
     }
     // Taps on the pager wait a moment after each turn, so that a quick double tap turns once.
@@ -253,10 +254,13 @@ void RankView::onChangePage(int page) {
             auto self = weak.lock();
             if (!self) return;
             auto* v = static_cast<RankView*>(self.get());
-            if (auto* p = dynamic_cast<eng::Widget*>(v->node("bg.node_pager.Button_prev")))
-                p->setTouchEnabled(prevUsable);
-            if (auto* n = dynamic_cast<eng::Widget*>(v->node("bg.node_pager.Button_next")))
-                n->setTouchEnabled(nextUsable);
+            for (auto [name, usable] : {std::pair{"bg.node_pager.Button_prev", prevUsable},
+                                        std::pair{"bg.node_pager.Button_next", nextUsable}}) {
+                if (auto* b = dynamic_cast<eng::Widget*>(v->node(name))) {
+                    b->setEnabled(usable);
+                    b->setTouchEnabled(usable);
+                }
+            }
         },
         kPagerPause, "pager");
     setText(node("bg.node_pager"), "Text_page",
