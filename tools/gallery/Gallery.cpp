@@ -74,6 +74,7 @@ const std::map<std::string, Args>& arguments() {
          }},
         {"app.lobby.popui.qinlaozhi", [] { return fw::EventArgs::of(100, false); }},
         {"app.lobby.popui.MyWithdrawalsRecordLayer", [] { return fw::EventArgs::of(1); }},
+        {"app.lobby.popui.RankReward", [] { return fw::EventArgs::of(1); }},
         {"app.lobby.popui.YiJianLingQuView",
          [] {
              using C = fw::ItemChange;

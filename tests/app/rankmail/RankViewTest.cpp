@@ -2,6 +2,8 @@
 #include <set>
 
 #include "RankMailFixture.h"
+#include "app/lobby/popui/RankHelpView.h"
+#include "app/lobby/popui/RankReward.h"
 #include "app/lobby/popui/RankView.h"
 #include "app/manager/ActivityEvents.h"
 #include "app/manager/RankDataMgr.h"
@@ -202,6 +204,40 @@ TEST_F(Ranks, ALongListReusesItsRowsAndLoadsOneAvatarPerFrame) {
     EXPECT_LE(v->headsQueued(), inSight + 2);
     env.runFrames(static_cast<int>(inSight) + 4);
     EXPECT_EQ(v->headsQueued(), 0u);
+}
+
+TEST_F(Ranks, TheRewardTableListsTheBandsOfTheChosenBoard) {
+    auto* v = openWith(rows(3));
+    v->callEventFunc("onShowReward");
+    v->callEventFunc("onReward");
+    env.runFrames(2);
+    fw::RankReward* table = nullptr;
+    bool rules = false;
+    for (const auto& c : v->getChildren()) {
+        if (auto* r = dynamic_cast<fw::RankReward*>(c.get())) table = r;
+        if (auto* h = dynamic_cast<fw::RankHelpView*>(c.get())) {
+            rules =
+                text(h->getResourceNode(), "bg.ListView.Text13_0").find("5.") != std::string::npos;
+        }
+    }
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(rules);
+    auto tab = [table](int i) {
+        return static_cast<eng::Widget*>(
+            table->getResourceNode()->getChildByPath("bg.Btn" + std::to_string(i)));
+    };
+    EXPECT_EQ(table->rowCount(), 6u);
+    EXPECT_FALSE(tab(1)->isEnabled());
+    table->onChangeRank(2);
+    EXPECT_EQ(table->rowCount(), 8u);
+    EXPECT_TRUE(tab(1)->isEnabled());
+    EXPECT_EQ(fw::RankReward::placesText(1, 1), "第1名");
+    EXPECT_EQ(fw::RankReward::placesText(4, 10), "第4~10名");
+
+    auto* none = open<fw::RankReward>(fw::RankReward::kPath, fw::EventArgs::of(3));
+    EXPECT_EQ(none->rowCount(), 0u) << "a board without a tab lists nothing";
+    EXPECT_TRUE(
+        static_cast<eng::Widget*>(none->getResourceNode()->getChildByPath("bg.Btn1"))->isEnabled());
 }
 
 }  // namespace

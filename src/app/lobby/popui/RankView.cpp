@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "G.h"
+#include "app/lobby/popui/RankHelpView.h"
+#include "app/lobby/popui/RankReward.h"
 #include "app/manager/ActivityEvents.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/RankDataMgr.h"
@@ -32,6 +34,7 @@ constexpr const char* kStatusEmpty = "暂无排行榜数据";
 constexpr std::uint8_t kUsable = 255;
 constexpr std::uint8_t kUnusable = 125;
 constexpr double kNickWidth = 7;
+constexpr int kDepth = 999;
 
 RankDataMgr& ranks() {
     return G::MainGame().get<RankDataMgr>();
@@ -85,6 +88,13 @@ RankView::RankView(std::string name, std::string path)
         onChangePage(curPage_ + (next ? 1 : -1));
     });
     handle("onClose", [this](const HandlerCall&) { onClose(); });
+    handle("onReward", [this](const HandlerCall&) { openOver(RankHelpView::kPath, {}); });
+    handle("onShowReward",
+           [this](const HandlerCall&) { openOver(RankReward::kPath, EventArgs::of(board_)); });
+}
+
+void RankView::openOver(const char* path, const EventArgs& args) {
+    if (auto popup = G::app().createView(path, args)) addChild(popup, kDepth);
 }
 
 std::string RankView::valueCaption(int board) {

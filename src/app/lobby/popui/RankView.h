@@ -49,6 +49,7 @@ class RankView : public ViewBase {
     static constexpr const char* kHeadMask = "popup/paihangbang/head_xiao.png";
 
   private:
+    void openOver(const char* path, const EventArgs& args);
     void selectBoard(int board, bool placeholder);
     void onRecord(int board, const eng::Json& record);
     void onFailed(int board);
