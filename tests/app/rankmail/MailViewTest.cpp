@@ -168,7 +168,9 @@ TEST_F(Mailbox, ABatchResolvesByCountingWhateverTheOrderOfItsReplies) {
         }
         fw::YiJianLingQuView* r = result(v);
         ASSERT_EQ(r != nullptr, c.entries > 0);
-        if (r) EXPECT_EQ(r->entries().size(), c.entries);
+        if (r) {
+            EXPECT_EQ(r->entries().size(), c.entries);
+        }
         EXPECT_TRUE(v->pending().empty());
     }
 }

@@ -15,7 +15,7 @@
 #include "engine/ui/Text.h"
 #include "mvc/AppBase.h"
 #include "mvc/ViewBase.h"
-#include "support/TestEnv.h"
+#include "support/FrameFixture.h"
 
 namespace rankmail {
 
@@ -24,21 +24,14 @@ using eng::Json;
 // The player's id.
 inline constexpr std::int64_t kMe = 4321;
 
-class RankMailFixture : public ::testing::Test {
+class RankMailFixture : public fwtest::FrameFixture {
   protected:
-    RankMailFixture() {
-        fw::G::resetProcessForTests();
-        fw::G::startFrame(fw::G::FrameStart::WithoutLoginScene);
-        scene = eng::Scene::create("test");
-        env.director().runWithScene(scene);
+    RankMailFixture() : FrameFixture("res/") {
         env.runFrames(1);
         fw::G::BaseDataMgr().setUid(kMe);
         fw::G::BaseDataMgr().name = "我的农场";
     }
-    ~RankMailFixture() override {
-        views.clear();
-        fw::G::resetProcessForTests();
-    }
+    ~RankMailFixture() override { views.clear(); }
 
     template <class M>
     static M& mgr() {
@@ -64,8 +57,6 @@ class RankMailFixture : public ::testing::Test {
         return t.empty() ? std::string() : t.back();
     }
 
-    fwtest::TestEnv env;
-    eng::ScenePtr scene;
     std::vector<fw::ViewPtr> views;
 };
 

@@ -163,7 +163,9 @@ TEST_F(Ranks, TheOwnRowShowsItsPlaceRewardOrTheGapToTheLastRow) {
         eng::Node* ownRow = v->ownRow();
         SCOPED_TRACE(c.ownRow.dump());
         EXPECT_EQ(ownRow->getChildByName("imgRank")->isVisible(), c.medal);
-        if (!c.medal) EXPECT_EQ(text(ownRow, "Text_rank"), c.rank);
+        if (!c.medal) {
+            EXPECT_EQ(text(ownRow, "Text_rank"), c.rank);
+        }
         EXPECT_EQ(shown(ownRow, "Text_point2"), !c.gap.empty());
         if (c.gap.empty()) {
             EXPECT_EQ(text(ownRow, "Text_mony"), c.amount);

@@ -95,13 +95,7 @@ TEST_F(RankMailRoad, RankingsAndTheMailboxFromTheLobby) {
     EXPECT_EQ(status(box), "暂无邮件信息");
     box->onClose();
 
-    fw::G::NetClient().Close();
-    env.runFrames(2);
-    EXPECT_EQ(standin->stop(), 0);
-    fw::G::resetProcessForTests();
-    startStandin();
-    startClient();
-    ASSERT_TRUE(loginToLobby()) << standin->log();
+    ASSERT_TRUE(restartBoth()) << standin->log();
     tapLobby("onMail");
     box = await<fw::MailView>();
     ASSERT_NE(box, nullptr);

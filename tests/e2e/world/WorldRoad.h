@@ -89,6 +89,17 @@ class WorldRoad : public ::testing::Test {
         return fw::G::MainGame().isLobby;
     }
 
+    // Both programs stop and start again on the same directories; the client logs in.
+    bool restartBoth() {
+        fw::G::NetClient().Close();
+        env.runFrames(2);
+        EXPECT_EQ(standin->stop(), 0);
+        fw::G::resetProcessForTests();
+        startStandin();
+        startClient();
+        return loginToLobby();
+    }
+
     template <class M>
     static M& mgr() {
         return fw::G::MainGame().get<M>();

@@ -79,13 +79,7 @@ TEST_F(WorldRoad, APlayersProgressOutlivesARestartOfBothPrograms) {
     ASSERT_EQ(records.size(), 1u);
 
     // Both stop, both start again on the same directories.
-    fw::G::NetClient().Close();
-    env.runFrames(2);
-    EXPECT_EQ(standin->stop(), 0);
-    fw::G::resetProcessForTests();
-    startStandin();
-    startClient();
-    ASSERT_TRUE(loginToLobby()) << standin->log();
+    ASSERT_TRUE(restartBoth()) << standin->log();
 
     EXPECT_EQ(base().uid(), uid);
     EXPECT_EQ(base().getRedEnvelopes(), before["redpack"].get<double>());

@@ -5,6 +5,7 @@
 
 #include "G.h"
 #include "app/lobby/LobbyEvents.h"
+#include "app/lobby/popui/ListRows.h"
 #include "app/lobby/popui/YiJianLingQuView.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/MailDataMgr.h"
@@ -13,7 +14,6 @@
 #include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"
 #include "app/tools/Formatting.h"
-#include "app/tools/ListViewTools.h"
 #include "app/tools/PopupAnimation.h"
 #include "app/widgets/SoundMng.h"
 #include "engine/ui/ImageView.h"
@@ -28,8 +28,9 @@ namespace {
 const RegisterView<MailView> registration(MailView::kPath);
 
 using eng::Json;
+using rows::setText;
+using rows::show;
 
-constexpr const char* kCellItem = "item";
 constexpr const char* kLoading = "数据刷新中...";
 constexpr const char* kNoMail = "暂无邮件信息";
 constexpr const char* kDetails = "GiftInfo";
@@ -55,33 +56,12 @@ int kindOf(const Json& mail) {
     return static_cast<int>(eng::json::getInt(mail, "tool_type", 0));
 }
 
-void setText(eng::Node* parent, const char* name, const std::string& text) {
-    if (auto* t = parent ? dynamic_cast<eng::Text*>(parent->getChildByName(name)) : nullptr)
-        t->setString(text);
-}
-
-void show(eng::Node* parent, const char* name, bool shown) {
-    if (eng::Node* n = parent ? parent->getChildByName(name) : nullptr) n->setVisible(shown);
-}
-
 void showIcon(eng::Node* parent, const std::string& icon) {
     auto* img =
         parent ? dynamic_cast<eng::ImageView*>(parent->getChildByName("Image_icon")) : nullptr;
     if (!img) return;
     img->setVisible(!icon.empty());
     if (!icon.empty()) img->loadTexture(icon);
-}
-
-// Copies the template into a cell once; the copy is reused as the cell scrolls.
-eng::Node* cellItem(eng::TableViewCell& cell, const eng::NodePtr& tpl) {
-    if (eng::Node* item = cell.getChildByName(kCellItem)) return item;
-    eng::NodePtr copy = tpl->clone();
-    copy->setName(kCellItem);
-    copy->setVisible(true);
-    copy->setAnchorPoint({0, 0});
-    copy->setPosition({0, 0});
-    cell.addChild(copy);
-    return copy.get();
 }
 
 }  // namespace
@@ -197,21 +177,11 @@ void MailView::onCreate(const EventArgs&) {
     for (const char* p : {kDetails, kDeleteBox, kClaimAll}) {
         if (eng::Node* n = panel(p)) n->setVisible(false);
     }
-    if (eng::Node* list = root->getChildByPath("bg.Panel_list")) {
-        if (eng::Node* item = list->getChildByName("Panel_item")) {
-            template_ = item->self();
-            item->removeFromParent();
-            template_->setVisible(false);
-        }
-        table_ = tools::createListView(
-            list->getContentSize(), template_ ? template_->getContentSize() : eng::Size{},
-            [this](eng::TableViewCell& c, std::size_t i) { fill(c, i); },
-            [this] { return mails_.size(); });
-        if (table_) {
-            table_->setPosition({0, 0});
-            list->addChild(table_);
-        }
-    }
+    eng::Node* list = root->getChildByPath("bg.Panel_list");
+    template_ = rows::takeTemplate(list, "Panel_item");
+    table_ = rows::tableOver(
+        list, template_, [this](eng::TableViewCell& c, std::size_t i) { fill(c, i); },
+        [this] { return mails_.size(); });
     if (eng::Node* row = root->getChildByPath("YJLQ.frame.Panel_yjlq.Panel_row"))
         row->setVisible(false);
     std::weak_ptr<eng::Node> weak = weak_from_this();
@@ -285,7 +255,7 @@ const Json* MailView::mailOf(std::int64_t gid) const {
 
 void MailView::fill(eng::TableViewCell& cell, std::size_t index) {
     if (index >= mails_.size() || !template_) return;
-    eng::Node* item = cellItem(cell, template_);
+    eng::Node* item = rows::cellItem(cell, template_);
     const Json& mail = mails_[index];
     const Gift gift = giftOf(mail);
     setText(item, "Text_sender", senderText(mail));

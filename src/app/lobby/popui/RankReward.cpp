@@ -1,5 +1,6 @@
 #include "app/lobby/popui/RankReward.h"
 
+#include "app/lobby/popui/ListRows.h"
 #include "app/manager/RankDataMgr.h"
 #include "app/tools/Formatting.h"
 #include "app/tools/PopupAnimation.h"
@@ -14,11 +15,6 @@ namespace {
 const RegisterView<RankReward> registration(RankReward::kPath);
 
 constexpr const char* kList = "bg.ListView";
-
-void setText(eng::Node* parent, const char* name, const std::string& text) {
-    if (auto* t = parent ? dynamic_cast<eng::Text*>(parent->getChildByName(name)) : nullptr)
-        t->setString(text);
-}
 
 }  // namespace
 
@@ -69,8 +65,8 @@ void RankReward::onChangeRank(int board) {
     for (const RankDataMgr::RewardRow& band : *bands) {
         eng::NodePtr row = template_->clone();
         row->setVisible(true);
-        setText(row.get(), "text_i", placesText(band.rankMax, band.rankMin));
-        setText(row.get(), "text_hb", tools::plainNumber(band.reward) + "元");
+        rows::setText(row.get(), "text_i", placesText(band.rankMax, band.rankMin));
+        rows::setText(row.get(), "text_hb", tools::plainNumber(band.reward) + "元");
         list->pushBackCustomItem(row);
     }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "G.h"
+#include "app/lobby/popui/ListRows.h"
 #include "app/lobby/popui/RankHelpView.h"
 #include "app/lobby/popui/RankReward.h"
 #include "app/manager/ActivityEvents.h"
@@ -12,7 +13,6 @@
 #include "app/models/MainGame.h"
 #include "app/tools/Formatting.h"
 #include "app/tools/HeadIcon.h"
-#include "app/tools/ListViewTools.h"
 #include "app/tools/PopupAnimation.h"
 #include "app/tools/Utilities.h"
 #include "engine/ui/ImageView.h"
@@ -27,8 +27,9 @@ namespace {
 const RegisterView<RankView> registration(RankView::kPath);
 
 using eng::Json;
+using rows::setText;
+using rows::show;
 
-constexpr const char* kCellItem = "item";
 constexpr const char* kStatusLoading = "刷新中...";
 constexpr const char* kStatusEmpty = "暂无排行榜数据";
 constexpr std::uint8_t kUsable = 255;
@@ -38,15 +39,6 @@ constexpr int kDepth = 999;
 
 RankDataMgr& ranks() {
     return G::MainGame().get<RankDataMgr>();
-}
-
-void setText(eng::Node* parent, const char* name, const std::string& text) {
-    if (auto* t = parent ? dynamic_cast<eng::Text*>(parent->getChildByName(name)) : nullptr)
-        t->setString(text);
-}
-
-void show(eng::Node* parent, const char* name, bool shown) {
-    if (eng::Node* n = parent ? parent->getChildByName(name) : nullptr) n->setVisible(shown);
 }
 
 // Medal for places 1 to 3, the number otherwise.
@@ -123,25 +115,15 @@ void RankView::onCreate(const EventArgs&) {
     if (eng::Node* luck = node("bg.node_center.Btn2")) luck->setVisible(false);
     if (eng::Node* score = node("bg.node_center.Btn1"))
         score->setPosition({0, score->getPosition().y});
-    if (eng::Node* list = node("bg.Panel")) {
-        if (eng::Node* item = list->getChildByName("Panel_item")) {
-            template_ = item->self();
-            item->removeFromParent();
-            template_->setVisible(false);
-        }
-        table_ = tools::createListView(
-            list->getContentSize(), template_ ? template_->getContentSize() : eng::Size{},
-            [this](eng::TableViewCell& c, std::size_t i) { fill(c, i); },
-            [this] {
-                if (curPage_ < 1) return std::size_t{0};
-                const std::size_t before = kPageRows * static_cast<std::size_t>(curPage_ - 1);
-                return std::min(kPageRows, list_.size() - std::min(before, list_.size()));
-            });
-        if (table_) {
-            table_->setPosition({0, 0});
-            list->addChild(table_);
-        }
-    }
+    eng::Node* list = node("bg.Panel");
+    template_ = rows::takeTemplate(list, "Panel_item");
+    table_ = rows::tableOver(
+        list, template_, [this](eng::TableViewCell& c, std::size_t i) { fill(c, i); },
+        [this] {
+            if (curPage_ < 1) return std::size_t{0};
+            const std::size_t before = kPageRows * static_cast<std::size_t>(curPage_ - 1);
+            return std::min(kPageRows, list_.size() - std::min(before, list_.size()));
+        });
     ranks().checkClearDayRank();
     show(node("bg"), "node_pager", false);
     std::weak_ptr<eng::Node> weak = weak_from_this();
@@ -308,18 +290,10 @@ void RankView::fill(eng::TableViewCell& cell, std::size_t index) {
     if (!template_) return;
     const std::size_t place = index + kPageRows * static_cast<std::size_t>(curPage_ - 1);
     if (place >= list_.size()) return;
-    eng::Node* item = cell.getChildByName(kCellItem);
-    if (!item) {
-        eng::NodePtr copy = template_->clone();
-        copy->setName(kCellItem);
-        copy->setVisible(true);
-        copy->setAnchorPoint({0, 0});
-        copy->setPosition({0, 0});
-        cell.addChild(copy);
-        item = copy.get();
-        if (eng::Node* head = item->getChildByName("head_sp"))
-            tools::cacheClippingHeadIcon(head->self(), std::string(), kHeadMask);
-    }
+    const bool fresh = !cell.getChildByName("item");
+    eng::Node* item = rows::cellItem(cell, template_);
+    if (eng::Node* head = fresh ? item->getChildByName("head_sp") : nullptr)
+        tools::cacheClippingHeadIcon(head->self(), std::string(), kHeadMask);
     const Json& row = list_[place];
     const int n = static_cast<int>(place) + 1;
     const int rank = rankOf(row, n);

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "G.h"
+#include "app/lobby/popui/ListRows.h"
 #include "app/tools/Formatting.h"
-#include "app/tools/ListViewTools.h"
 #include "app/widgets/SoundMng.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
@@ -16,7 +16,6 @@ namespace {
 
 const RegisterView<YiJianLingQuView> registration(YiJianLingQuView::kPath);
 
-constexpr const char* kCellItem = "item";
 constexpr int kMoneyKinds = 10;  // item ids below are money kinds
 constexpr int kWaterId = 10;
 constexpr int kInviteRed = 9;
@@ -82,22 +81,12 @@ YiJianLingQuView::Row YiJianLingQuView::rowOf(const ItemChange& e) {
 void YiJianLingQuView::onCreate(const EventArgs& args) {
     if (const auto* list = args.get<std::vector<ItemChange>>(0)) entries_ = *list;
     if (const auto* cb = args.get<std::function<void()>>(1)) closeCall_ = *cb;
-    if (eng::Node* panel = getResourceNode()->getChildByPath("bg.Panel_list")) {
-        if (eng::Node* item = panel->getChildByName("Panel_item")) {
-            template_ = item->self();
-            item->removeFromParent();
-            template_->setVisible(false);
-        }
-        table_ = tools::createListView(
-            panel->getContentSize(), template_ ? template_->getContentSize() : eng::Size{},
-            [this](eng::TableViewCell& c, std::size_t i) { fill(c, i); },
-            [this] { return entries_.size(); }, true);
-        if (table_) {
-            table_->setPosition({0, 0});
-            panel->addChild(table_);
-            table_->reloadData();
-        }
-    }
+    eng::Node* panel = getResourceNode()->getChildByPath("bg.Panel_list");
+    template_ = rows::takeTemplate(panel, "Panel_item");
+    table_ = rows::tableOver(
+        panel, template_, [this](eng::TableViewCell& c, std::size_t i) { fill(c, i); },
+        [this] { return entries_.size(); }, true);
+    if (table_) table_->reloadData();
     // Credited once, here: money kinds to the estate's wallet, the rest to the counters.
     applyItemChanges(entries_);
     G::SoundMng().playEffect(kSound);
@@ -105,16 +94,7 @@ void YiJianLingQuView::onCreate(const EventArgs& args) {
 
 void YiJianLingQuView::fill(eng::TableViewCell& cell, std::size_t index) {
     if (index >= entries_.size() || !template_) return;
-    eng::Node* item = cell.getChildByName(kCellItem);
-    if (!item) {
-        eng::NodePtr copy = template_->clone();
-        copy->setName(kCellItem);
-        copy->setVisible(true);
-        copy->setAnchorPoint({0, 0});
-        copy->setPosition({0, 0});
-        cell.addChild(copy);
-        item = copy.get();
-    }
+    eng::Node* item = rows::cellItem(cell, template_);
     const Row row = rowOf(entries_[index]);
     auto* icon = dynamic_cast<eng::ImageView*>(item->getChildByName("Image_icon"));
     if (icon) {
