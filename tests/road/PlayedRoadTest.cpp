@@ -192,7 +192,6 @@ TEST_F(PlayedRoad, FromTheStartThroughTheGuideToTheWithdrawalScreen) {
     ASSERT_TRUE(reaches("the lobby again", [&] { return !view("OrderView"); }));
 
     // Withdrawal: the red counter opens the withdrawal screen with its amounts.
-    stage.offerWithdrawalTiers();
     tap(lobby()->nodeRed, "the red counter");
     ASSERT_TRUE(reaches("the withdrawal screen's amounts", [&] {
         eng::Node* amounts =

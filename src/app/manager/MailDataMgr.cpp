@@ -3,6 +3,7 @@
 #include "G.h"
 #include "app/manager/MailEvents.h"
 #include "app/network/HttpNetwork.h"
+#include "app/network/NetEvents.h"
 #include "app/network/cmd.h"
 #include "mvc/Bus.h"
 
@@ -12,10 +13,9 @@ using eng::Json;
 
 MailDataMgr::Links MailDataMgr::Links::ofFrame() {
     Links l;
-    l.fetchList = [](Listed done) {
-        if (!G::hasFrame()) return done(false, std::nullopt);
-        G::HttpNetwork().requestMailData(
-            [done](bool ok, const HttpNetwork::Reply& reply) { done(ok, reply); });
+    l.fetchList = [] {
+        if (!G::hasFrame()) return bus::notify(kMailListSecuccs, false, Json());
+        G::HttpNetwork().requestMailData();
     };
     l.send = [](std::string_view group, std::string_view cmd, const Json& request,
                 links::ReplyFn done) {
@@ -25,10 +25,7 @@ MailDataMgr::Links MailDataMgr::Links::ofFrame() {
 }
 
 void MailDataMgr::requestMailData() {
-    if (!links_.fetchList) return;
-    links_.fetchList([](bool ok, const std::optional<Json>& reply) {
-        bus::notify(kMailListSecuccs, ok, reply.value_or(Json()));
-    });
+    if (links_.fetchList) links_.fetchList();
 }
 
 void MailDataMgr::receiveMail(std::int64_t gid) {

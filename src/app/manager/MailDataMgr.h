@@ -17,14 +17,14 @@ class MailDataMgr {
     static constexpr const char* kName = "MailDataMgr";
     static constexpr const char* kGroup = "person";
 
-    using Listed = std::function<void(bool ok, const std::optional<eng::Json>& reply)>;
     struct Links {
-        std::function<void(Listed done)> fetchList;
+        // The web request of the list, which answers with "MailListSecuccs".
+        std::function<void()> fetchList;
         links::SendFn send;
         static Links ofFrame();
     };
 
-    // "MailListSecuccs" with the outcome.
+    // The list; "MailListSecuccs" brings the outcome.
     void requestMailData();
     // "getmailOk" with the record, or "getmailFaild" with the id (a server error is toasted).
     void receiveMail(std::int64_t gid);

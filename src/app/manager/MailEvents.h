@@ -8,8 +8,7 @@
 
 namespace fw {
 
-// "MailListSecuccs"(the transport's flag, the decoded reply or null).
-inline const Event<bool, eng::Json> kMailListSecuccs{"MailListSecuccs"};
+// The list's answer, "MailListSecuccs", is the web request's own (app/network/NetEvents.h).
 inline const Event<> kMailListFaild{"MailListFaild"};
 // "getmailOk"(the claim's reply record: gid, get_item_id, count).
 inline const Event<eng::Json> kGetmailOk{"getmailOk"};

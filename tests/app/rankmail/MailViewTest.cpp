@@ -8,8 +8,10 @@
 #include "app/manager/MailDataMgr.h"
 #include "app/manager/ManorDataMgr.h"
 #include "app/manager/PropDataMgr.h"
+#include "app/network/NetEvents.h"
 #include "app/network/NetReply.h"
 #include "engine/ui/Widget.h"
+#include "mvc/Bus.h"
 
 namespace rankmail {
 namespace {
@@ -49,7 +51,9 @@ class Mailbox : public RankMailFixture {
     };
     Mailbox() {
         auto& links = mgr<fw::MailDataMgr>().links();
-        links.fetchList = [this](fw::MailDataMgr::Listed done) { done(listOk, list); };
+        links.fetchList = [this] {
+            fw::bus::notify(fw::kMailListSecuccs, listOk, list.value_or(Json()));
+        };
         links.send = [this](std::string_view, std::string_view cmd, const Json& request,
                             fw::links::ReplyFn done) {
             sent.push_back({std::string(cmd), request, std::move(done)});

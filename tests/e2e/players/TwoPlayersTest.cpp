@@ -76,7 +76,8 @@ TEST_F(TwoPlayers, OnlyTheAddresseeReadsAndOpensAMail) {
     // Beside the farm's welcome gifts, which every new mailbox holds.
     auto fromPlayers = [this](const Player& p) {
         Json out = Json::array();
-        for (const Json& m : web("getmyemaillist&userid=" + p.id())["data"]["EmailList"]) {
+        const Json reply = web("getmyemaillist&userid=" + p.id());
+        for (const Json& m : reply["data"]["EmailList"]) {
             if (m["emal_msg"] != "欢迎来到农场") out.push_back(m);
         }
         return out;

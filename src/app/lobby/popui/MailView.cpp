@@ -10,6 +10,7 @@
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/MailDataMgr.h"
 #include "app/manager/MailEvents.h"
+#include "app/network/NetEvents.h"
 #include "app/manager/PropDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"

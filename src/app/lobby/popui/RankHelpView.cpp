@@ -23,8 +23,6 @@ RankHelpView::RankHelpView(std::string name, std::string path)
     : ViewBase(std::move(name), std::move(path)) {
     RESOURCE_FILENAME = kLayout;
     handle("onClose", [this](const HandlerCall&) { closeView(); });
-    for (const char* quiet : {"onChangeRank", "onYaoQingHaoy", "onShowReward"})
-        handle(quiet, [](const HandlerCall&) {});
 }
 
 void RankHelpView::onCreate(const EventArgs&) {

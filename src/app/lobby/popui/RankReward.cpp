@@ -25,8 +25,6 @@ RankReward::RankReward(std::string name, std::string path)
         if (c.sender) onChangeRank(c.sender->getTag());
     });
     handle("onClose", [this](const HandlerCall&) { closeView(); });
-    handle("onYaoQingHaoy", [](const HandlerCall&) {});
-    handle("onShowReward", [](const HandlerCall&) {});
 }
 
 std::string RankReward::placesText(int best, int worst) {

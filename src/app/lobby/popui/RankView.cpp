@@ -71,10 +71,6 @@ RankView::RankView(std::string name, std::string path)
     handle("onChangeRank", [this](const HandlerCall& c) {
         if (c.sender) onChangeRank(c.sender->getTag());
     });
-    handle("onRank", [this](const HandlerCall& c) {
-        rankIndex_ = c.sender ? c.sender->getTag() : 0;
-        selectBoard(board_, false);
-    });
     handle("onChangePage", [this](const HandlerCall& c) {
         const bool next = c.sender && c.sender->getName() == "Button_next";
         onChangePage(curPage_ + (next ? 1 : -1));
