@@ -110,6 +110,7 @@ effect getredbag pluck 0.08 C6 G5 C6 E6 G6
 effect congratulations triangle 0.12 C5 E5 G5 C6 - G5 C6
 effect jubaopeng pluck 0.07 C6 D6 E6 G6 E6 G6 C7
 effect tixian triangle 0.1 G5 B5 D6 G6
+effect qiandao pluck 0.09 C6 E6 G6 - E6 G6 C7
 # ---- the farm
 effect plant pluck 0.1 G4 C5
 effect zhonshu pluck 0.1 C4 G4 C5

@@ -54,6 +54,12 @@ struct NetSettings {
     std::string apkUrl = "https://www.fernwhistle.example/download/fernwhistle.apk";
     std::string exeUrl = "https://www.fernwhistle.example/download/fernwhistle.exe";
     std::string onlineServicesUrl = "https://help.fernwhistle.example/chat?account=10001";
+    // The customer-service account number the contact page shows, and the chat page the
+    // customer-service screen embeds (the outside service's account key is in its address).
+    std::string customerServiceAccount = "800012345";
+    std::string embeddedServicesUrl = "https://help.fernwhistle.example/chat/embed?account=10001";
+    // The app's write-a-review page of the App Store.
+    std::string appStoreReviewUrl = "https://apps.apple.com/app/id1000000000?action=write-review";
     // The share web service (hosts; the web path is added) of the production and the test
     // server, unless the start-up document sets ShareWebUrl.
     std::string shareWeb = "https://share.fernwhistle.example";

@@ -167,17 +167,39 @@ TEST_F(AppBaseTest, InStoreReviewTheHooksRunAndTheReturnDoesNothingElse) {
 }
 
 TEST_F(AppBaseTest, TheSplashReturnsAfterTheSplashIntervalButNotOnTheFirstReturn) {
+    eng::FakeBridge bridge;
+    eng::BridgeScope scope(bridge);
+    eng::platform::TargetScope android(eng::platform::kAndroid);
+    fw::G::NetConfig().VerdaneSplashPlacementID = "splash-1";
     std::vector<double> stays;
     auto s =
         app().on(fw::kOnApplicationBackgroundStayTime, [&](double away) { stays.push_back(away); });
     stayAway(10);  // the first return of the run only arms the splash
-    EXPECT_EQ(fw::tools::splashShownCount(), 0);
+    EXPECT_FALSE(bridge.called("startSplash"));
+    EXPECT_TRUE(fw::tools::normalForeground());
     stayAway(9.9);
-    EXPECT_EQ(fw::tools::splashShownCount(), 0);
+    EXPECT_FALSE(bridge.called("startSplash"));
     stayAway(10);
-    EXPECT_EQ(fw::tools::splashShownCount(), 1);
+    ASSERT_EQ(bridge.count("startSplash"), 1u);
+    EXPECT_EQ(bridge.calls().back().args, eng::Json::array({"splash-1"}));
     ASSERT_EQ(stays.size(), 3u);
     EXPECT_NEAR(stays[1], 9.9, 1e-6);
+}
+
+TEST_F(AppBaseTest, GoingAwayPostsTheCropReminderOnIosOnlyAndNotInStoreReview) {
+    eng::FakeBridge bridge;
+    eng::BridgeScope scope(bridge);
+    eng::platform::TargetScope ios(eng::platform::kIPhone);
+    fw::G::NetConfig().NotifyTime = 40;
+    stayAway(1);
+    ASSERT_EQ(bridge.count("AddLocalNotification"), 1u);
+    EXPECT_EQ(bridge.calls().back().args, (eng::Json{{"title", "作物成熟了，快去收获吧"},
+                                                     {"sbutitle", ""},
+                                                     {"content", ""},
+                                                     {"delay", 40.0}}));
+    fw::G::NetConfig().AppStoreReview = true;
+    stayAway(1);
+    EXPECT_EQ(bridge.count("AddLocalNotification"), 1u);
 }
 
 TEST_F(AppBaseTest, TheStayAwayIsNeverNegativeAndReachesTheLobbyTick) {

@@ -3,11 +3,8 @@
 // harvest, the order and the withdrawal screen. Each tap names the widget it means and must
 // lead to the next screen; a picture of every step is kept in the build folder (road/).
 // No warning on the way may name a file that is missing or cannot be read.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <regex>
 #include <string>
@@ -23,36 +20,21 @@
 #include "engine/base/Log.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
-#include "gallery/ScreenChecks.h"
+#include "gallery/Road.h"
 #include "gallery/Stage.h"
 #include "mvc/AppBase.h"
 #include "mvc/ViewBase.h"
 
 namespace {
 
-// Frames a step may take to lead to the next screen (the stand-ins answer over loopback).
-constexpr int kPatience = 1800;
-
 class PlayedRoad : public ::testing::Test {
   protected:
-    PlayedRoad() : stage({375, 667, true, true}) { std::filesystem::create_directories(shots); }
+    PlayedRoad() : stage({375, 667, true, true}), road(stage, FW_ROAD_DIR) {}
 
     // The view of that name anywhere on the running scene, or nullptr.
-    fw::ViewBase* view(const std::string& name) const {
-        eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-        return scene ? find(*scene, name) : nullptr;
-    }
-    static fw::ViewBase* find(eng::Node& node, const std::string& name) {
-        auto* v = dynamic_cast<fw::ViewBase*>(&node);
-        if (v && v->getViewName() == name && v->isVisible()) return v;
-        for (const eng::NodePtr& c : node.getChildren()) {
-            if (auto* found = find(*c, name)) return found;
-        }
-        return nullptr;
-    }
+    fw::ViewBase* view(const std::string& name) const { return gallery::Road::view(name); }
     eng::Node* widget(fw::ViewBase* owner, const std::string& path) const {
-        eng::Node* root = owner ? owner->getResourceNode() : nullptr;
-        return root ? root->getChildByPath(path) : nullptr;
+        return gallery::Road::part(owner, path);
     }
     fw::NewLobbyScene* lobby() const { return stage.lobby(); }
     int guideRow() const {
@@ -73,41 +55,20 @@ class PlayedRoad : public ::testing::Test {
         return plots && !plots->empty() && !plots->front().isEmpty;
     }
 
-    // A tap at the middle of the widget, through the window, as the mouse makes it.
+    // A tap at the middle of the widget, through the window, as the mouse makes it. The
+    // guide's overlay takes every press first and lets those on its target through.
     void tap(eng::Node* target, const std::string& what) {
         ASSERT_NE(target, nullptr) << "no " << what << " to tap";
-        const eng::Rect box = gallery::worldBox(*target);
-        const eng::Vec2 centre{box.getMidX(), box.getMidY()};
-        // The guide's overlay takes every press first and lets those on its target through.
-        const std::vector<eng::Node*> reached = gallery::tapClaimants(centre);
-        EXPECT_NE(std::find(reached.begin(), reached.end(), target), reached.end())
-            << "a tap on " << what << " would reach "
-            << (reached.empty() ? "nothing" : gallery::nodeName(*reached.front()));
-        const eng::Vec2 pixel = stage.director().designToFrame(centre);
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.windowID = stage.host().windowId();
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = static_cast<Sint32>(pixel.x);
-            e.button.y = static_cast<Sint32>(pixel.y);
-            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-            stage.runFrames(1);
-        }
+        const std::string missed = gallery::Road::missedBy(*target);
+        EXPECT_TRUE(missed.empty()) << "a tap on " << what << " would reach " << missed;
+        road.tap(*target);
     }
     // Frames until the next screen is there; false (with the step named) when it never is.
     ::testing::AssertionResult reaches(const std::string& what, const std::function<bool()>& done) {
-        if (stage.runUntil(done, kPatience)) return ::testing::AssertionSuccess();
+        if (road.reaches(done)) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "never reached: " << what;
     }
-    void shoot(const std::string& name) {
-        stage.runFrames(1);
-        char prefix[8];
-        std::snprintf(prefix, sizeof prefix, "%02d-", ++shot);
-        EXPECT_TRUE(stage.saveScreenshot(shots + prefix + name + ".png")) << name;
-    }
+    void shoot(const std::string& name) { EXPECT_TRUE(road.shoot(name)) << name; }
     // Warnings that name a file the client could not find or read.
     std::vector<std::string> fileWarnings() const {
         static const std::regex file(
@@ -121,9 +82,8 @@ class PlayedRoad : public ::testing::Test {
     }
 
     gallery::Stage stage;
+    gallery::Road road;
     eng::logging::Capture log;
-    const std::string shots = std::string(FW_ROAD_DIR) + "/";
-    int shot = 0;
 };
 
 TEST_F(PlayedRoad, FromTheStartThroughTheGuideToTheWithdrawalScreen) {

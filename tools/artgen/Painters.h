@@ -30,6 +30,7 @@ void paintCheck(Canvas& c);
 void paintRibbon(Canvas& c);
 void paintCaption(Canvas& c);
 void paintBubble(Canvas& c);
+void paintAvatarFrame(Canvas& c);
 
 // ---- Icons.cpp
 void paintIcon(Canvas& c);

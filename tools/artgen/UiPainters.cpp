@@ -269,4 +269,33 @@ void paintBubble(Canvas& c) {
                Rgba{}, 0);
 }
 
+void paintAvatarFrame(Canvas& c) {
+    // A ring around an avatar: a band of `color` over its dark shade with a gloss on its
+    // upper left, and `gems` stars spread along its top; the inside stays clear.
+    const double w = c.w(), h = c.h();
+    const double cx = w / 2, cy = h / 2;
+    const double band = c.num("band", std::min(w, h) * 0.09);
+    const double r = std::min(w, h) / 2 - band;
+    const Shades s = shadesOf(c, c.str("color", "gold"));
+    c.ellipse(cx, cy, r, r);
+    c.stroke(s.dark, band + 4);
+    c.ellipse(cx, cy, r, r);
+    c.stroke(s.face, band);
+    {
+        Saved keep(c);
+        cairo_new_path(c.cr());
+        cairo_arc(c.cr(), cx, cy, r, M_PI * 1.05, M_PI * 1.45);
+        c.stroke(Rgba{1, 1, 1, 0.55}, band * 0.3);
+    }
+    const int gems = static_cast<int>(c.num("gems", 0));
+    const double outer = band * 0.95;
+    for (int i = 0; i < gems; ++i) {
+        const double spread = gems > 1 ? (i - (gems - 1) / 2.0) * 0.55 : 0;
+        const double a = -M_PI / 2 + spread;
+        c.star(cx + r * std::cos(a), cy + r * std::sin(a), outer, outer * 0.45, 5);
+        c.fill(c.palette()("yellow"), true);
+        c.stroke(c.palette()("woodDark"), 2);
+    }
+}
+
 }  // namespace artgen

@@ -9,6 +9,8 @@
 #include "app/lobby/LobbyScene.h"
 #include "app/lobby/LobbyTools.h"
 #include "app/lobby/popui/CongratulationsView.h"
+#include "app/lobby/popui/HelpAndFeedbackLayer.h"
+#include "app/lobby/popui/SignInEvents.h"
 #include "app/login/LoginScene.h"
 #include "app/manager/ItemChange.h"
 #include "app/public/Enumerations.h"
@@ -85,6 +87,21 @@ const std::map<std::string, Args>& arguments() {
                                 {C::kItem, 0, 400, 5, std::nullopt}},
                  std::function<void()>{});
          }},
+        {"app.lobby.popui.HelpDetailsLayer",
+         [] { return fw::EventArgs::of(fw::HelpAndFeedbackLayer::questions().front()); }},
+        {"app.lobby.popui.popNotice",
+         [] {
+             return fw::EventArgs::of(eng::Json::array(
+                 {"恭喜<color 230,70,40>鱼塘</color>成功升级到2级", "鱼的产量提高10%"}));
+         }},
+        {"app.lobby.popui.popAdsNotice",
+         [] { return fw::EventArgs::of(std::function<void()>{}, eng::Json::array({3})); }},
+        {"app.lobby.popui.SignInOffer",
+         [] {
+             return fw::EventArgs::of(fw::EC_ExtensionCfg().Adv.find("Sign"), fw::SignOfferDone{},
+                                      false, true);
+         }},
+        {"app.lobby.popui.Bindphoneview", [] { return fw::EventArgs::of(1); }},
         {"app.public.LoadingView",
          [] {
              fw::LoadingView::Options o;

@@ -59,10 +59,8 @@ bool Stage::ok() const {
 }
 
 void Stage::startServers() {
+    world_ = std::make_shared<standin::world::World>();
     try {
-        // One world for both servers: the web service knows the players the game server
-        // logs in.
-        world_ = std::make_shared<standin::world::World>();
         standin::game::GameServer::Options options;
         options.world = world_;
         game_ = std::make_unique<standin::game::GameServer>(options);

@@ -96,6 +96,7 @@ class Stage {
     // The clock, the director and a writable folder of its own, as every test has.
     fwtest::TestEnv env_;
     std::unique_ptr<eng::DesktopHost> host_;
+    // One world of players behind the game server and the web service.
     std::shared_ptr<standin::world::World> world_;
     std::unique_ptr<standin::game::GameServer> game_;
     std::unique_ptr<standin::web::WebService> web_;

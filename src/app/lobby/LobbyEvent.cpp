@@ -9,6 +9,9 @@
 #include "app/lobby/LobbyScene.h"
 #include "app/lobby/LobbyTools.h"
 #include "app/lobby/popui/OfferEvents.h"
+#include "app/lobby/popui/PersonalEvents.h"
+#include "app/lobby/popui/PopupEvents.h"
+#include "app/lobby/popui/SignInEvents.h"
 #include "app/manager/AdsEvents.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/DataEvents.h"
@@ -34,6 +37,7 @@ namespace fw::LobbyEvent {
 namespace {
 
 constexpr double kDaySeconds = 86400;
+constexpr const char* kLimitedTimeEntry = "main/btn_xsyj.csb";
 using Call = ViewBase::HandlerCall;
 
 NewLobbyScene& lobbyOf(ViewBase& v) {
@@ -196,6 +200,58 @@ void openPlantView(NewLobbyScene& scene, int kind, const std::optional<int>& pla
     scene.openPopup(kGoldShop, args);
 }
 
+// ---- the sign-in family: the grid and the exchange open on the server's fresh state
+
+void openWithSignInfo(NewLobbyScene& scene, const char* path, std::function<void()> declined) {
+    std::weak_ptr<eng::Node> weak = scene.weak_from_this();
+    G::MainGame().get<TaskDataMgr>().requestSignInfo([weak, path, declined](bool ok) {
+        auto self = weak.lock();
+        if (!ok || !self || !static_cast<NewLobbyScene&>(*self).openPopup(path)) {
+            if (declined) declined();
+        }
+    });
+}
+
+// The seven-day task's own binding popup, in change mode when its record holds a number.
+void openSevenDayBinding(NewLobbyScene& scene) {
+    const auto& tab = G::BaseDataMgr().sevenTaskTab;
+    const Json number = tab ? tab->record.value("phone_num", Json()) : Json();
+    const bool bound = (number.is_string() && !number.get<std::string>().empty() &&
+                        number.get<std::string>() != "0") ||
+                       (number.is_number() && number.get<double>() > 0);
+    scene.openPopup(kSevenDayBind, bound ? EventArgs::of(true) : EventArgs{});
+}
+
+void openBinding(NewLobbyScene& scene, int kind) {
+    if (kind == kBindSevenDay) return openSevenDayBinding(scene);
+    // The exchange's bind and change buttons react again on "changePhoneState".
+    openAnswering(scene, kBindPhone, EventArgs::of(kind),
+                  [] { G::app().notify(kChangePhoneState, 0); });
+}
+
+void openSignInOffer(NewLobbyScene& scene, const ExtensionEntryPtr& kind, const SignOfferDone& done,
+                     bool first, bool cashDay) {
+    openAnswering(scene, kSignInOffer, EventArgs::of(kind, done, first, cashDay), [&] {
+        if (done) done(false, Json());
+        G::app().notify(kAdFailed, kind);
+    });
+}
+
+// The limited-time prize's entry shows while the server has a prize to give.
+void showLimitedPrize(NewLobbyScene& scene, const Json& record) {
+    if (!record.is_object()) return;  // no answer: the entry stays as it was
+    auto it = scene.BtnList.find(kLimitedTimeEntry);
+    if (it == scene.BtnList.end()) return;
+    it->second->setVisible(eng::json::getNumber(record, "redbag_count", 0) > 0);
+}
+
+// The sign-in state when the lobby is built and at each new day.
+void refreshSignIn() {
+    TaskDataMgr& tasks = G::MainGame().get<TaskDataMgr>();
+    tasks.resetSignDay();
+    tasks.requestSignInfo();
+}
+
 // ---- the bus
 
 // Subscribes a handler of the scene to an event; it runs while the scene exists.
@@ -240,6 +296,8 @@ void hearRequests(NewLobbyScene& scene) {
     hear(scene, kOpenCangKu, [](S& s) { s.openPopup(kWarehouse); });
     hear(scene, kOpenRed, [](S& s) { onRed(s, EventArgs::of(true)); });
     hear(scene, kOpenDailyBonus, [](S& s) { s.openPopup(kDailyBonus); });
+    // The promotion's invite button leads where the lobby's own invite button does.
+    hear(scene, kOpenZhuangyuan, [](S& s) { onInviteFriends(s); });
     hear(scene, kPopupUI, [](S& s, const ViewPtr& view) { s.popPopup(view); });
     hear(scene, kOfflineView, offlineView);
     hear(scene, kOpensurprised, [](S& s) { surprised(s); });
@@ -261,6 +319,13 @@ void hearRequests(NewLobbyScene& scene) {
              tools::onLimitedTimeLayer(list, done, s.nodePopup);
          });
     hear(scene, kOpenGonggao, [](S&) { onceADay(); });
+    hear(scene, kOpenSignIn, [](S& s) { openWithSignInfo(s, kSignIn, {}); });
+    hear(scene, kOpenQddh,
+         [](S& s) { openWithSignInfo(s, kConvert, [] { G::app().notify(kReshBtndh); }); });
+    hear(scene, kOpenBind, openBinding);
+    hear(scene, kOpenSignInOffer, openSignInOffer);
+    hear(scene, kNeedZeroRefresh, [](S&) { refreshSignIn(); });
+    hear(scene, kUpdateLimitedtimeData, showLimitedPrize);
     hear(scene, kRefreshGuide, [](S& s) { s.refreshGuide(); });
     hear(scene, kUpdateLandCD, [](S& s) { farmCall(s, "updateLandCD"); });
     hear(scene, kAllSpeed, [](S& s) { speedUp(s, "allSpeed"); });
@@ -296,6 +361,8 @@ std::shared_ptr<const ViewBase::HandlerTable> table() {
         std::make_shared<const ViewBase::HandlerTable>(ViewBase::HandlerTable{
             {"onPiggyBank", opens(kJubaopen)},
             {"onInviteFriends", [](ViewBase& v, const Call&) { onInviteFriends(lobbyOf(v)); }},
+            {"onSignIn", [](ViewBase&, const Call&) { G::app().notify(kOpenSignIn); }},
+            {"onLimitedTime", opens(kLimitedTime)},
             {"onDailyClock", opens(kClockin)},
             {"onFarmersHospital", opens(kParkManage)},
             {"onDailyTask", opens(kTaskView)},
@@ -315,6 +382,8 @@ std::shared_ptr<const ViewBase::HandlerTable> table() {
 void createEventListener(NewLobbyScene& scene) {
     hearRequests(scene);
     hearChanges(scene);
+    refreshSignIn();
+    G::BaseDataMgr().getLimitedtimeDate();
 }
 
 Json requestOf(const AdRequest& request) {

@@ -45,6 +45,12 @@ inline constexpr const char* kDailyBonus = "app.lobby.popui.DailyBonus";
 inline constexpr const char* kOffline = "app.lobby.popui.offLineView";
 inline constexpr const char* kRedView = "app.lobby.popui.CongratulationsRedView";
 inline constexpr const char* kCongratulations = "app.lobby.popui.CongratulationsView";
+inline constexpr const char* kSignIn = "app.lobby.popui.RegisterLayer";
+inline constexpr const char* kSignInOffer = "app.lobby.popui.SignInOffer";
+inline constexpr const char* kConvert = "app.lobby.popui.ConvertView";
+inline constexpr const char* kBindPhone = "app.lobby.popui.Bindphoneview";
+inline constexpr const char* kSevenDayBind = "app.lobby.popui.taskBindLayer";
+inline constexpr const char* kLimitedTime = "app.lobby.popui.LimitedtimeLayer";
 
 inline constexpr int kInviteChannel = 104;
 inline constexpr int kSurpriseChance = 7;  // in 100

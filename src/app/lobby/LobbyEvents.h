@@ -71,10 +71,14 @@ inline const Event<FlyAwardList, std::function<void()>> kOpenOnLimitedTimeLayer{
 inline const Event<FlyAwardList, std::function<void()>> kFlightAction{"FlightAction"};
 // The once-a-day check.
 inline const Event<> kOpenGonggao{"open_gonggao"};
-// Screens of the lobby that this client does not build; nothing hears them.
+// The thirty-day sign-in grid (asked for by the seven-day task's sign-in row).
 inline const Event<> kOpenSignIn{"open_onSignIn"};
+// "open_onBind"(kind): a phone binding popup: 1 bind and 2 change (the phone-credit
+// exchange's), 0 the seven-day task's own.
+inline const Event<int> kOpenBind{"open_onBind"};
+inline constexpr int kBindSevenDay = 0, kBindNew = 1, kBindChange = 2;
+// Screens of the lobby that this client does not build; nothing hears them.
 inline const Event<> kOpenTurnTable{"openTurnTable"};
-inline const Event<> kOpenBind{"open_onBind"};
 inline const Event<> kOpenOnlineRewards{"open_OnlineRewards"};
 
 // ---- the lobby's own display

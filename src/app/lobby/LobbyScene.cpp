@@ -58,6 +58,8 @@ struct AnimatedButton {
 };
 constexpr AnimatedButton kButtons[] = {
     {"FileNode_piggyBank", "Node_left", "main/btn_cqg.csb"},
+    {"FileNode_signIn", "Node_left", "main/btn_qd.csb"},
+    {"FileNode_limitedTime", "Node_left", "main/btn_xsyj.csb"},
     {"FileNode_inviteFriends", "Node_right", "main/btn_yqhy.csb"},
     {"FileNode_farmersHospital", "Node_bottom", "main/btn_gl.csb"},
     {"FileNode_dailyClock", "Node_bottom", "main/btn_dk.csb"},

@@ -188,6 +188,7 @@ void BaseDataMgr::forgetPlayer() {
     leaveTime.reset();
     phone.reset();
     freshState = false;
+    limitedtimeData = nullptr;
     goldCoinGate_.forget();
     signInGate_.forget();
 }
@@ -248,6 +249,10 @@ void BaseDataMgr::updateBaseData(const Json& r, std::optional<bool> refresh) {
 
 int BaseDataMgr::sendSevenDayInfo(ReplyFn done) {
     return links_.send("new_task", "info", Json::object(), std::move(done));
+}
+
+int BaseDataMgr::sendSign(std::string_view cmd, ReplyFn done) {
+    return links_.send("sign", cmd, Json::object(), std::move(done));
 }
 
 void BaseDataMgr::reqRefreshBaseData() {

@@ -2,9 +2,9 @@
 // sends with every login and on request, the three currencies with their change events,
 // level and experience, the video counters, the records the money screens park here and
 // the lobby's fly targets. It also carries the game's clock (ServerClock), the player's
-// records in the server's key-value store and the server resources with the park levels
-// (ParkResources). One instance lives from start-up to exit; it is reset, not recreated,
-// each time the login scene is entered.
+// records in the server's key-value store, the server resources with the park levels
+// (ParkResources), the seven-day task and the limited-time prize. One instance lives from start-up
+// to exit; it is reset, not recreated, each time the login scene is entered.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/manager/LimitedPrize.h"
 #include "app/manager/LocalSettings.h"
 #include "app/manager/ParkResources.h"
 #include "app/manager/PlayerRecords.h"
@@ -32,7 +33,8 @@ namespace fw {
 class BaseDataMgr : private ParkResources::Owner,
                     public ServerClock,
                     public ParkResources,
-                    public SevenDayTask {
+                    public SevenDayTask,
+                    public LimitedPrize {
   public:
     static constexpr const char* kName = "BaseDataMgr";
     // The game server's time zone, seconds east of GMT.
@@ -274,6 +276,7 @@ class BaseDataMgr : private ParkResources::Owner,
     double currentServerTime() const override { return getServerTime(); }
     eng::Json kindsOfType(int plantType) const override;
     int sendSevenDayInfo(ReplyFn done) override;
+    int sendSign(std::string_view cmd, ReplyFn done) override;
     bool reviewMode() const;
     // Clears isNoReshView; true when the refresh event may be emitted.
     bool takeRefresh();

@@ -42,6 +42,15 @@ inline const Event<int> kRecvStove{"recvStove"};
 inline const Event<> kRefreshOrderLevel{"refreshOrderLevel"};
 inline const Event<> kRefreshOrderList{"refreshOrderList"};
 
+// ---- the limited-time prize: each answers one request of the base data manager; a record
+// that did not come (or came empty) is null.
+// "updateLimitedtimeData"(the prize record {redbag_count, days, need_watch}).
+inline const Event<eng::Json> kUpdateLimitedtimeData{"updateLimitedtimeData"};
+// "SignupLimitedtimeData"(the sign-up's answer {result}).
+inline const Event<eng::Json> kSignupLimitedtimeData{"SignupLimitedtimeData"};
+// "ReceiveLimitedtimeData"(the claim's answer {redbag_count}).
+inline const Event<eng::Json> kReceiveLimitedtimeData{"ReceiveLimitedtimeData"};
+
 // ---- the park: "SomeThingUpLevel"(facility index)
 inline const Event<int> kSomeThingUpLevel{"SomeThingUpLevel"};
 

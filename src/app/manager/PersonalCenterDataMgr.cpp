@@ -8,7 +8,9 @@
 #include "app/cash/CashEvents.h"
 #include "app/lobby/LobbyEvents.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/LocalSettings.h"
+#include "app/manager/PersonalCenterEvents.h"
 #include "app/manager/ServerClock.h"
 #include "app/network/cmd.h"
 #include "app/public/Enumerations.h"
@@ -49,6 +51,23 @@ const void* timerTarget(const PersonalCenterDataMgr* m) {
     return m;
 }
 
+// The frame index of a reply, when it names one of the frames.
+std::optional<int> headIdxOf(const NetReply& reply) {
+    if (!reply.data) return std::nullopt;
+    const auto index = act::number(act::field(*reply.data, "headid"));
+    if (!index || *index < 0 || *index >= PersonalCenterDataMgr::kHeadFrames) return std::nullopt;
+    return static_cast<int>(*index);
+}
+
+// Why a request failed, as the player is told it.
+void toastFailure(const NetReply& reply) {
+    if (auto code = reply.errCode()) {
+        toastServerError(*code);
+    } else if (reply.socket) {
+        links::toast(cmd::socket(reply.code));
+    }
+}
+
 }  // namespace
 
 PersonalCenterDataMgr::Links PersonalCenterDataMgr::Links::ofFrame() {
@@ -76,6 +95,10 @@ void PersonalCenterDataMgr::reset() {
     waterData.clear();
     withdrawData.clear();
     head = 0;
+    changingHead_ = false;
+    loginListener_ = act::listen(kUserLoginData, life_.bind([this](const Json& refresh) {
+        if (refresh.is_null()) requestHeadIdx();
+    }));
     setGeneralWithdraw();
     thumbsup = 0;
     clockininfo.reset();
@@ -273,6 +296,31 @@ std::string PersonalCenterDataMgr::getAwardSource(const Json& source) {
 
 std::string PersonalCenterDataMgr::getHead(std::optional<int> idx) const {
     return "common/box/head_da" + std::to_string(idx.value_or(head) + 1) + ".png";
+}
+
+void PersonalCenterDataMgr::requestHeadIdx() {
+    if (!links_.server.send) return;
+    links_.server.send("person", "get_headid", Json{{"nan", 1}},
+                       life_.bind([this](const NetReply& reply) {
+                           if (auto index = headIdxOf(reply); index && !changingHead_) {
+                               head = *index;
+                           }
+                       }));
+}
+
+void PersonalCenterDataMgr::sendheadid(int index) {
+    if (changingHead_ || index < 0 || index >= kHeadFrames || !links_.server.send) return;
+    changingHead_ = true;
+    links_.server.send("person", "set_headid", Json{{"headid", index}},
+                       life_.bind([this](const NetReply& reply) {
+                           changingHead_ = false;
+                           if (auto kept = headIdxOf(reply)) {
+                               head = *kept;
+                               bus::notify(kUpdateHeadIdx);
+                               return;
+                           }
+                           toastFailure(reply);
+                       }));
 }
 
 void PersonalCenterDataMgr::setGeneralWithdraw(std::optional<std::vector<double>> counters) {

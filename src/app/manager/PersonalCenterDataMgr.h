@@ -13,6 +13,7 @@
 #include "app/manager/ActivityLinks.h"
 #include "engine/base/Json.h"
 #include "mvc/Event.h"
+#include "mvc/HasSignals.h"
 
 namespace fw {
 
@@ -86,6 +87,14 @@ class PersonalCenterDataMgr {
     int getHeadIdx() const { return head; }
     // The image of a head frame (the player's own by default).
     std::string getHead(std::optional<int> idx = std::nullopt) const;
+    // Asks the server for the frame it keeps for the player; sent at every login (the
+    // frame is 0 until the answer comes, and stays 0 when none comes).
+    void requestHeadIdx();
+    // Asks the server to change the frame to the 0-based index: on success keeps it and
+    // emits "updateHeadIdx"; otherwise the frame stays and the player is told why. A change
+    // asked while another is on its way is ignored.
+    void sendheadid(int index);
+    bool isChangingHead() const { return changingHead_; }
 
     void setGeneralWithdraw(std::optional<std::vector<double>> counters = std::nullopt);
     // Adds one at the position (from 1) when it exists.
@@ -121,6 +130,9 @@ class PersonalCenterDataMgr {
     links::Lifetime life_;
     std::optional<double> sonCountAt_;
     bool timerRuns_ = false;
+    bool changingHead_ = false;
+    // Hears the login that asks for the frame; made again at each reset.
+    ScopedSubscription loginListener_;
 };
 
 }  // namespace fw

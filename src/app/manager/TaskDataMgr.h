@@ -1,5 +1,6 @@
-// The task manager: the seven daily tasks, the long-task chain, and (TaskRewards) the
-// piggy bank, the clock-in steps and the cash-coin requests.
+// The task manager: the seven daily tasks, the long-task chain, (TaskSignIn) the thirty-day
+// sign-in with the phone credit, and (TaskRewards) the piggy bank, the clock-in steps and the
+// cash-coin requests.
 //
 // The tasks belong to the player who is logged in. Each login applies that player's
 // stored records over fresh defaults, so nothing of a player who played before on the
@@ -17,13 +18,13 @@
 
 #include "app/manager/PlayerRecords.h"
 #include "app/manager/TaskEvents.h"
-#include "app/manager/TaskRewards.h"
+#include "app/manager/TaskSignIn.h"
 #include "app/manager/TaskTables.h"
 #include "app/network/NetReply.h"
 
 namespace fw {
 
-class TaskDataMgr : public TaskRewards {
+class TaskDataMgr : public TaskSignIn {
   public:
     static constexpr const char* kName = "TaskDataMgr";
     // The records in the server's key-value store.
@@ -35,9 +36,6 @@ class TaskDataMgr : public TaskRewards {
 
     TaskDataMgr();
 
-    // The phone credit (10000 units to the yuan); unset until a screen sets it.
-    std::optional<double> phone_coin;
-
     // ---- what the reward flight reads
     int onLimitedTimeType = 5;
     std::string red = "public/icon_pack.png";
@@ -46,8 +44,6 @@ class TaskDataMgr : public TaskRewards {
     std::string rank = "public/icon_jf.png";
     // Set by the reward popup and the ad-play flow; nothing reads it.
     bool needaddejectCD = false;
-    // Changes of the bound phone number made today (the seven-day popup allows one).
-    int changenum = 0;
 
     // ---- daily tasks
     // Server time stored with the last downloaded daily record (seconds; 0 without one).

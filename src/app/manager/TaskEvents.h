@@ -33,6 +33,10 @@ inline const Event<eng::Json> kReceiveJubaopenData{"ReceiveJubaopenData"};
 // ---- the clock-in: "updataClick"(the claimed step's record with its tag, null when failed)
 inline const Event<eng::Json> kUpdataClick{"updataClick"};
 
+// ---- the thirty-day sign-in: "SignupRegisterData"(the first sign-in's reply record
+// {get_red, get_cash, get_phone_coin}; null when it was refused, failed or not taken)
+inline const Event<eng::Json> kSignupRegisterData{"SignupRegisterData"};
+
 // ---- the newcomer's task
 inline const Event<eng::Json> kNewcomerInfo{"NewcomerInfo"};
 inline const Event<eng::Json> kGetwithdraw{"Getwithdraw"};

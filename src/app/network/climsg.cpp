@@ -160,6 +160,18 @@ void extraRecords(Builder& b) {
     add(b, "sign_fresh_recv_req", {U32("sourceid")});
     add(b, "sign_fresh_recv_resp", {U64("get_redpack")});
     add(b, "sign_coin_award_resp", {I32("result")});
+    // The thirty-day sign-in and the phone credit: the days signed, the server day of the
+    // last sign-in, the credit, the bound number, today's number changes, the exchange's
+    // price and level.
+    add(b, "sign_info_resp",
+        {U32("step"), U32("sign_day"), U64("phone_coin"), Str8("phone_num", 16), U32("change_num"),
+         U64("need_phone_coin"), U32("need_level")});
+    add(b, "sign_register_resp", {U64("get_red"), U64("get_cash"), U64("get_phone_coin")});
+    add(b, "sign_day_sign_resp", {U32("step")});
+    // The limited-time prize (amounts in fen, days as server day numbers).
+    add(b, "sign_limit_info_resp", {U32("redbag_count"), U32("days"), U8("need_watch")});
+    add(b, "sign_limit_signup_resp", {I32("result")});
+    add(b, "sign_limit_receive_resp", {U32("redbag_count")});
 
     add(b, "work_req", {U32("id"), U32("count")});
     add(b, "work_resp", {U32("id"), U32("count"), U8("finish"), U32("crystal")});
@@ -239,6 +251,13 @@ void extraRecords(Builder& b) {
 
     add(b, "friends_action_leave_message_req", {U64("fid"), Str8("message", 256)});
     alias(b, "friends_action_leave_message_resp", "result_resp");
+
+    // The avatar frame in use, a 0-based index.
+    add(b, "person_headid_t", {U8("headid")});
+    alias(b, "person_get_headid_req", "nan_req");
+    alias(b, "person_get_headid_resp", "person_headid_t");
+    alias(b, "person_set_headid_req", "person_headid_t");
+    alias(b, "person_set_headid_resp", "person_headid_t");
 
     add(b, "primary_get_son_count_req", {U8("type"), U32("value")});
     add(b, "primary_get_son_count_resp", {U8("type"), U32("count")});

@@ -263,11 +263,15 @@ void ShakeDevice() {
 
 void FernwhistleFunc() {
     if (!G::NetConfig().AppStoreReview) return;
-    eng::Director::getInstance()->getScheduler().schedule(
+    // One tick for the run: a later login scene finds it running.
+    constexpr const char* kTick = "FernwhistleFunc";
+    eng::Scheduler& scheduler = eng::Director::getInstance()->getScheduler();
+    if (scheduler.isScheduled(kTick, nullptr)) return;
+    scheduler.schedule(
         [](float) {
             if (eng::platform::name() == "ios") NativeBridge::get().callIos("FernwhistleFunc");
         },
-        nullptr, 1.f, eng::Scheduler::kRepeatForever, 1.f, false, {});
+        nullptr, 1.f, eng::Scheduler::kRepeatForever, 1.f, false, kTick);
 }
 
 }  // namespace fw::tools

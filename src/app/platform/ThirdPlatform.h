@@ -51,7 +51,7 @@ void shareImageToQQ(const eng::Json& info, std::function<void(int result)> callb
 void ShakeDevice();
 
 // Store-review mode only: a tick every second that calls the iOS method "FernwhistleFunc";
-// it is never stopped, and each call starts one more.
+// it is never stopped, and a second call finds it running (one tick per run).
 void FernwhistleFunc();
 
 }  // namespace fw::tools

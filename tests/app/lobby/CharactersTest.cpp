@@ -150,6 +150,18 @@ class FairyTest : public CharactersTest {
         scene->addChild(fairy);
         return fairy;
     }
+    // A fairy whose visit offers a gift, waiting at her offer for the tap.
+    std::shared_ptr<fw::ChangE> offering() {
+        std::shared_ptr<fw::ChangE> fairy;
+        for (int attempt = 0; attempt < 20 && !(fairy && fairy->offersGift()); ++attempt) {
+            if (fairy) fairy->removeFromParent();
+            fairy = make();
+        }
+        EXPECT_TRUE(fairy->offersGift());
+        run(60, [&] {});
+        EXPECT_EQ(fairy->state(), fw::ChangE::es_Reward);
+        return fairy;
+    }
 };
 
 TEST_F(FairyTest, WithoutVideosLeftNoVisitOffersAGiftAndEachVisitStopsThreeTimes) {
@@ -184,14 +196,7 @@ TEST_F(FairyTest, AGiftVisitWaitsForTheTapAndShowsThePopupsFoodAfterwards) {
     fw::FairyGiftDone giftClosed;
     fw::ScopedSubscription s = fw::G::app().on(
         fw::kOpenChangEGiftView, [&](const fw::FairyGiftDone& done) { giftClosed = done; });
-    std::shared_ptr<fw::ChangE> fairy;
-    for (int attempt = 0; attempt < 20 && !(fairy && fairy->offersGift()); ++attempt) {
-        if (fairy) fairy->removeFromParent();
-        fairy = make();
-    }
-    ASSERT_TRUE(fairy->offersGift());
-    run(60, [&] {});
-    ASSERT_EQ(fairy->state(), fw::ChangE::es_Reward);
+    std::shared_ptr<fw::ChangE> fairy = offering();
     ASSERT_TRUE(fairy->giftBubble()->isVisible());
     const eng::Vec2 waiting = fairy->body().getPosition();
     run(30);
@@ -210,6 +215,22 @@ TEST_F(FairyTest, AGiftVisitWaitsForTheTapAndShowsThePopupsFoodAfterwards) {
     run(3.5f);
     EXPECT_FALSE(fairy->harvestTip()->isVisible());
     EXPECT_NE(fairy->state(), fw::ChangE::es_Reward);
+}
+
+TEST_F(FairyTest, AGiftThatIsDeclinedLetsHerFlyOnAtOnce) {
+    links.canWatchAds = [](int) { return true; };
+    fw::FairyGiftDone giftClosed;
+    fw::ScopedSubscription s = fw::G::app().on(
+        fw::kOpenChangEGiftView, [&](const fw::FairyGiftDone& done) { giftClosed = done; });
+    std::shared_ptr<fw::ChangE> fairy = offering();
+    fairy->tapGift();
+    ASSERT_TRUE(giftClosed);
+    giftClosed(false, 0, 0);  // the popup could not be made
+    EXPECT_FALSE(fairy->harvestTip()->isVisible());
+    EXPECT_NE(fairy->state(), fw::ChangE::es_Reward);
+    const eng::Vec2 at = fairy->body().getPosition();
+    run(1);
+    EXPECT_NE(fairy->body().getPosition(), at);  // flying again
 }
 
 TEST_F(FairyTest, EveryFairyFliesTheSameRoute) {

@@ -9,6 +9,7 @@
 #include "app/lobby/LobbyEvents.h"
 #include "app/lobby/LobbyFrame.h"
 #include "app/lobby/LobbyScene.h"
+#include "app/lobby/popui/PersonalEvents.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/LocalSettings.h"
 #include "app/manager/TaskDataMgr.h"
@@ -205,6 +206,10 @@ TEST_F(LobbyEventTest, EntriesAndEventsOpenTheirScreens) {
     fw::G::app().notify(fw::kOpenRed);
     ASSERT_EQ(opened(), (std::vector<std::string>{LE::kWithdraw}));
     EXPECT_EQ(probes()[0]->args.json(0), true);
+
+    probes().clear();
+    fw::G::app().notify(fw::kOpenZhuangyuan);  // the promotion's invite button
+    EXPECT_EQ(opened(), (std::vector<std::string>{LE::kManor}));
 
     probes().clear();
     auto own = std::make_shared<fwtest::ProbeView>("own", "test.own");

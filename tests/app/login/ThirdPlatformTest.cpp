@@ -183,7 +183,7 @@ TEST_F(Bridge, VibrationFollowsThePlayersSwitch) {
 namespace logintest {
 namespace {
 
-TEST_F(Bridge, TheReviewTickCallsTheIosMethodEverySecondOnlyInReviewMode) {
+TEST_F(Bridge, TheReviewTickCallsTheIosMethodEverySecondOnlyInReviewModeOncePerRun) {
     eng::platform::TargetScope ios(eng::platform::kIPhone);
     fw::tools::FernwhistleFunc();
     env.runFrames(12, 0.25f);
@@ -192,6 +192,9 @@ TEST_F(Bridge, TheReviewTickCallsTheIosMethodEverySecondOnlyInReviewMode) {
     fw::tools::FernwhistleFunc();
     env.runFrames(12, 0.25f);
     EXPECT_EQ(bridge.count("FernwhistleFunc"), 3u);
+    fw::tools::FernwhistleFunc();  // a second login scene finds the tick running
+    env.runFrames(4, 0.25f);
+    EXPECT_EQ(bridge.count("FernwhistleFunc"), 4u);
 }
 
 }  // namespace

@@ -122,6 +122,19 @@ TEST_F(DailyTasks, AClaimPaysTheAwardFromTheServerAndAFailureLeavesTheRowClaimab
     EXPECT_FALSE(shown(row(3), "btn_undone"));
 }
 
+TEST_F(DailyTasks, AClaimAnsweredAfterTheListClosedIsStillPaidAndCounted) {
+    store({{0, false}, {0, false}, {10, false}, {0, false}, {0, false}, {0, false}, {0, false}});
+    openList();
+    click(row(3)->getChildByName("btn_receive"));
+    view->removeFromParent();  // the player closed the list meanwhile
+    view.reset();
+    env.runFrames(1);
+    const double cash = base().CashRed;
+    sentOf("task_get_red")[0]->done(fwtest::dataReply({{"award", 700}}));
+    EXPECT_DOUBLE_EQ(base().CashRed, cash + 700);
+    EXPECT_TRUE((*tasks().getTaskCfg())[2].bReceive);
+}
+
 TEST_F(DailyTasks, TheSecondVideoTaskWaitsTenSecondsBetweenVideosAndPaysCoinsBesides) {
     openList();
     const double coins = base().goldCoin, cash = base().CashRed;

@@ -53,6 +53,8 @@ class EveryCommand : public fwtest::StandinWorld {
                 world::progress::setTotal(tx, me, name, value);
             }
             world::progress::addToday(tx, me, keys::kVideos, 5);
+            // Signed up for the limited-time prize yesterday.
+            world::progress::setTotal(tx, me, "limit.day", tx.day() - 1);
             world::progress::claim(tx, uid, keys::kBonusActive);
             tx.exec("INSERT INTO piggy (uid, day, save_cash, last_save_cash) VALUES (?, ?, 100, 0)",
                     uid, tx.day() - 1);
@@ -141,6 +143,12 @@ TEST_F(EveryCommand, EveryCommandOfTheCatalogueSucceedsWithARecordTheClientDecod
         {"ultimate", "getFinal", {}},
         {"sign", "fresh_recv", {{"sourceid", 103}}},
         {"sign", "coin_award", {}},
+        {"sign", "info", {}},
+        {"sign", "register", {}},
+        {"sign", "day_sign", {}},
+        {"sign", "limit_info", {}},
+        {"sign", "limit_signup", {}},
+        {"sign", "limit_receive", {}},
         {"work", "watch_video", {{"id", 1}, {"count", 0}}},
         {"work", "watch_webpage", {{"id", 2}, {"count", 0}}},
         {"progress_redbag", "get_final", {}},
@@ -158,6 +166,8 @@ TEST_F(EveryCommand, EveryCommandOfTheCatalogueSucceedsWithARecordTheClientDecod
         {"person", "water_record", {{"start_pos", 0}, {"count", 10}}},
         {"person", "person_withdraw_record_new", {{"type", 0}}},
         {"person", "person_withdraw_info_new_info", {}},
+        {"person", "get_headid", {{"nan", 1}}},
+        {"person", "set_headid", {{"headid", 0}}},
         {"task", "sdt_getinfo", {{"nan", 1}}},
         {"task", "sdt_getrateaward", {{"day", 0}, {"taskID", 0}}},
         {"task", "sdt_getredpacket", {{"nan", 1}}},

@@ -6,6 +6,7 @@
 #include "standin/FaultOptions.h"
 #include "standin/world/Accounts.h"
 #include "standin/world/Wallet.h"
+#include "standin/world/World.h"
 #include "support/StandinWorld.h"
 
 namespace {
@@ -119,6 +120,20 @@ TEST_F(Rules, TheOauthStandinSignsInFromACodeAndChecksItsToken) {
         web("/sns/oauth2/refresh_token?appid=wx1&grant_type=refresh_token&refresh_token=" +
             token["refresh_token"].get<std::string>());
     EXPECT_EQ(refreshed["openid"], openid);
+}
+
+TEST_F(Rules, AFrameIsKeptOnlyWhenItExistsAndThePlayersLevelOpensIt) {
+    auto set = [&](int index) { return request(me, "person", "set_headid", {{"headid", index}}); };
+    auto kept = [&] { return (*request(me, "person", "get_headid").data)["headid"]; };
+    EXPECT_EQ(kept(), 0);
+    EXPECT_EQ(errorOf(set(1)), 0xaf) << "frame 2 opens at level 10";
+    EXPECT_EQ(errorOf(set(8)), 0x44);
+    server.world().transact([&](standin::world::Tx& tx) {
+        tx.exec("UPDATE players SET level = ? WHERE uid = ?", 30, me.uid);
+    });
+    EXPECT_EQ((*set(2).data)["headid"], 2);
+    EXPECT_EQ(errorOf(set(3)), 0xaf);
+    EXPECT_EQ(kept(), 2);
 }
 
 }  // namespace

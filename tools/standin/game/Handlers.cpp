@@ -12,7 +12,9 @@ void installAll(GameServer& server) {
     installManorHandlers(server);
     installDrawHandlers(server);
     installNewcomerHandlers(server);
+    installSignHandlers(server);
     installPersonHandlers(server);
+    installHeadFrameHandlers(server);
 }
 
 }  // namespace standin::game

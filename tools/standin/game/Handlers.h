@@ -23,10 +23,15 @@ void installFarmHandlers(GameServer& server);
 void installManorHandlers(GameServer& server);
 // lucky_draw.*, laba.*, minigame.*, roll_caption.do_work.
 void installDrawHandlers(GameServer& server);
-// new_task.*, task.*, sign.*, ultimate.*, progress_redbag.get_final.
+// new_task.*, task.*, ultimate.*, progress_redbag.get_final.
 void installNewcomerHandlers(GameServer& server);
+// sign.*: the first red packet, the thirty-day sign-in, the phone-credit exchange and the
+// limited-time prize.
+void installSignHandlers(GameServer& server);
 // person.*, friends.action_leave_message, work.*.
 void installPersonHandlers(GameServer& server);
+// person.get_headid and person.set_headid: the player's avatar frame.
+void installHeadFrameHandlers(GameServer& server);
 
 // Every family above, in order.
 void installAll(GameServer& server);

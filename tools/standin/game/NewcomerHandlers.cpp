@@ -1,12 +1,12 @@
 // The newcomer side: the seven-day task with phone binding and its phone-credit prize
 // (new_task.*), the second seven-day task (task.sdt_*), the newcomer stages
-// (task.nut_*), the clock-in withdrawals (task.sct_*), the first red packet and the
-// phone-credit exchange (sign.*), the ultimate prize (ultimate.*) and the progress red
+// (task.nut_*), the clock-in withdrawals (task.sct_*), the ultimate prize (ultimate.*) and
+// the progress red
 // packet (progress_redbag.get_final, which carries no records and no caller sends: it is
 // acknowledged, as are ultimate.add_rate and ultimate.query_rate).
 //
-// What the tasks count comes from the world's own counters: days logged in, videos,
-// harvests, paid orders, clock-in days, lucky draws and apprentices. Claims are paid once;
+// What the tasks count comes from the world's own counters: days logged in, sign-ins,
+// videos, harvests, paid orders, clock-in days, lucky draws and apprentices. Claims are paid once;
 // prizes paid in fen are stored as withdrawals (state paid), as the server pays them
 // into the player's wallet.
 #include <algorithm>
@@ -35,8 +35,7 @@ std::int64_t daysSinceRegistration(PlayerCall& c) {
 
 // ---- the seven-day task: four kinds (1 sign-ins, 2 unused, 3 lucky draws, 4 videos),
 // each claim adding its rate in percent; at 100 % with the videos and the level needed,
-// stage 1 pays phone credit. The thirty-day sign-in's own request is not in the
-// catalogue, so the server counts no sign-ins (the client counts them on its side).
+// stage 1 pays phone credit. Sign-ins are those of the thirty-day sign-in (sign.*).
 
 constexpr int kDays = 7, kKinds = 4;
 constexpr std::int64_t kRates[kKinds] = {4, 0, 4, 7};
@@ -51,6 +50,8 @@ std::int64_t sevenNeed(int day, int kind) {
 
 std::int64_t sevenDone(PlayerCall& c, int kind) {
     switch (kind) {
+        case 0:
+            return total(c, counter::kSignDays);
         case 2:
             return total(c, counter::kLuckyDraws);
         case 3:
@@ -126,13 +127,13 @@ Answer sevenDayPrize(PlayerCall& c) {
     return Answer::record({{"get_value", kPrize}});
 }
 
-// A number of eleven digits beginning with 1 binds (kind 1) or replaces (2, once a day)
-// the player's number.
+// A mobile number (eleven digits: 1, then 3 to 9, then nine more) binds (kind 1) or
+// replaces (2, once a day) the player's number.
 Answer bindPhone(PlayerCall& c) {
     const std::string number = c.text("phone_num");
     const auto kind = c.num("bindOchange");
     const auto account = world::accounts::find(c.tx, c.uid).value_or(world::Account{});
-    const bool wellFormed = number.size() == 11 && number[0] == '1' &&
+    const bool wellFormed = number.size() == 11 && number[0] == '1' && number[1] >= '3' &&
                             number.find_first_not_of("0123456789") == std::string::npos;
     if (!wellFormed || (kind != 1 && kind != 2)) return Answer::error(err::kPhoneInvalid);
     if (kind == 1 && !account.phone.empty()) return Answer::error(err::kPhoneBound);
@@ -310,28 +311,6 @@ Answer clockWithdraw(PlayerCall& c) {
     return Answer::record(withdrawResult(0, ""));
 }
 
-// ---- sign: the first red packet (once) and the phone-credit exchange.
-
-constexpr std::int64_t kFreshRedpack = 3000;
-constexpr std::int64_t kPhoneExchange = 100000;
-
-Answer freshRed(PlayerCall& c) {
-    if (!progress::claim(c.tx, c.uid, "sign.fresh")) return Answer::error(err::kTwice);
-    wallet::pay(c.tx, c.uid, Currency::RedPack, kFreshRedpack, world::source::kSignIn);
-    return Answer::record({{"get_redpack", kFreshRedpack}});
-}
-
-// Result 0 when exchanged; 1 without a bound phone, 2 when the credit is short.
-Answer exchangePhoneCredit(PlayerCall& c) {
-    const auto account = world::accounts::find(c.tx, c.uid).value_or(world::Account{});
-    if (account.phone.empty()) return Answer::record({{"result", 1}});
-    if (!wallet::charge(c.tx, c.uid, Currency::PhoneCoin, kPhoneExchange,
-                        world::source::kExchange)) {
-        return Answer::record({{"result", 2}});
-    }
-    return Answer::record({{"result", 0}});
-}
-
 // ---- the ultimate prize: progress of 1 % per video, to be withdrawn once.
 
 constexpr std::int64_t kFull = 1'000'000;
@@ -382,8 +361,6 @@ void installNewcomerHandlers(GameServer& server) {
     server.handlePlayer("task", "nut_getredpacket", newcomerPrize);
     server.handlePlayer("task", "sct_getinfo", clockWithdrawInfo);
     server.handlePlayer("task", "sct_getredpacket", clockWithdraw);
-    server.handlePlayer("sign", "fresh_recv", freshRed);
-    server.handlePlayer("sign", "coin_award", exchangePhoneCredit);
     server.handlePlayer("ultimate", "get_info", ultimateInfo);
     server.handlePlayer("ultimate", "getFinal", ultimateWithdraw);
     server.handlePlayer("ultimate", "add_rate", acknowledge);

@@ -29,6 +29,8 @@ inline const std::string kHarvests = "farm.harvests";
 inline const std::string kLuckyDraws = "lucky_draw.draws";
 // The claim that marks the player's dividend active (bonus.active).
 inline const std::string kBonusActive = "bonus.active";
+// Days of the thirty-day sign-in signed (all-time).
+inline const std::string kSignDays = "sign.days";
 // The last order level paid (order_get_red); cash tiers need order levels.
 inline const std::string kOrderLevel = "order.level";
 

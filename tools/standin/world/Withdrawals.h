@@ -19,6 +19,7 @@ enum class WithdrawKind : int {
     Activity = 11,  // the withdrawal activity of person.withdraw
     Newcomer = 12,  // newcomer stages and the seven-day task
     Ultimate = 13,
+    LimitedPrize = 14,  // the limited-time prize of sign.limit_receive
 };
 
 struct Withdrawal {

@@ -308,23 +308,30 @@ void ChangE::tapGift() {
     if (!gift_ || !gift_->isVisible()) return;
     gift_->setVisible(false);
     std::weak_ptr<eng::Node> weak = weak_from_this();
-    // Nothing given (the popup declined) shows no tip.
+    // Nothing given (the popup declined) shows no tip: she flies on at once.
     FairyGiftDone back = [weak](bool, int foodId, int count) {
         auto self = weak.lock();
-        if (self && count > 0) static_cast<ChangE&>(*self).playShouHuoTip(foodId, count);
+        if (!self) return;
+        auto& f = static_cast<ChangE&>(*self);
+        if (count > 0) {
+            f.playShouHuoTip(foodId, count);
+        } else {
+            f.flyOn();
+        }
     };
     G::app().notify(kOpenChangEGiftView, back);
+}
+
+void ChangE::flyOn() {
+    const int state = prevState_;
+    pauseBody(false);
+    setState(state);
 }
 
 void ChangE::playShouHuoTip(int foodId, int count) {
     std::weak_ptr<eng::Node> weak = weak_from_this();
     auto back = [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        auto& f = static_cast<ChangE&>(*self);
-        const int state = f.prevState_;
-        f.pauseBody(false);
-        f.setState(state);
+        if (auto self = weak.lock()) static_cast<ChangE&>(*self).flyOn();
     };
     if (!tip_) {
         back();

@@ -67,6 +67,8 @@ class ChangE : public eng::Node, public lobby::YSorted {
     void chat();
     void showRedPack();
     void playShouHuoTip(int foodId, int count);
+    // Back to the state she was in before the gift, moving again.
+    void flyOn();
     void pauseBody(bool paused);
     void playBody(const std::string& animation);
     int roll(int lo, int hi) const;

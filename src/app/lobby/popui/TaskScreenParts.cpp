@@ -1,7 +1,10 @@
 #include "app/lobby/popui/TaskScreenParts.h"
 
+#include <cmath>
+
 #include "G.h"
 #include "app/network/cmd.h"
+#include "app/tools/Formatting.h"
 #include "app/widgets/SoundMng.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
@@ -38,6 +41,11 @@ eng::Vec2 worldPos(const eng::Node& node) {
 
 std::string twoDigits(long long n) {
     return (n >= 0 && n < 10 ? "0" : "") + std::to_string(n);
+}
+
+std::string yuanText(double units) {
+    constexpr double kUnitsPerFen = 100;
+    return tools::plainNumber(std::floor(units / kUnitsPerFen) / 100) + "元";
 }
 
 void toastFailure(const NetReply& reply) {

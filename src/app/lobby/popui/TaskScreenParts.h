@@ -39,6 +39,10 @@ eng::Vec2 worldPos(const eng::Node& node);
 // A number below 10 with a leading "0", else as it is.
 std::string twoDigits(long long n);
 
+// An amount of 10000 units to the yuan in yuan: cut to the fen, in its shortest form, with
+// "元" (5000 reads "0.5元", 1999 "0.19元").
+std::string yuanText(double units);
+
 // Toasts what a reply without data says: the server's error text when it carries a code,
 // else the connection's text.
 void toastFailure(const NetReply& reply);

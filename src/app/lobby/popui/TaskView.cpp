@@ -210,8 +210,12 @@ void TaskView::sendInfo(int taskId) {
             return;
         }
         tasks().taskreceive(taskId);
+        // A list closed meanwhile still pays: the award flies from the screen's centre.
+        const double award = number(*r.data, "award");
         if (auto node = weak.lock()) {
-            static_cast<TaskView&>(*node).flyAni(number(*r.data, "award"), taskId, 0, 0, false);
+            static_cast<TaskView&>(*node).flyAni(award, taskId, 0, 0, false);
+        } else {
+            flyAward(std::nullopt, award, taskId, 0, 0, false);
         }
     });
 }
@@ -221,6 +225,11 @@ void TaskView::flyAni(double award, int taskId, double savecoin, double redpack,
     if (eng::Widget* item = row(taskId)) {
         if (eng::Node* icon = item->getChildByName("img_hb")) start = taskui::worldPos(*icon);
     }
+    flyAward(start, award, taskId, savecoin, redpack, watched);
+}
+
+void TaskView::flyAward(std::optional<eng::Vec2> start, double award, int taskId, double savecoin,
+                        double redpack, bool watched) {
     FlyAwardList list;
     auto add = [&](int kind, double count) {
         FlyAwardItem e;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "app/manager/AdsEvents.h"
 #include "app/manager/TaskDataMgr.h"
@@ -39,6 +40,9 @@ class TaskView : public ViewBase {
     void watchAdv(int taskId);
     // Credits and flies a reward from the row.
     void flyAni(double award, int taskId, double savecoin, double redpack, bool watched);
+    // Credits and flies a task's award from `start` (the screen's centre when absent).
+    static void flyAward(std::optional<eng::Vec2> start, double award, int taskId, double savecoin,
+                         double redpack, bool watched);
     // The countdown of the video task between two videos.
     void dealTimer(int seconds);
     void closeUI();

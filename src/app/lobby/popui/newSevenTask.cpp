@@ -364,7 +364,7 @@ void newSevenTask::onClickPopBind() {
         G::app().showFadeOnTop(kOnceADay);
         return;
     }
-    G::app().notify(kOpenBind);
+    G::app().notify(kOpenBind, kBindSevenDay);
 }
 
 void newSevenTask::onClickclose() {

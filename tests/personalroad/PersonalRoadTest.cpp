@@ -1,0 +1,181 @@
+// The personal centre played by mouse in the window against the stand-ins: the lobby's
+// user button, the settings (the music slider dragged down), the avatar-frame picker (a
+// frame chosen), the contact page, back to the lobby; then a restart, after which the
+// settings and the frame are as they were left; and the withdrawal screen's help button
+// with the help list. A picture of every step is kept in the build folder.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "G.h"
+#include "app/lobby/LobbyScene.h"
+#include "app/manager/BaseDataMgr.h"
+#include "app/manager/LocalSettings.h"
+#include "app/manager/PersonalCenterDataMgr.h"
+#include "app/models/MainGame.h"
+#include "engine/platform/NativeBridge.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Slider.h"
+#include "gallery/Road.h"
+#include "gallery/ScreenChecks.h"
+#include "gallery/Stage.h"
+#include "mvc/AppBase.h"
+#include "mvc/ViewBase.h"
+#include "standin/game/GameServer.h"
+#include "standin/world/World.h"
+
+namespace {
+
+class PersonalRoad : public ::testing::Test {
+  protected:
+    PersonalRoad() : stage({375, 667, true}), road(stage, FW_PERSONAL_ROAD_DIR) {}
+
+    static eng::Node* part(const std::string& owner, const std::string& path) {
+        return gallery::Road::part(gallery::Road::view(owner), path);
+    }
+    static bool open(const std::string& name) { return gallery::Road::view(name) != nullptr; }
+    // A tap on a part of a view, which must take it.
+    void tap(const std::string& owner, const std::string& path) {
+        eng::Node* target = part(owner, path);
+        ASSERT_NE(target, nullptr) << "no " << owner << " " << path;
+        const std::string missed = gallery::Road::missedBy(*target);
+        EXPECT_TRUE(missed.empty()) << "a tap on " << path << " reaches " << missed;
+        road.tap(*target);
+    }
+    // The screen settled and its picture kept; the next tap falls in a later second.
+    void shoot(const std::string& name) {
+        stage.settle(30);
+        EXPECT_TRUE(road.shoot(name)) << name;
+        stage.runFor(1.05f);
+    }
+    fw::PersonalCenterDataMgr& centre() const {
+        return fw::G::MainGame().get<fw::PersonalCenterDataMgr>();
+    }
+    void openCentre() {
+        eng::Node* user = stage.lobby()->getResourceNode()->getChildByPath("Node_top.Node_user");
+        ASSERT_NE(user, nullptr);
+        road.tap(*user);
+        ASSERT_TRUE(road.reaches([&] { return open("PersonalCenterLayer"); }))
+            << "never reached: the personal centre";
+    }
+
+    gallery::Stage stage;
+    gallery::Road road;
+    eng::FakeBridge bridge;
+    eng::BridgeScope bridgeScope{bridge};
+};
+
+TEST_F(PersonalRoad, FromTheUserButtonThroughSettingsFramesAndHelpAndAfterARestart) {
+    ASSERT_TRUE(stage.ok()) << stage.error();
+    ASSERT_TRUE(stage.enterLobby()) << stage.error();
+    // A player of level 30, on the server and in the client, may wear the first three frames.
+    const auto uid = static_cast<std::uint64_t>(fw::G::BaseDataMgr().uid());
+    stage.gameServer().world().transact([&](standin::world::Tx& tx) {
+        tx.exec("UPDATE players SET level = ? WHERE uid = ?", 30, uid);
+    });
+    fw::G::BaseDataMgr().setLevel(30, true);
+
+    openCentre();
+    shoot("personal-centre");
+
+    // Settings: the music slider dragged to the left third and let go.
+    tap("PersonalCenterLayer", "Image_bg.Panel_set");
+    ASSERT_TRUE(road.reaches([&] { return open("SettingLayer"); }))
+        << "never reached: the settings";
+    shoot("settings");
+    auto* slider = dynamic_cast<eng::Slider*>(
+        part("SettingLayer", "Image_bg.Panel_music.Image_musicTrack.Slider_music"));
+    ASSERT_NE(slider, nullptr);
+    const eng::Rect track = gallery::worldBox(*slider);
+    road.mouse().drag(gallery::Mouse::middleOf(*slider) + eng::Vec2{track.size.width / 2, 0},
+                      {track.getMinX() + track.size.width * 0.3f, track.getMidY()});
+    EXPECT_NEAR(slider->getPercent(), 30, 2);
+    const int music = slider->getPercent();
+    EXPECT_EQ(fw::G::LocalData().getMusicVolume(), music);
+    EXPECT_FALSE(fw::G::LocalData().isChanged()) << "written when the thumb was let go";
+    shoot("settings-music-down");
+    tap("SettingLayer", "Image_bg.Button_close");
+    ASSERT_TRUE(road.reaches([&] { return !open("SettingLayer"); }))
+        << "never reached: the personal centre again";
+
+    // Frames: the third one chosen and confirmed.
+    tap("PersonalCenterLayer", "Image_bg.Image_info.Node_head");
+    ASSERT_TRUE(road.reaches([&] { return open("HeadLayer"); }))
+        << "never reached: the frame picker";
+    auto* list = dynamic_cast<eng::ListView*>(part("HeadLayer", "Image_bg.ListView_head"));
+    ASSERT_NE(list, nullptr);
+    eng::Node* third = list->getItems().front()->getChildByName("Button_item3");
+    ASSERT_NE(third, nullptr);
+    road.tap(*third);
+    shoot("frames-third-chosen");
+    tap("HeadLayer", "Image_bg.Button_determine");
+    ASSERT_TRUE(road.reaches([&] { return !open("HeadLayer"); }))
+        << "never reached: the frame kept";
+    EXPECT_EQ(centre().getHeadIdx(), 2);
+    shoot("personal-centre-new-frame");
+
+    // Contact page: the chat button opens the customer-service page outside.
+    tap("PersonalCenterLayer", "Image_bg.Panel_contact");
+    ASSERT_TRUE(road.reaches([&] { return open("HelpDetailsLayer"); }))
+        << "never reached: the contact page";
+    shoot("contact");
+    tap("HelpDetailsLayer", "Image_bg.Panel_contact.Button_copy");
+    EXPECT_EQ(bridge.opened.size(), 1u);
+    tap("HelpDetailsLayer", "Image_bg.Button_close");
+    ASSERT_TRUE(road.reaches([&] { return !open("HelpDetailsLayer"); }))
+        << "never reached: the personal centre again";
+    stage.runFor(1.05f);
+    tap("PersonalCenterLayer", "Image_bg.Button_close");
+    ASSERT_TRUE(road.reaches([&] { return !open("PersonalCenterLayer"); }))
+        << "never reached: the lobby";
+
+    // A restart on the same device: the settings file and the server keep what was chosen.
+    ASSERT_TRUE(stage.openLoginScene());
+    ASSERT_TRUE(stage.enterLobby()) << stage.error();
+    ASSERT_TRUE(road.reaches([&] { return centre().getHeadIdx() == 2; }))
+        << "never reached: the kept frame";
+    EXPECT_EQ(fw::G::LocalData().getMusicVolume(), music);
+    openCentre();
+    shoot("after-restart");
+    tap("PersonalCenterLayer", "Image_bg.Panel_set");
+    ASSERT_TRUE(road.reaches([&] { return open("SettingLayer"); }))
+        << "never reached: the settings";
+    slider = dynamic_cast<eng::Slider*>(
+        part("SettingLayer", "Image_bg.Panel_music.Image_musicTrack.Slider_music"));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->getPercent(), music);
+    shoot("settings-after-restart");
+    tap("SettingLayer", "Image_bg.Button_close");
+    ASSERT_TRUE(road.reaches([&] { return !open("SettingLayer"); }))
+        << "never reached: the personal centre";
+    tap("PersonalCenterLayer", "Image_bg.Button_close");
+    ASSERT_TRUE(road.reaches([&] { return !open("PersonalCenterLayer"); }))
+        << "never reached: the lobby";
+
+    // Help: the withdrawal screen's help button, a question, back.
+    road.tap(*stage.lobby()->nodeRed);
+    ASSERT_TRUE(road.reaches([&] { return open("MyWithdrawLayer"); }))
+        << "never reached: the withdrawal screen";
+    stage.runFor(1.05f);
+    tap("MyWithdrawLayer", "Panel_content.Button_help");
+    ASSERT_TRUE(road.reaches([&] { return open("HelpAndFeedbackLayer"); }))
+        << "never reached: the help list";
+    shoot("help-list");
+    auto* questions =
+        dynamic_cast<eng::ListView*>(part("HelpAndFeedbackLayer", "Image_bg.ListView_question"));
+    ASSERT_NE(questions, nullptr);
+    road.tap(*questions->getItems().front());
+    ASSERT_TRUE(road.reaches([&] { return open("HelpDetailsLayer"); }))
+        << "never reached: an answer";
+    shoot("help-answer");
+    tap("HelpDetailsLayer", "Image_bg.Button_close");
+    ASSERT_TRUE(road.reaches([&] { return !open("HelpDetailsLayer"); }))
+        << "never reached: the help list again";
+    tap("HelpAndFeedbackLayer", "Image_bg.Button_close");
+    ASSERT_TRUE(road.reaches([&] { return !open("HelpAndFeedbackLayer"); }))
+        << "never reached: the withdrawal screen";
+}
+
+}  // namespace
