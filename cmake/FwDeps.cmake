@@ -13,6 +13,8 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 # The stand-in update server and the HTTP tests serve on loopback with it.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# The stand-in share service draws the invitation QR codes with it.
+pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
 
 find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
 add_library(fw_asio INTERFACE)

@@ -111,6 +111,10 @@ effect congratulations triangle 0.12 C5 E5 G5 C6 - G5 C6
 effect jubaopeng pluck 0.07 C6 D6 E6 G6 E6 G6 C7
 effect tixian triangle 0.1 G5 B5 D6 G6
 effect qiandao pluck 0.09 C6 E6 G6 - E6 G6 C7
+effect finalGoal triangle 0.09 C5 E5 G5 C6 E6
+effect tixianhuodong2 sine 0.03 A5
+effect tixianhuodong1 pluck 0.09 C5 E5 G5 C6 E6 G6
+effect zhuangyuanlingqukejidian pluck 0.07 A5 D6 F#6 A6 D7
 # ---- the farm
 effect plant pluck 0.1 G4 C5
 effect zhonshu pluck 0.1 C4 G4 C5

@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libfmt-dev libspdlog-dev libcli11-dev libutfcpp-dev
-  libssl-dev libcurl4-openssl-dev libasio-dev libzip-dev libpng-dev libcpp-httplib-dev
+  libssl-dev libcurl4-openssl-dev libasio-dev libzip-dev libpng-dev libcpp-httplib-dev libqrencode-dev
   libsqlite3-dev libsqlitecpp-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libcairo2-dev libpango1.0-dev libjpeg-dev

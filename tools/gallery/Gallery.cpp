@@ -13,12 +13,15 @@
 #include "app/lobby/popui/SignInEvents.h"
 #include "app/login/LoginScene.h"
 #include "app/manager/ItemChange.h"
+#include "app/manager/ManorDataMgr.h"
+#include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"
 #include "app/public/HintBoxNoLongerPrompt.h"
 #include "app/public/LoadingView.h"
 #include "app/tools/MessageBox.h"
 #include "engine/ui/LayerColor.h"
 #include "engine/ui/ScreenFit.h"
+#include "gallery/ManorStage.h"
 #include "gallery/ScreenChecks.h"
 #include "gallery/Stage.h"
 #include "mvc/AppBase.h"
@@ -32,6 +35,8 @@ constexpr const char* kLogin = "app.login.LoginScene";
 constexpr const char* kLobby = "app.lobby.LobbyScene";
 // Shown by the code that needs one, not through the registry.
 constexpr const char* kMessageBox = "app.tools.MessageBox";
+// Views that show the player's manor, which the stage gives them first.
+constexpr const char* kManorPaths = "app.manor.";
 // Frames a view is given to open and to hear its first answers from the stand-in.
 constexpr int kSettleFrames = 45;
 constexpr int kGroundDepth = 1000;
@@ -102,6 +107,15 @@ const std::map<std::string, Args>& arguments() {
                                       false, true);
          }},
         {"app.lobby.popui.Bindphoneview", [] { return fw::EventArgs::of(1); }},
+        {"app.lobby.popui.finalGoal", [] { return fw::EventArgs::of(false); }},
+        {"app.lobby.popui.WithdrawalActivityResultLayer", [] { return fw::EventArgs::of(150); }},
+        {"app.manor.popup.MoreUser", [] { return fw::EventArgs::of(std::string("mid")); }},
+        {"app.manor.popup.personalInfo",
+         [] {
+             const auto& list = fw::G::MainGame().get<fw::ManorDataMgr>().getTwoUserData();
+             return fw::EventArgs::of(std::string("mid"),
+                                      list.empty() ? fw::ManorApprentice{} : list.front());
+         }},
         {"app.public.LoadingView",
          [] {
              fw::LoadingView::Options o;
@@ -174,6 +188,7 @@ fw::ViewBase* Gallery::open(const std::string& path) {
             return nullptr;
         }
         fw::NewLobbyScene* lobby = stage_.lobby();
+        if (path.rfind(kManorPaths, 0) == 0) giveManor(stage_);
         if (path == kLobby) {
             view_ = std::static_pointer_cast<fw::ViewBase>(lobby->self());
         } else if (path == kMessageBox) {

@@ -1,5 +1,10 @@
 #include "gallery/Stage.h"
 
+#include <SDL.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "Entry.h"
 #include "G.h"
 #include "app/lobby/LobbyScene.h"
@@ -14,6 +19,7 @@
 #include "config/NetConfig.h"
 #include "config/WeChatTable.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 #include "engine/crypto/Signature.h"
 #include "engine/http/Http.h"
 #include "engine/net/NativeConnection.h"
@@ -36,6 +42,7 @@ Stage::Stage(const StageOptions& options) {
     desk.width = options.width;
     desk.height = options.height;
     desk.offscreen = !options.window;
+    window_ = options.window;
     desk.softwareRenderer = true;
     desk.audio = options.audio;
     host_ = eng::DesktopHost::open(director(), desk);
@@ -120,6 +127,7 @@ fw::LoginScene* Stage::openLoginScene() {
     fw::NetConfig& net = fw::G::NetConfig();
     net.ServerAddr = {game_->host(), game_->port(), {}};
     net.BaseWebUrl = web_->baseUrl();
+    net.ShareWebUrl = web_->baseUrl();
     net.connetServer = 2;  // no conversion reports
     fw::G::LocalData().setIsReadUserInfo(true);
     auto view = fw::G::app().run(fw::LoginScene::kPath);
@@ -156,6 +164,30 @@ fw::NewLobbyScene* Stage::lobby() const {
     if (!fw::G::hasApp()) return nullptr;
     eng::Scene* s = fw::G::app().getRunningScene();
     return s ? dynamic_cast<fw::NewLobbyScene*>(s->getRootView()) : nullptr;
+}
+
+void Stage::click(eng::Vec2 designPoint) {
+    if (!window_) {
+        auto& events = director().getEventDispatcher();
+        events.touchBegan(0, designPoint);
+        runFrames(1);
+        events.touchEnded(0, designPoint);
+        runFrames(1);
+        return;
+    }
+    const eng::Vec2 pixel = director().designToFrame(designPoint);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = host().windowId();
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = static_cast<Sint32>(pixel.x);
+        e.button.y = static_cast<Sint32>(pixel.y);
+        if (SDL_PushEvent(&e) != 1) eng::logWarn(std::string("no click: ") + SDL_GetError());
+        runFrames(1);
+    }
 }
 
 void Stage::runFrames(int count) {

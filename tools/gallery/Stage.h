@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/base/Clock.h"
+#include "engine/base/Geometry.h"
 #include "engine/desktop/DesktopHost.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Renderer.h"
@@ -79,6 +80,10 @@ class Stage {
     void runFor(float seconds);
     // Frames until `done` answers true, at most `limit`; whether it did.
     bool runUntil(const std::function<bool()>& done, int limit = 1200);
+    // A tap at a point of the design space, as a player makes it: a left mouse click sent as
+    // the window's own events, or, drawn in memory, touches handed to the dispatcher; a
+    // frame runs after each half.
+    void click(eng::Vec2 designPoint);
 
     bool readScreenshot(eng::PixelImage& out);
     bool saveScreenshot(const std::string& path);
@@ -103,6 +108,7 @@ class Stage {
     std::unique_ptr<standin::UpdateSite> site_;
     std::unique_ptr<standin::UpdateServer> update_;
     std::string error_;
+    bool window_ = true;
 };
 
 }  // namespace gallery

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "G.h"
+#include "app/cash/Money.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/network/NetClient.h"
@@ -44,6 +45,14 @@ std::string cashInfoListUrl() {
 
 std::string cashLogUrl(int type) {
     return url(kCashLog, {{"type", type}});
+}
+
+std::string cashCoinUrl() {
+    return url(kCashCoins, {});
+}
+
+std::string redScoreUrl(std::int64_t offset, std::int64_t limit) {
+    return url(kRedScores, {{"offset", offset}, {"limit", limit}});
 }
 
 void get(const std::string& address, Done done) {
@@ -100,7 +109,7 @@ std::string statusText(std::int64_t status, StatusTable table) {
 }
 
 std::string fenText(double fen) {
-    return tools::plainNumber(fen / 100) + "元";
+    return money::fenShort(money::whole(fen)) + "元";
 }
 
 bool markerPresent() {

@@ -18,6 +18,8 @@ namespace fw::withdraw {
 inline constexpr const char* kPayment = "wxpayment";
 inline constexpr const char* kCashInfoList = "getmycashinfolist";
 inline constexpr const char* kCashLog = "getmycashlog";
+inline constexpr const char* kCashCoins = "getmynccashcoin";
+inline constexpr const char* kRedScores = "getmyredscorelist";
 
 // What "wxpayment" pays (`cbType`).
 enum CbType : int { RedEnvelope = 1, Cash = 2, Manor = 3, ShareBonus = 4, CashCoin = 5 };
@@ -39,6 +41,10 @@ using Done = std::function<void(const Reply& reply)>;
 std::string paymentUrl(std::int64_t cid, int cbType, bool withCashval);
 std::string cashInfoListUrl();
 std::string cashLogUrl(int type);
+// The cash-coin balance and options.
+std::string cashCoinUrl();
+// A page of the red-envelope ledger: `offset` rows skipped (0-based), `limit` rows.
+std::string redScoreUrl(std::int64_t offset, std::int64_t limit);
 
 // Sends a GET; `done` runs on the main thread with the reply, whatever became of the caller
 // (callers that may be gone check that themselves).

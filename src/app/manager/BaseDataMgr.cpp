@@ -255,6 +255,10 @@ int BaseDataMgr::sendSign(std::string_view cmd, ReplyFn done) {
     return links_.send("sign", cmd, Json::object(), std::move(done));
 }
 
+int BaseDataMgr::sendActivity(const char* cmd, const Json& request, ReplyFn done) {
+    return links_.send("cash_activity", cmd, request, std::move(done));
+}
+
 void BaseDataMgr::reqRefreshBaseData() {
     links_.send("auth", "update", Json{{"ignore", 0}}, [this](const NetReply& reply) {
         if (hasData(reply)) {
@@ -266,6 +270,7 @@ void BaseDataMgr::reqRefreshBaseData() {
 }
 
 void BaseDataMgr::reset() {
+    resetWithdrawalActivity();
     redEnvelopes = CashRed = goldCoin = 0;
     industryValue = exp = curLevelMaxExp = 0;
     level = 0;

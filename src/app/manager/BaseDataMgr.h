@@ -23,6 +23,7 @@
 #include "app/manager/PlayerRecords.h"
 #include "app/manager/ServerClock.h"
 #include "app/manager/SevenDayTask.h"
+#include "app/manager/WithdrawalActivity.h"
 #include "app/public/Enumerations.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Json.h"
@@ -34,7 +35,8 @@ class BaseDataMgr : private ParkResources::Owner,
                     public ServerClock,
                     public ParkResources,
                     public SevenDayTask,
-                    public LimitedPrize {
+                    public LimitedPrize,
+                    public WithdrawalActivity {
   public:
     static constexpr const char* kName = "BaseDataMgr";
     // The game server's time zone, seconds east of GMT.
@@ -199,6 +201,10 @@ class BaseDataMgr : private ParkResources::Owner,
     // Percent with two decimals, cut; 0 without a record or with no maximum.
     double getCashDraw(const eng::Json& record = nullptr) const;
     void setPhone(std::string number) { phone = std::move(number); }
+    // The five-yuan withdrawal of the seven-day tasks has been taken (1), as its popup
+    // learnt it; 0 until then.
+    int sevendayHaveget = 0;
+    void setSevendayHaveget(int taken) { sevendayHaveget = taken; }
 
     // ---- fly targets and shared selection
     // World positions of the lobby's counters, by EC_wPoskey value.
@@ -277,6 +283,7 @@ class BaseDataMgr : private ParkResources::Owner,
     eng::Json kindsOfType(int plantType) const override;
     int sendSevenDayInfo(ReplyFn done) override;
     int sendSign(std::string_view cmd, ReplyFn done) override;
+    int sendActivity(const char* cmd, const eng::Json& request, ReplyFn done) override;
     bool reviewMode() const;
     // Clears isNoReshView; true when the refresh event may be emitted.
     bool takeRefresh();

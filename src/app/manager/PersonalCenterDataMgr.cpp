@@ -112,7 +112,8 @@ void PersonalCenterDataMgr::sendPage(const char* cmdName, const Event<>& event,
     const int from = start.value_or(static_cast<int>(list.size()) + 1);
     std::vector<Row>* rows = &list;
     links_.server.send("person", cmdName, Json{{"start_pos", from - 1}, {"count", count}},
-                       life_.bind([rows, from, &event](const NetReply& reply) {
+                       life_.bind([this, rows, from, &event](const NetReply& reply) {
+                           pageFailed = reply.err.has_value() || reply.socket.has_value();
                            if (from == 1) rows->clear();
                            const Json records = recordsOf(reply);
                            const auto end = static_cast<std::size_t>(
@@ -170,11 +171,11 @@ void PersonalCenterDataMgr::sendWithdraw(const Json& id, double value, const Jso
 void PersonalCenterDataMgr::onWithdraw(const NetReply& reply) {
     if (auto code = reply.errCode()) {
         toastServerError(*code);
-        bus::notify(kUpdateErrorState);
+        bus::notify(kUpdateErrorState, CashSender::PersonalCentre);
         return;
     }
     if (reply.code != 200) {
-        bus::notify(kUpdateErrorState);
+        bus::notify(kUpdateErrorState, CashSender::PersonalCentre);
         return;
     }
     const Json record = reply.data ? *reply.data : Json::object();
@@ -183,13 +184,14 @@ void PersonalCenterDataMgr::onWithdraw(const NetReply& reply) {
         act::toastOutside(act::field(resp, "err_dec", "").is_string()
                               ? act::field(resp, "err_dec", "").get<std::string>()
                               : std::string());
-        bus::notify(kUpdateErrorState);
+        bus::notify(kUpdateErrorState, CashSender::PersonalCentre);
         return;
     }
     if (!act::member(resp, "money") || !act::member(resp, "value")) return;
     links_.withdrawRedEnvelopes(withdrawValue);
     bus::notify(kUpdateWithdrawData, act::number(act::field(resp, "money")).value_or(0),
-                withdrawId.is_number() ? withdrawId.get<std::int64_t>() : 0);
+                withdrawId.is_number() ? withdrawId.get<std::int64_t>() : 0,
+                CashSender::PersonalCentre);
     if (withdrawCashNum == 0 && links_.firstWithdrawShown() == 0) {
         links_.markFirstWithdrawShown();
         bus::notify(kPersonData);

@@ -109,6 +109,8 @@ class PersonalCenterDataMgr {
 
     // ---- state
     std::vector<Row> redPackData, goldData, waterData;
+    // The last page's request failed (a server error or no answer): it added nothing.
+    bool pageFailed = false;
     std::vector<WithdrawRow> withdrawData;
     int head = 0;
     std::vector<double> general_withdraw;

@@ -70,6 +70,14 @@ DailyTasksRef TaskDataMgr::getTaskCfg() {
     return taskCfg_;
 }
 
+std::pair<int, int> TaskDataMgr::GetTaskGitData() {
+    const DailyTasksRef tasks = getTaskCfg();
+    if (!tasks) return {0, 0};
+    int done = 0;
+    for (const DailyTask& t : *tasks) done += t.bReceive ? 1 : 0;
+    return {done, static_cast<int>(tasks->size())};
+}
+
 DailyTask* TaskDataMgr::dailyRow(int taskId) {
     followDailyOwner();
     for (DailyTask& t : *taskCfg_) {

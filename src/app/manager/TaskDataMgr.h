@@ -71,6 +71,8 @@ class TaskDataMgr : public TaskSignIn {
     void taskSetTimer(int taskId);
     // One step of the countdown: "TaskTimer" with the seconds left.
     void taskWatchTimer();
+    // The daily tasks received today and the tasks in all.
+    std::pair<int, int> GetTaskGitData();
 
     // ---- long tasks
     const LongTaskList& getlongTaskCfg();

@@ -144,11 +144,12 @@ void TaskRewards::sendclockfinish() {
 // ---- cash coins
 
 void TaskRewards::webAction(const char* action, const web::QueryKeys& keys,
-                            const Event<Json>& event) {
+                            const Event<Json>& event, std::function<void(const Json&)> done) {
     if (!links_.webGet || !links_.webBase) return;
     const std::string url = web::address(links_.webBase(), action, keys);
-    links_.webGet(url, life_.bind([this, &event](const std::optional<Json>& reply) {
+    links_.webGet(url, life_.bind([this, &event, done](const std::optional<Json>& reply) {
         if (!reply && links_.toast) links_.toast("网络繁忙");
+        if (done) done(reply ? *reply : Json());
         bus::notify(event, reply ? *reply : Json());
     }));
 }
@@ -157,9 +158,9 @@ void TaskRewards::sendCashdata() {
     webAction("getmynccashcoin", {{"userid", uid()}}, kCashRedata);
 }
 
-void TaskRewards::reqMessageCashRed(std::int64_t cid) {
+void TaskRewards::reqMessageCashRed(std::int64_t cid, std::function<void(const Json&)> done) {
     webAction("wxpayment", {{"userid", uid()}, {"cid", cid}, {"cbType", kCashCoinWithdrawal}},
-              kCashRedWithdrawal);
+              kCashRedWithdrawal, std::move(done));
 }
 
 void TaskRewards::AddscienceHardworks(const NetReply& reply, const AdRequest& request) {

@@ -81,7 +81,9 @@ class TaskRewards {
     // The withdrawal options; "CashRedata" gets the reply, or nothing.
     void sendCashdata();
     // A withdrawal of the option `cid`; "CashRedWithdrawal" gets the reply, or nothing.
-    void reqMessageCashRed(std::int64_t cid);
+    // `done`, when given, hears the reply (or null) first: the sender acts on its own
+    // payment only, whoever else hears the event.
+    void reqMessageCashRed(std::int64_t cid, std::function<void(const eng::Json& reply)> done = {});
 
     // The watched-video reply and its ad request go out unchanged with "WatchGuangGao".
     void AddscienceHardworks(const NetReply& reply, const AdRequest& request);
@@ -98,7 +100,8 @@ class TaskRewards {
     links::Lifetime life_;
 
   private:
-    void webAction(const char* action, const web::QueryKeys& keys, const Event<eng::Json>& event);
+    void webAction(const char* action, const web::QueryKeys& keys, const Event<eng::Json>& event,
+                   std::function<void(const eng::Json& reply)> done = {});
 
     Links links_;
 };

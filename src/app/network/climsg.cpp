@@ -180,6 +180,29 @@ void extraRecords(Builder& b) {
         alias(b, std::string("work_") + c + "_resp", "work_resp");
     }
 
+    // The work records: a page from a 0-based position.
+    add(b, "work_page_req", {U32("start_pos"), U32("count")});
+    add(b, "work_gain_t", {U64("date"), U32("source"), I64("count")});
+    add(b, "work_exchange_t", {U64("date"), U32("count"), U32("money"), U8("status")});
+    alias(b, "work_crystal_record_req", "work_page_req");
+    add(b, "work_crystal_record_resp", {Rec("info", "work_gain_t")});
+    alias(b, "work_exchange_record_req", "work_page_req");
+    add(b, "work_exchange_record_resp", {Rec("info", "work_exchange_t")});
+
+    // The withdrawal activity: draws of four kinds, the balance in fen and its records.
+    add(b, "cash_activity_count_resp",
+        {U32("item").len(4), U32("next_level"), U64("contribute"), U32("advset_need").len(4),
+         U32("exp_bazzar_lev"), U32("balance")});
+    add(b, "cash_activity_lottery_req", {U8("kind")});
+    add(b, "cash_activity_win_t", {U32("count"), U8("win_index")});
+    add(b, "cash_activity_lottery_resp",
+        {U32("item").len(4), U32("next_level"), U32("advset_need").len(4), U32("exp_bazzar_lev"),
+         Rec("info", "cash_activity_win_t"), U32("balance")});
+    add(b, "cash_activity_withdraw_resp", {Rec("resp", "withdraw_result_t"), U32("balance")});
+    alias(b, "cash_activity_record_req", "work_page_req");
+    add(b, "cash_activity_record_t", {U64("date"), U32("money"), U8("status")});
+    add(b, "cash_activity_record_resp", {Rec("info", "cash_activity_record_t")});
+
     add(b, "bazaar_receive_req", {U32("fruit_id")});
     add(b, "bazaar_award_t", {U64("count"), U64("count1")});
     add(b, "bazaar_receive_resp",

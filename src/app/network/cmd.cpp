@@ -72,7 +72,12 @@ const std::vector<GroupDef>& definitions() {
           {"limit_info", 6},
           {"limit_signup", 7},
           {"limit_receive", 8}}},
-        {"work", 21, {{"watch_video", 1}, {"watch_webpage", 2}}},
+        {"work",
+         21,
+         {{"watch_video", 1},
+          {"watch_webpage", 2},
+          {"crystal_record", 11},
+          {"exchange_record", 12}}},
         {"progress_redbag", 22, {{"get_final", 1}}},
         {"bazaar", 23, {{"receive", 1}, {"buy", 2}}},
         {"exp_bazaar", 24, {{"buy", 1}}},
@@ -103,6 +108,7 @@ const std::vector<GroupDef>& definitions() {
         {"friends", 28, {{"action_leave_message", 1}}},
         {"primary", 29, {{"get_son_count", 1}}},
         {"roll_caption", 30, {{"do_work", 1}}},
+        {"cash_activity", 41, {{"count", 1}, {"lottery", 2}, {"withdraw", 3}, {"record", 4}}},
     };
     return defs;
 }

@@ -147,5 +147,13 @@ TEST_F(RewardPopup, TheDrawProgressMovesAfterTheFlight) {
     EXPECT_EQ(results.size(), 1u);
 }
 
+TEST_F(RewardPopup, TheDrawAmountSaysItsWorthBeyondAFullBar) {
+    base().setCashDrawData({{"cur_progress", 190}, {"max_progress", 200}});
+    auto* v = make(awards({{cat::CRed, 300}}));
+    EXPECT_EQ(text(v->getResourceNode(), "Node_4.Node_single.img1.num"), "+150.00％");
+    env.runFor(1.5f);
+    EXPECT_EQ(text(v->getResourceNode(), "Node_1.txBg.jdbg.per"), "95.00％");
+}
+
 }  // namespace
 }  // namespace cashtest

@@ -34,7 +34,7 @@ TEST(Catalogue, HoldsTheServersCommandsAndOurOwnGroups) {
         }
     }
     EXPECT_EQ(server, 53u);
-    EXPECT_EQ(ours, 39u);  // all but `super`, with the avatar frame's two
+    EXPECT_EQ(ours, 45u);  // all but `super`
 }
 
 TEST(Catalogue, ACommandNamedAlikeInTwoGroupsSharesTheCommonRecord) {

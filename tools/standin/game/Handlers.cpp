@@ -15,6 +15,7 @@ void installAll(GameServer& server) {
     installSignHandlers(server);
     installPersonHandlers(server);
     installHeadFrameHandlers(server);
+    installActivityHandlers(server);
 }
 
 }  // namespace standin::game

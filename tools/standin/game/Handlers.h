@@ -32,6 +32,8 @@ void installSignHandlers(GameServer& server);
 void installPersonHandlers(GameServer& server);
 // person.get_headid and person.set_headid: the player's avatar frame.
 void installHeadFrameHandlers(GameServer& server);
+// cash_activity.*, the withdrawal activity.
+void installActivityHandlers(GameServer& server);
 
 // Every family above, in order.
 void installAll(GameServer& server);

@@ -145,24 +145,48 @@ Answer bindPhone(PlayerCall& c) {
     return Answer::record();
 }
 
-// ---- the second seven-day task: twelve kinds a day (three used: videos, days logged
-// in, clock-in days), each claim adding its rate; at 100 % a red packet of 5 yuan.
+// ---- the second seven-day task: twelve kinds a day (four used: 1 days logged in, 4 videos,
+// 5 daily tasks claimed, 11 the account's level), each claim adding its rate; at 100 % a
+// red packet of 5 yuan.
 
 constexpr int kSdtKinds = 12;
-constexpr std::int64_t kSdtRate = 5;
+constexpr std::int64_t kSdtRate = 4;
 constexpr std::int64_t kSdtPrizeFen = 500;
 // The five-yuan withdrawal's refusals.
 constexpr std::int64_t kClaimedAlready = 1216, kNotFinished = 1217, kBadArgument = 1218,
                        kTooEarly = 1219;
 
+// Kinds by their place in the lists (the kind number less 1).
+constexpr int kSdtLogin = 0, kSdtVideos = 3, kSdtTasks = 4, kSdtLevel = 10;
+
 std::int64_t sdtNeed(int day, int kind) {
-    constexpr std::int64_t kNeeds[3] = {3, 1, 1};
-    return kind < 3 ? kNeeds[kind] * (day + 1) : 0;
+    switch (kind) {
+        case kSdtLogin:
+            return day + 1;
+        case kSdtVideos:
+            return 3 * (day + 1);
+        case kSdtTasks:
+            return 2 * (day + 1);
+        case kSdtLevel:
+            return 3 + day;
+        default:
+            return 0;
+    }
 }
 
 std::int64_t sdtDone(PlayerCall& c, int kind) {
-    const std::string* names[3] = {&counter::kVideos, &counter::kLoginDays, &counter::kClockDays};
-    return kind < 3 ? total(c, *names[kind]) : 0;
+    switch (kind) {
+        case kSdtLogin:
+            return total(c, counter::kLoginDays);
+        case kSdtVideos:
+            return total(c, counter::kVideos);
+        case kSdtTasks:
+            return total(c, counter::kTaskClaims);
+        case kSdtLevel:
+            return world::accounts::find(c.tx, c.uid).value_or(world::Account{}).level;
+        default:
+            return 0;
+    }
 }
 
 std::string sdtClaim(int day, int kind) {
@@ -199,16 +223,17 @@ Answer sdtInfo(PlayerCall& c) {
          {"sevendaytask_everyrate", rate}});
 }
 
+// Its claims are refused with the popup's own codes.
 Answer sdtRate(PlayerCall& c) {
     const std::int64_t day = c.num("day", -1), kind = c.num("taskID", -1);
     if (day < 0 || day >= kDays || kind < 0 || kind >= kSdtKinds ||
         sdtNeed(int(day), int(kind)) == 0) {
-        return Answer::error(err::kOutOfRange);
+        return Answer::error(kBadArgument);
     }
-    if (day > daysSinceRegistration(c)) return Answer::error(err::kWrongDay);
-    if (sdtDone(c, int(kind)) < sdtNeed(int(day), int(kind))) return Answer::error(err::kNotDone);
+    if (day > daysSinceRegistration(c)) return Answer::error(kTooEarly);
+    if (sdtDone(c, int(kind)) < sdtNeed(int(day), int(kind))) return Answer::error(kNotFinished);
     if (!progress::claim(c.tx, c.uid, sdtClaim(int(day), int(kind)))) {
-        return Answer::error(err::kCollected);
+        return Answer::error(kClaimedAlready);
     }
     return Answer::record(
         {{"task_rate", std::min<std::int64_t>(
@@ -311,11 +336,12 @@ Answer clockWithdraw(PlayerCall& c) {
     return Answer::record(withdrawResult(0, ""));
 }
 
-// ---- the ultimate prize: progress of 1 % per video, to be withdrawn once.
+// ---- the ultimate prize: progress of 1 % per video; once full, withdrawn once a day on up
+// to 30 days.
 
 constexpr std::int64_t kFull = 1'000'000;
 constexpr std::int64_t kUltimateFen = 188;
-constexpr std::int64_t kUltimateVideos = 100, kUltimateDays = 7;
+constexpr std::int64_t kUltimateVideos = 100, kUltimateDays = 7, kUltimateDraws = 30;
 constexpr int kUltimateLevel = 10;
 
 Answer ultimateInfo(PlayerCall& c) {
@@ -324,7 +350,7 @@ Answer ultimateInfo(PlayerCall& c) {
     const std::int64_t drawn = world::withdrawals::countOf(c.tx, c.uid, WithdrawKind::Ultimate, 0);
     return Answer::record(
         {{"rate_info", fraction(rate, rate)},
-         {"draw_info", fraction(drawn, 1)},
+         {"draw_info", fraction(drawn, kUltimateDraws)},
          {"level_condition", fraction(account.level, kUltimateLevel)},
          {"draw_amount", kUltimateFen},
          {"withdraw_have",
@@ -340,8 +366,12 @@ Answer ultimateWithdraw(PlayerCall& c) {
                        account.level >= kUltimateLevel;
     if (!ready)
         return Answer::record({{"rst", {{"err", kNotFinished}, {"err_dec", "任务未完成"}}}});
-    if (world::withdrawals::countOf(c.tx, c.uid, WithdrawKind::Ultimate, 0) > 0) {
+    if (world::withdrawals::countOf(c.tx, c.uid, WithdrawKind::Ultimate, 0) >= kUltimateDraws) {
         return Answer::record({{"rst", {{"err", kClaimedAlready}, {"err_dec", "提现次数已满"}}}});
+    }
+    if (world::withdrawals::countToday(c.tx, c.uid, WithdrawKind::Ultimate, 0) > 0) {
+        return Answer::record(
+            {{"rst", {{"err", kClaimedAlready}, {"err_dec", "今日已提现,请明日再来"}}}});
     }
     world::withdrawals::add(c.tx, c.uid, WithdrawKind::Ultimate, 0, kUltimateFen, 0);
     return Answer::record({{"rst", {{"err", 0}, {"err_dec", ""}}}});

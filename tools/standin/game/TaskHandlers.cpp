@@ -103,6 +103,7 @@ Answer taskRed(PlayerCall& c) {
     }
     const std::int64_t award = kTaskAwards[type];
     wallet::pay(c.tx, c.uid, Currency::CashCoin, award, world::source::kTask);
+    progress::addTotal(c.tx, c.player(), counter::kTaskClaims);
     return Answer::record({{"award", award}});
 }
 

@@ -91,11 +91,10 @@ WebAnswer redScores(const WebCall& call, world::Tx& tx, std::uint64_t uid) {
     const auto offset = std::max<std::int64_t>(0, call.intParam("offset").value_or(0));
     const auto limit = std::clamp<std::int64_t>(call.intParam("limit").value_or(12), 0, kMaxPage);
     Json list = Json::array();
-    for (const auto& e : wallet::history(tx, uid, Currency::RedPack, offset, limit)) {
-        list.push_back({{"tm", timeText(e.time)},
-                        {"num", std::abs(e.amount)},
-                        {"source", e.source},
-                        {"get_add", e.amount >= 0 ? 1 : 0}});
+    // What the player gained; the stand-in pays no extra rewards on top of a gain.
+    for (const auto& e : wallet::history(tx, uid, Currency::RedPack, offset, limit, true)) {
+        list.push_back(
+            {{"tm", timeText(e.time)}, {"num", e.amount}, {"source", e.source}, {"get_add", 0}});
     }
     return ok({{"RedScoreList", list}});
 }

@@ -22,8 +22,12 @@ constexpr Tier kCashTiers[] = {
     {1, 30, 1, 0, 0, 1}, {2, 50, 1, 0, 0, 3}, {3, 100, 1, 0, 0, 6}, {4, 200, 1, 0, 0, 10}};
 constexpr Tier kManorTiers[] = {{1, 30, 1, 1}, {2, 100, 0, 1}, {3, 1000, 0, 1}};
 constexpr Tier kDividend[] = {{1, 0, 0, 1}};
+// The cash-coin options count every limit (the client reads a maximum of 0 as none left).
+// In whole yuan, as the daily bonus shows them.
 constexpr Tier kCashCoinTiers[] = {
-    {1, 30, 1, 1, 1, 0, 0, 0}, {2, 100, 0, 1, 3, 0, 10, 1}, {3, 500, 0, 1, 5, 0, 30, 3}};
+    {1, 100, 1, 1, 1, 0, 0, 0},      {2, 500, 30, 1, 3, 0, 10, 1},
+    {3, 1000, 30, 1, 5, 0, 30, 3},   {4, 2000, 30, 1, 8, 0, 60, 5},
+    {5, 5000, 30, 1, 10, 0, 100, 7}, {6, 10000, 30, 1, 15, 0, 200, 10}};
 
 // The dividend pays this many fen for every day since its activation, for 30 days.
 constexpr std::int64_t kDividendFen = 10;
@@ -65,7 +69,7 @@ std::optional<std::string> refusal(world::Tx& tx, std::uint64_t uid, WithdrawKin
     if (kind == WithdrawKind::CashTier && t.cfgId != nextCashTier(tx, uid))
         return "请先完成前面的提现";
     if (progress::total(tx, me, world::keys::kOrderLevel) < t.orderLevel) return "订单等级不足";
-    if (progress::today(tx, me, world::keys::kVideos) < t.videos) return "观看视频次数不足";
+    if (progress::total(tx, me, world::keys::kVideos) < t.videos) return "观看视频次数不足";
     if (progress::total(tx, me, world::keys::kClockDays) < t.clockDays) return "打卡天数不足";
     return std::nullopt;
 }

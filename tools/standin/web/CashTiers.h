@@ -24,7 +24,7 @@ struct Tier {
     std::int64_t dayNum = 0;      // withdrawals a day; 0 unlimited
     int level = 0;                // the player's level needed
     std::int64_t orderLevel = 0;  // orders paid needed (cash tiers)
-    std::int64_t videos = 0;      // videos today needed (cash-coin options)
+    std::int64_t videos = 0;      // videos in all needed (cash-coin options)
     std::int64_t clockDays = 0;   // days clocked in needed (cash-coin options)
 
     // What it costs in balance units.

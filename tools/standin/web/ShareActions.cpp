@@ -1,10 +1,12 @@
-// The share service's QR code ("getqrcode", the picture served by the same host), the
+// The share service's QR code ("getqrcode": the player's invitation address and its QR
+// picture, served by the same host), the
 // advertising channels' conversion relays and WeChat's OAuth calls.
 //
 // A relay report needs its keys; an activation is answered with the relay's value `Ret`.
 // The OAuth stand-in signs a player in from any code: the code names the player (its
 // digest is the openid), the access token is a digest of the openid, and the user
 // information answers for a token only together with its openid.
+#include "app/network/WebUrl.h"
 #include "engine/crypto/Digest.h"
 #include "standin/web/WebActions.h"
 #include "standin/web/WebService.h"
@@ -74,12 +76,20 @@ void addOauth(WebService& service) {
     });
 }
 
+// The player's invitation address, and the address of its QR picture, which carries the
+// invitation address percent-encoded.
+Json qrCode(const std::string& host, std::uint64_t uid) {
+    const std::string invite = host + kInvitePath + "?inviter=" + std::to_string(uid);
+    return {{"InviteUrl", invite},
+            {"ImgUrl", host + kQrImagePath + "?text=" + fw::web::percentEncode(invite)}};
+}
+
 }  // namespace
 
 void addShareActions(WebService& service) {
     service.addPlayerAction("getqrcode", Access::Open,
-                            [&service](const WebCall&, world::Tx&, std::uint64_t) {
-                                return ok({{"ImgUrl", service.host() + kQrImagePath}});
+                            [&service](const WebCall&, world::Tx&, std::uint64_t uid) {
+                                return ok(qrCode(service.host(), uid));
                             });
     addRelay(service, "userdata", "event_type", "0");
     addRelay(service, "userdatakuaishou", "event_type", "1");

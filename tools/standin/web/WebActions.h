@@ -21,8 +21,10 @@ void addAccountActions(WebService& service);
 // Every family above.
 void addDefaultActions(WebService& service);
 
-// The path that serves the QR code image of "getqrcode".
+// The path that serves the QR code pictures of "getqrcode" (of the address in `text`), and
+// the path of the invitation addresses they carry.
 inline constexpr const char* kQrImagePath = "/share/qrcode.png";
+inline constexpr const char* kInvitePath = "/share/invite";
 // WeChat's OAuth calls, on the same host (the client's OAuth base is the service's host).
 inline constexpr const char* kOauthPaths[] = {"/sns/oauth2/access_token",
                                               "/sns/oauth2/refresh_token", "/sns/userinfo"};

@@ -5,19 +5,12 @@
 #include <chrono>
 
 #include "engine/base/Log.h"
+#include "standin/web/QrImage.h"
 #include "standin/web/WebActions.h"
 
 namespace standin::web {
 
 namespace {
-
-// A 1x1 transparent PNG: the stand-in's QR code picture.
-const unsigned char kTinyPng[] = {
-    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
-    0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
-    0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78,
-    0x9c, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x01, 0x0d, 0x0a, 0x2d, 0xb4, 0x00,
-    0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
 WebCall readCall(const httplib::Request& req) {
     WebCall call;
@@ -66,9 +59,14 @@ bool WebService::start(int port) {
     };
     server_->http.Get(kPath, handle);
     server_->http.Post(kPath, handle);
-    server_->http.Get(kQrImagePath, [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(std::string(reinterpret_cast<const char*>(kTinyPng), sizeof kTinyPng),
-                        "image/png");
+    // The QR picture of the address in `text` (the invitation address of "getqrcode").
+    server_->http.Get(kQrImagePath, [](const httplib::Request& req, httplib::Response& res) {
+        auto png = qrPng(req.has_param("text") ? req.get_param_value("text") : std::string());
+        if (!png) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(*png, "image/png");
     });
     for (const char* path : kOauthPaths) server_->http.Get(path, handle);
     {

@@ -33,5 +33,7 @@ inline const std::string kBonusActive = "bonus.active";
 inline const std::string kSignDays = "sign.days";
 // The last order level paid (order_get_red); cash tiers need order levels.
 inline const std::string kOrderLevel = "order.level";
+// Daily-task claims in all (eTask_msg.task_get_red); the withdrawal activity's task draws.
+inline const std::string kTaskClaims = "task.claims";
 
 }  // namespace standin::world::keys

@@ -1,6 +1,7 @@
 #include "standin/world/Manor.h"
 
 #include "standin/world/Accounts.h"
+#include "standin/world/MadeUp.h"
 #include "standin/world/Wallet.h"
 
 namespace standin::world::manor {
@@ -15,6 +16,23 @@ void bind(Tx& tx, std::uint64_t child, std::uint64_t master) {
         tx.exec("INSERT OR IGNORE INTO apprentices (master, child, lev) VALUES (?, ?, 2)",
                 top->superior, child);
     }
+}
+
+std::vector<std::uint64_t> invitePlayers(Tx& tx, std::uint64_t master, int count,
+                                         std::int64_t value) {
+    std::vector<std::uint64_t> made;
+    for (int i = 0; i < count; ++i) {
+        LoginInfo info;
+        info.openid =
+            "invited-" + std::to_string(master) + "-" + std::to_string(accounts::count(tx) + 1);
+        info.name = madeup::name(tx.random());
+        const std::uint64_t child = accounts::create(tx, info);
+        bind(tx, child, master);
+        // What an apprentice's activity earns its inviter: a tenth of its value.
+        contribute(tx, child, value * 10);
+        made.push_back(child);
+    }
+    return made;
 }
 
 void contribute(Tx& tx, std::uint64_t child, std::int64_t value) {

@@ -22,6 +22,11 @@ inline constexpr std::int64_t kRebateLimit = 10;
 
 // Makes `child` an apprentice of `master` (and of master's own inviter, at lev 2).
 void bind(Tx& tx, std::uint64_t child, std::uint64_t master);
+// Makes `count` new players, named from the robot name table, apprentices of `master`, each
+// having earned it `value` of contribution; gives their uids. (The screen gallery and tests
+// give a player apprentices with it: nobody else plays on a desktop run.)
+std::vector<std::uint64_t> invitePlayers(Tx& tx, std::uint64_t master, int count,
+                                         std::int64_t value);
 // Credits what a player's activity (`value`, 1/10000 yuan) earns their inviters.
 void contribute(Tx& tx, std::uint64_t child, std::int64_t value);
 // Moves the ready contribution of one apprentice (or of all, `child` 0) into the wallet;

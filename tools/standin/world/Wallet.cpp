@@ -57,11 +57,13 @@ std::optional<std::int64_t> charge(Tx& tx, std::uint64_t uid, Currency c, std::i
 }
 
 std::vector<Entry> history(Tx& tx, std::uint64_t uid, Currency c, std::int64_t offset,
-                           std::int64_t limit) {
+                           std::int64_t limit, bool gainsOnly) {
     std::vector<Entry> out;
     tx.rows(
-        "SELECT tm, amount, source, balance FROM ledger WHERE uid = ? AND currency = ? "
-        "ORDER BY id DESC LIMIT ? OFFSET ?",
+        gainsOnly ? "SELECT tm, amount, source, balance FROM ledger WHERE uid = ? AND currency = ? "
+                    "AND amount > 0 ORDER BY id DESC LIMIT ? OFFSET ?"
+                  : "SELECT tm, amount, source, balance FROM ledger WHERE uid = ? AND currency = ? "
+                    "ORDER BY id DESC LIMIT ? OFFSET ?",
         [&](const Row& r) {
             out.push_back({r.num(0), r.num(1), r.num(2), r.num(3)});
         },

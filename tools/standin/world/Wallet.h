@@ -24,6 +24,8 @@ inline constexpr std::int64_t kTask = 1, kOrder = 2, kHarvest = 3, kClock = 4;
 inline constexpr std::int64_t kVideo = 10, kWelfare = 11, kPiggy = 12, kManor = 13, kDraw = 14,
                               kMail = 15, kNewcomer = 16, kSignIn = 17, kWork = 18, kMarket = 19,
                               kUltimate = 20, kWithdrawal = 30, kExchange = 31;
+// Crystals of work for crystals: a work video, a work web page.
+inline constexpr std::int64_t kWorkVideo = 21, kWorkPage = 22;
 }  // namespace source
 
 namespace wallet {
@@ -41,9 +43,10 @@ struct Entry {
     std::int64_t source = 0;
     std::int64_t balance = 0;
 };
-// Ledger lines of a currency, newest first, from `offset`.
+// Ledger lines of a currency, newest first, from `offset`; with `gainsOnly`, only the lines
+// that added to the balance.
 std::vector<Entry> history(Tx& tx, std::uint64_t uid, Currency c, std::int64_t offset,
-                           std::int64_t limit);
+                           std::int64_t limit, bool gainsOnly = false);
 
 }  // namespace wallet
 }  // namespace standin::world

@@ -20,6 +20,7 @@ enum class WithdrawKind : int {
     Newcomer = 12,  // newcomer stages and the seven-day task
     Ultimate = 13,
     LimitedPrize = 14,  // the limited-time prize of sign.limit_receive
+    Crystal = 15,       // crystals exchanged for money (the cost is the crystals)
 };
 
 struct Withdrawal {

@@ -99,11 +99,13 @@ eng::Json adDataOf(const EventArgs& args, std::size_t i) {
     return args.json(i);
 }
 
-// The cash-draw record's percent for a progress; 0 without a maximum.
-double drawPercent(double progress) {
+// The cash-draw record's percent for a progress; 0 without a maximum. The progress part
+// stops at 100; the amount of a row says what the award is worth, also beyond.
+double drawPercent(double progress, bool capped = true) {
     const double max = eng::json::getNumber(base().getCashDrawData(), "max_progress");
     if (max <= 0) return 0;
-    return std::min(100.0, progress / max * 100);
+    const double percent = progress / max * 100;
+    return capped ? std::min(100.0, percent) : percent;
 }
 
 void setText(eng::Node* node, const std::string& text) {
@@ -224,7 +226,7 @@ void CongratulationsView::showAmounts() {
                 amount = cashpopup::yuanText(e.value) + "元";
                 break;
             case cat::CRed:
-                amount = percentText(drawPercent(e.value));
+                amount = percentText(drawPercent(e.value, false));
                 break;
             default:
                 break;

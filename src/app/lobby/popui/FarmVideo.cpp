@@ -8,8 +8,14 @@
 
 namespace fw::farmvideo {
 
+eng::Json rewardRequest(int uiType) {
+    eng::Json fields = rewardPlacement();
+    fields.update({{"types", 1}, {"uiType", uiType}});
+    return fields;
+}
+
 void request(int uiType, std::function<void(bool played)> played) {
-    requestFields({{"types", 1}, {"uiType", uiType}}, std::move(played));
+    requestFields(rewardRequest(uiType), std::move(played));
 }
 
 void requestFields(const eng::Json& fields, std::function<void(bool played)> played) {

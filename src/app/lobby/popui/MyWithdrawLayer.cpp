@@ -208,11 +208,14 @@ void MyWithdrawLayer::subscribe() {
         if (list.is_array()) v.drawCashTiers(&list);  // the task manager's whole reply is not ours
     });
     on(kUpdateCashRed, [](MyWithdrawLayer& v) { v.drawBalances(); });
-    on(kUpdateWithdrawData,
-       [](MyWithdrawLayer& v, double, std::int64_t id) { v.afterRedPayment(id); });
+    // The follow-ups of other screens' withdrawals are theirs.
+    on(kUpdateWithdrawData, [](MyWithdrawLayer& v, double, std::int64_t id, CashSender from) {
+        if (from == CashSender::WithdrawScreen) v.afterRedPayment(id);
+    });
     on(kUpdateCashRedWithdrawData,
        [](MyWithdrawLayer& v, std::int64_t id) { v.afterCashPayment(id); });
-    on(kUpdateErrorState, [](MyWithdrawLayer& v) {
+    on(kUpdateErrorState, [](MyWithdrawLayer& v, CashSender from) {
+        if (from != CashSender::WithdrawScreen) return;
         v.freeButtons();
         v.wait = false;
     });
@@ -260,7 +263,7 @@ void MyWithdrawLayer::onTierList(const withdraw::Reply& reply) {
     }
     const std::string msg = withdraw::message(reply);
     G::app().showFadeOnTop(msg.empty() ? std::string(withdraw::kBusy) : msg);
-    G::app().notify(kUpdateErrorState);
+    G::app().notify(kUpdateErrorState, CashSender::WithdrawScreen);
 }
 
 void MyWithdrawLayer::drawRow(eng::Node* row, double units) {
@@ -508,7 +511,8 @@ void MyWithdrawLayer::payRed(const Json& tier) {
                           withdraw::rateFirstWithdrawal(true);
                           G::BaseDataMgr().addRedEnvelopes(-cost);
                           notice(withdraw::message(reply));
-                          G::app().notify(kUpdateWithdrawData, fen, cid);
+                          G::app().notify(kUpdateWithdrawData, fen, cid,
+                                          CashSender::WithdrawScreen);
                           return;
                       }
                       const std::string msg = withdraw::message(reply);
@@ -517,7 +521,7 @@ void MyWithdrawLayer::payRed(const Json& tier) {
                       } else {
                           G::app().showFadeOnTop(std::string(withdraw::kBusyAgain));
                       }
-                      G::app().notify(kUpdateErrorState);
+                      G::app().notify(kUpdateErrorState, CashSender::WithdrawScreen);
                   });
 }
 

@@ -3,6 +3,7 @@
 #include "G.h"
 #include "app/cash/CashEvents.h"
 #include "app/cash/WithdrawWeb.h"
+#include "app/lobby/popui/CashPopupTools.h"
 #include "app/tools/ListViewTools.h"
 #include "app/tools/PopupAnimation.h"
 #include "app/tools/Utilities.h"
@@ -16,7 +17,6 @@ namespace {
 const RegisterView<MyWithdrawalsRecordLayer> registration(MyWithdrawalsRecordLayer::kPath);
 
 constexpr const char* kListPath = "Panel_content.Panel_redinfo.Panel_list";
-constexpr const char* kCellItem = "item";
 
 void setText(eng::Node* parent, const char* name, const std::string& text) {
     if (auto* t = parent ? dynamic_cast<eng::Text*>(parent->getChildByName(name)) : nullptr)
@@ -105,16 +105,7 @@ void MyWithdrawalsRecordLayer::redraw() {
 
 void MyWithdrawalsRecordLayer::fill(eng::TableViewCell& cell, std::size_t index) {
     if (index >= applyDataList_.size() || !template_) return;
-    eng::Node* item = cell.getChildByName(kCellItem);
-    if (!item) {
-        eng::NodePtr copy = template_->clone();
-        copy->setName(kCellItem);
-        copy->setVisible(true);
-        copy->setAnchorPoint({0, 0});
-        copy->setPosition({0, 0});
-        cell.addChild(copy);
-        item = copy.get();
-    }
+    eng::Node* item = cashpopup::cellItem(cell, *template_);
     const Row& row = applyDataList_[index];
     setText(item, "Text_money", withdraw::fenText(row.money));
     setText(item, "Text_title", titleOf(type_));

@@ -6,6 +6,7 @@
 #include "app/gameCenter/FarmEvents.h"
 #include "app/language/TextFill.h"
 #include "app/lobby/LobbyEvent.h"
+#include "app/lobby/popui/FarmVideo.h"
 #include "app/lobby/popui/TaskScreenParts.h"
 #include "app/manager/AdsManager.h"
 #include "app/manager/AdsTools.h"
@@ -172,8 +173,10 @@ void TaskView::receive(int taskId) {
 }
 
 eng::Json TaskView::adRequest(int taskId) {
-    return {{"adsTypes", "0"}, {"types", 1},       {"adv_id", 0},
-            {"placement", ""}, {"taskID", taskId}, {"uiType", EC_UiType::dailyTask}};
+    eng::Json request = farmvideo::rewardPlacement();
+    request.update(
+        {{"types", 1}, {"adv_id", 0}, {"taskID", taskId}, {"uiType", EC_UiType::dailyTask}});
+    return request;
 }
 
 void TaskView::watchAdv(int taskId) {
