@@ -10,16 +10,6 @@
 
 namespace fw {
 
-namespace {
-
-void addWalletMoney(double amount) {
-    auto& manor = G::MainGame().get<ManorDataMgr>();
-    if (!manor.baseData || !manor.baseData->is_object()) return;
-    (*manor.baseData)["manor_cash"] = eng::json::getNumber(*manor.baseData, "manor_cash") + amount;
-}
-
-}  // namespace
-
 void applyItemChanges(const std::vector<ItemChange>& changes) {
     auto& props = G::MainGame().get<PropDataMgr>();
     for (const ItemChange& c : changes) {
@@ -37,7 +27,8 @@ void applyItemChanges(const std::vector<ItemChange>& changes) {
                 if (how == EC_updateType::sub) G::BaseDataMgr().addGoldCoin(-c.value);
                 break;
             case EC_DataType::red:
-                if (how == EC_updateType::add) addWalletMoney(c.value);
+                if (how == EC_updateType::add)
+                    G::MainGame().get<ManorDataMgr>().addWalletMoney(c.value);
                 break;
             default:
                 log("item change of unknown currency", c.category);
