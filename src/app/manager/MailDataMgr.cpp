@@ -14,8 +14,11 @@ using eng::Json;
 MailDataMgr::Links MailDataMgr::Links::ofFrame() {
     Links l;
     l.fetchList = [] {
-        if (!G::hasFrame()) return bus::notify(kMailListSecuccs, false, Json());
-        G::HttpNetwork().requestMailData();
+        if (G::hasFrame()) {
+            G::HttpNetwork().requestMailData();
+        } else {
+            bus::notify(kMailListSecuccs, false, Json());
+        }
     };
     l.send = [](std::string_view group, std::string_view cmd, const Json& request,
                 links::ReplyFn done) {
