@@ -6,10 +6,12 @@
 #include "G.h"
 #include "app/gameCenter/GameLandItem.h"
 #include "app/lobby/GuideTipsView.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/LobbyScene.h"
 #include "app/lobby/LobbyTools.h"
 #include "app/lobby/popui/CongratulationsView.h"
 #include "app/lobby/popui/HelpAndFeedbackLayer.h"
+#include "app/lobby/popui/OfferEvents.h"
 #include "app/lobby/popui/SignInEvents.h"
 #include "app/login/LoginScene.h"
 #include "app/manager/ItemChange.h"
@@ -79,6 +81,28 @@ const std::map<std::string, Args>& arguments() {
              return fw::EventArgs::of(3000, eng::visibleCentre(), std::function<void()>{},
                                       fw::EC_wPoskey::red);
          }},
+        {"app.lobby.popui.upSpeedView",
+         [] {
+             return fw::EventArgs::of(eng::Json{{"index", 11}}, fw::SpeedOfferDone{});
+         }},
+        {"app.lobby.popui.popOneNodeView",
+         [] {
+             return fw::EventArgs::of(eng::Json{{"index", 1}, {"coinNum", 15000}},
+                                      fw::OneNodeDone{});
+         }},
+        {"app.lobby.popui.HarvestView",
+         [] {
+             return fw::EventArgs::of(eng::Json{{"landIdx", 1}, {"hardworkingCount", 1}},
+                                      fw::PopupCallback{}, nullptr, std::function<void(int)>{});
+         }},
+        {"app.lobby.popui.FruitMarketSubmitLayer",
+         [] {
+             return fw::EventArgs::of(eng::Json::array(
+                 {{{"id", 101}, {"name", "柿子"}, {"imagePath", "item/fruit/shizi.png"}},
+                  {{"name", "柿子树"}}}));
+         }},
+        {"app.lobby.popui.FruitsBookUnlockLayer",
+         [] { return fw::EventArgs::of(eng::NodePtr{}, true, 104, std::function<void()>{}); }},
         {"app.lobby.popui.qinlaozhi", [] { return fw::EventArgs::of(100, false); }},
         {"app.lobby.popui.MyWithdrawalsRecordLayer", [] { return fw::EventArgs::of(1); }},
         {"app.lobby.popui.RankReward", [] { return fw::EventArgs::of(1); }},

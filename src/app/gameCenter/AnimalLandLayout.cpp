@@ -133,7 +133,7 @@ void Animal::refreshState() {
 }
 
 void Animal::click() {
-    if (!occupied()) return;
+    if (!occupied() || farm::refusedAsReadOnly()) return;
     farm::mgr<GDataMgr>().saveData();
     farm::playSound("sound/click.mp3");
     if (ready_) {
@@ -442,6 +442,7 @@ void AnimalLandLayout::harvest() {
 }
 
 void AnimalLandLayout::click() {
+    if (farm::refusedAsReadOnly()) return;
     if (!farm::mgr<AnimalDataMgr>().getIsPlant().first) {
         farm::toast("养殖区已满无法养殖！！！！！");
         return;

@@ -30,6 +30,12 @@ void toast(const std::string& text) {
     if (show) show(text);
 }
 
+bool refusedAsReadOnly() {
+    if (!mgr<GDataMgr>().readOnly()) return false;
+    toast(GDataMgr::kReadOnlyText);
+    return true;
+}
+
 void playSound(const std::string& file) {
     if (!file.empty() && G::hasFrame()) G::SoundMng().playEffect(file);
 }

@@ -23,6 +23,8 @@ void toast(const std::string& text);
 void playSound(const std::string& file);
 // The new-player guide runs.
 bool guideRuns();
+// The farm was not read in this login: true, after the toast that says so.
+bool refusedAsReadOnly();
 // Rewarded videos of the role left today.
 double videosLeft(int role);
 

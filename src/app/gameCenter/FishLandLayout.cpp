@@ -157,6 +157,7 @@ void FishLandLayout::updateCD() {
 }
 
 void FishLandLayout::click() {
+    if (farm::refusedAsReadOnly()) return;
     farm::playSound(kClickSound);
     farm::mgr<GDataMgr>().saveData();
     if (isReady()) {

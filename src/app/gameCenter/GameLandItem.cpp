@@ -131,6 +131,7 @@ void GameLandItem::refresh() {
 }
 
 void GameLandItem::clickLand() {
+    if (farm::refusedAsReadOnly()) return;
     if (lock_) {
         std::weak_ptr<eng::Node> weak = weak_from_this();
         const int kind = kind_, idx = idx_;

@@ -16,7 +16,21 @@ bool isLetter(char c) {
     return std::isalpha(static_cast<unsigned char>(c)) != 0;
 }
 bool isFlagOrWidth(char c) {
-    return c == '-' || c == '0' || std::isdigit(static_cast<unsigned char>(c)) != 0;
+    return c == '-' || c == '.' || std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+constexpr int kMaxPrecision = 20;
+
+// The digits after the "." of a placeholder's flags (6 without a "."), at most kMaxPrecision.
+int precisionOf(std::string_view flags) {
+    const std::size_t dot = flags.find('.');
+    if (dot == std::string_view::npos) return 6;
+    int digits = 0;
+    for (char c : flags.substr(dot + 1)) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) break;
+        digits = std::min(digits * 10 + (c - '0'), kMaxPrecision);
+    }
+    return digits;
 }
 
 std::optional<double> asNumber(const TextValue& v) {
@@ -32,6 +46,7 @@ std::string asText(const TextValue& v) {
 // A whole number with the flags of the placeholder: "-" left-aligns, a leading "0" pads
 // with zeros, the digits give the least width.
 std::string wholeNumber(double v, std::string_view flags) {
+    flags = flags.substr(0, flags.find('.'));
     bool left = false;
     bool zeros = false;
     std::size_t i = 0;
@@ -60,6 +75,11 @@ std::string fill(char letter, std::string_view flags, const TextValue* value) {
         }
         case 'g':
             return tools::formateScoreStr(asNumber(*value).value_or(0));
+        case 'f': {
+            auto n = asNumber(*value);
+            if (!n) return asText(*value);
+            return std::isfinite(*n) ? fmt::format("{:.{}f}", *n, precisionOf(flags)) : "0";
+        }
         default:
             return asText(*value);
     }

@@ -178,6 +178,8 @@ void BaseDataMgr::setUid(std::int64_t id) {
 
 void BaseDataMgr::forgetPlayer() {
     ParkResources::forgetPlayer();
+    resetFruitMarket();
+    resetFruitBook();
     cashRedData = nullptr;
     cashDrawData = nullptr;
     cashcoin = nullptr;
@@ -218,6 +220,10 @@ void BaseDataMgr::loginData(const Json& data) {
 }
 
 void BaseDataMgr::updateBaseData(const Json& r, std::optional<bool> refresh) {
+    if (r.is_array()) {
+        applyChanges(r);
+        return;
+    }
     if (const Json* v = find(r, "uid"); v && v->is_number()) {
         setUid(static_cast<std::int64_t>(whole(*v)));
     }
@@ -259,6 +265,36 @@ int BaseDataMgr::sendActivity(const char* cmd, const Json& request, ReplyFn done
     return links_.send("cash_activity", cmd, request, std::move(done));
 }
 
+int BaseDataMgr::sendMarketCommand(std::string_view group, std::string_view cmd,
+                                   const Json& request, ReplyFn done) {
+    return links_.send(group, cmd, request, std::move(done));
+}
+
+int BaseDataMgr::sendBookCommand(std::string_view cmd, const Json& request, ReplyFn done) {
+    return links_.send("fruit_book", cmd, request, std::move(done));
+}
+
+void BaseDataMgr::applyChanges(const Json& changes) {
+    for (const Json& c : changes) {
+        if (eng::json::getInt(c, "category") != EC_DataType::coin) continue;
+        const double value = eng::json::getNumber(c, "value");
+        switch (eng::json::getInt(c, "updateType")) {
+            case EC_updateType::add:
+                goldCoin += value;
+                break;
+            case EC_updateType::sub:
+                goldCoin -= value;
+                break;
+            case EC_updateType::reset:
+                goldCoin = value;
+                break;
+            default:
+                continue;
+        }
+        if (takeRefresh()) bus::notify(kRefreshGoldCoin);
+    }
+}
+
 void BaseDataMgr::reqRefreshBaseData() {
     links_.send("auth", "update", Json{{"ignore", 0}}, [this](const NetReply& reply) {
         if (hasData(reply)) {
@@ -285,6 +321,8 @@ void BaseDataMgr::reset() {
     restoreGameConfig();
     resetParkResources();
     resetSevenTask();
+    resetFruitMarket();
+    resetFruitBook();
     goldCoinGate_.forget();
     signInGate_.forget();
 }

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/manager/FruitBook.h"
+#include "app/manager/FruitMarket.h"
 #include "app/manager/LimitedPrize.h"
 #include "app/manager/LocalSettings.h"
 #include "app/manager/ParkResources.h"
@@ -36,7 +38,9 @@ class BaseDataMgr : private ParkResources::Owner,
                     public ParkResources,
                     public SevenDayTask,
                     public LimitedPrize,
-                    public WithdrawalActivity {
+                    public WithdrawalActivity,
+                    public FruitMarket,
+                    public FruitBook {
   public:
     static constexpr const char* kName = "BaseDataMgr";
     // The game server's time zone, seconds east of GMT.
@@ -106,7 +110,8 @@ class BaseDataMgr : private ParkResources::Owner,
     // ---- login and base record
     // The login reply's data, with the request's name, headurl, gender and unionid added.
     void loginData(const eng::Json& data);
-    // Applies a base record; `refresh` is true only for the reply of reqRefreshBaseData.
+    // Applies a base record, or a list of changes to currencies (see applyChanges);
+    // `refresh` is true only for the reply of reqRefreshBaseData.
     void updateBaseData(const eng::Json& record, std::optional<bool> refresh = std::nullopt);
     void reqRefreshBaseData();
     void setLeaveTime(double seconds) { leaveTime = seconds; }
@@ -284,6 +289,12 @@ class BaseDataMgr : private ParkResources::Owner,
     int sendSevenDayInfo(ReplyFn done) override;
     int sendSign(std::string_view cmd, ReplyFn done) override;
     int sendActivity(const char* cmd, const eng::Json& request, ReplyFn done) override;
+    int sendMarketCommand(std::string_view group, std::string_view cmd, const eng::Json& request,
+                          ReplyFn done) override;
+    int sendBookCommand(std::string_view cmd, const eng::Json& request, ReplyFn done) override;
+    // A list of changes {type 1, category, value, updateType} (EC_updateType) of a
+    // currency: only coins are changed here, locally (the server keeps the record).
+    void applyChanges(const eng::Json& changes);
     bool reviewMode() const;
     // Clears isNoReshView; true when the refresh event may be emitted.
     bool takeRefresh();

@@ -13,11 +13,14 @@
 #include "app/manager/FishDataMgr.h"
 #include "app/manager/LandDataMgr.h"
 #include "app/manager/LocalSettings.h"
+#include "app/manager/PlantDataMgr.h"
 #include "app/manager/PlayerRecords.h"
+#include "app/manager/WareDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/network/NetClient.h"
 #include "app/public/Enumerations.h"
 #include "app/tools/RewardFlight.h"
+#include "engine/base/Random.h"
 #include "mvc/AppBase.h"
 #include "mvc/Bus.h"
 
@@ -172,6 +175,11 @@ void GDataMgr::reset() {
 }
 
 void GDataMgr::sendHarvest(bool isLw, HarvestRequest request, bool isFish) {
+    if (readOnly()) {
+        if (links_.farm.toast) links_.farm.toast(kReadOnlyText);
+        if (request.callBack) request.callBack(false);
+        return;
+    }
     int level = 1;
     double coins = request.moneyCoins;
     if (isFish && farmGameReady()) {
@@ -199,6 +207,39 @@ void GDataMgr::sendHarvest(bool isLw, HarvestRequest request, bool isFish) {
     // Without a popup to offer the video the harvest ends as declined (the plot stays ripe
     // and can be tapped again).
     if (!heard && !*answered) onOffer(false, nullptr, nullptr);
+}
+
+void GDataMgr::sendHarvestFruits(int landIdx, std::function<void(const Json& result)> done) {
+    constexpr int kCrops = EC_plantType::plants;
+    if (readOnly()) {
+        if (links_.farm.toast) links_.farm.toast(kReadOnlyText);
+        return;
+    }
+    LandDataMgr& land = mgr<LandDataMgr>();
+    const auto plantId = land.getLandToPlantId(kCrops, landIdx);
+    const PlantRow* row = plantId ? mgr<PlantDataMgr>().getConfigById(kCrops, *plantId) : nullptr;
+    if (!row || land.getLandEmpty(kCrops, landIdx) || land.getPlantCD(kCrops, landIdx) > 0) return;
+    const Json body{{"id", row->sid}, {"level", 1}, {"source", EC_Source::harvest}};
+    const PlantRow kind = *row;
+    links_.farm.send(
+        "eTask_msg", "harvest_get_red", body,
+        [this, landIdx, kind, done = std::move(done)](const NetReply& reply) {
+            if (!reply.data) return;
+            const Json award = reply.data->is_object()
+                                   ? reply.data->value("award", Json(kind.redbag))
+                                   : Json(kind.redbag);
+            mgr<LandDataMgr>().harvestLandData(kCrops, landIdx);
+            mgr<WareDataMgr>().addFoodCount(
+                kind.sid, eng::random().range(kind.num_min, std::max(kind.num_min, kind.num_max)));
+            saveData();
+            emit(kUpdateLandCD);
+            if (done) {
+                done({{"redbag_count", award},
+                      {"hardwork_value", 0},
+                      {"gold_count", kind.profit},
+                      {"first_get", false}});
+            }
+        });
 }
 
 void GDataMgr::claim(const HarvestRequest& request, int level, double coins, double bonusRed,

@@ -6,7 +6,9 @@
 //
 // A record that was not read in this login is never written over: before the read, and
 // after a failed read that found no usable local copy either, saves write nothing, so the
-// new farm's defaults can never replace the player's stored farm.
+// new farm's defaults can never replace the player's stored farm. After such a failed read
+// the farm is read-only for the login: its taps show a toast, and no harvest is claimed, so
+// no reward is paid into a farm that would not be saved.
 #pragma once
 
 #include <cstdint>
@@ -62,6 +64,11 @@ class GDataMgr {
     void saveData();
     // The harvest claim of a plot (its gift mark), a pen place or the pond.
     void sendHarvest(bool isLw, HarvestRequest request, bool isFish = false);
+    // What the harvest popup asks for a crop plot (from 1): the plot's claim; once the
+    // server confirmed it the plot is emptied, its yield stored and the farm saved, and
+    // `done` gets {redbag_count, hardwork_value, gold_count, first_get}. A plot that holds
+    // nothing ripe, a read-only farm or a refused claim answer nothing.
+    void sendHarvestFruits(int landIdx, std::function<void(const eng::Json& result)> done);
     // Entering the login scene: saves (the connection is closed by then), and forgets the
     // read of this login.
     void reset();
@@ -71,6 +78,10 @@ class GDataMgr {
 
     // The record as it would be saved now.
     eng::Json buildRecord() const;
+    // The farm could not be read in this login (and no local copy could stand in): nothing
+    // it does would be saved, so it takes no taps and claims no harvest.
+    bool readOnly() const { return state_ == ReadState::Failed; }
+    static constexpr const char* kReadOnlyText = "农场数据读取失败，请重新登录后再试";
     bool mayUpload() const { return state_ == ReadState::Read; }
 
     Links& links() { return links_; }

@@ -93,11 +93,6 @@ std::optional<double> ParkResources::getSomeThingAddtionRatio(std::optional<int>
     return bonusAt(i, getSomeThingLevel(i));
 }
 
-std::optional<double> ParkResources::getFacilityBonus(int index) const {
-    if (!parkLevleData || parkLevleData->empty()) return std::nullopt;
-    return bonusAt(index, getSomeThingLevel(index));
-}
-
 double ParkResources::backRealAddCoin(std::optional<int> index, const Json& coins) const {
     const double value = coins.is_number() ? coins.get<double>() : 0;
     const int i = index.value_or(1);

@@ -71,9 +71,6 @@ class ParkResources {
     void setSomeThingLevel(int index, int level);
     // The facility's bonus at its level; nothing before the levels are known.
     std::optional<double> getSomeThingAddtionRatio(std::optional<int> index = std::nullopt) const;
-    // The bonus of exactly that facility at its held level (1 when none is held for it);
-    // nothing before the levels are known or without a row for it.
-    std::optional<double> getFacilityBonus(int index) const;
     // The coins with the facility's bonus added, rounded down.
     double backRealAddCoin(std::optional<int> index, const eng::Json& coins) const;
 

@@ -147,17 +147,20 @@ int StoveDataMgr::makeGreens(int greensId, bool byVideo) {
 }
 
 double StoveDataMgr::stoveBonus() const {
-    // The stove facility's own row; no bonus before the park is known or without a row.
     if (!farmGameReady()) return 0;
-    return G::BaseDataMgr().getFacilityBonus(EC_ParkArticle::zaotai).value_or(0);
+    return G::BaseDataMgr().getSomeThingAddtionRatio(EC_ParkArticle::zaotai).value_or(0);
 }
 
 double StoveDataMgr::speedRatio() const {
     return (100 - stoveBonus()) / 100;
 }
 
+double StoveDataMgr::realMakeTime(double makeTime, double ratio) {
+    return std::ceil(makeTime * ratio);
+}
+
 double StoveDataMgr::realMakeTime(const MakeInfo& info) const {
-    return std::ceil(info.makeTime * (100 - stoveBonus()) / 100);
+    return realMakeTime(info.makeTime, speedRatio());
 }
 
 double StoveDataMgr::getRestTime(int idx) const {

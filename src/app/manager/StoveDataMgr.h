@@ -73,6 +73,11 @@ class StoveDataMgr {
     double speedRatio() const;
     // A stove's cooking time with the bonus, whole seconds rounded up.
     double realMakeTime(const MakeInfo& info) const;
+    // The one rounding of a cooking time, shared by the manager and the stove screen:
+    // the nominal seconds times the ratio, rounded up. The ratio is a double fraction, so
+    // a product a hair above a whole number goes up to the next second (1200 at 0.81
+    // gives 973).
+    static double realMakeTime(double makeTime, double ratio);
     // Seconds left on a cooking stove, 0 for any other.
     double getRestTime(int idx) const;
 
@@ -81,7 +86,8 @@ class StoveDataMgr {
     void saveData();
 
   private:
-    // The stove facility's percent.
+    // The stove's bonus: the query of the stove's facility (5), which the park answers
+    // with the last facility it keeps, the scarecrow; 0 before the levels are known.
     double stoveBonus() const;
     const StoveInfo* stove(int idx) const;
     StoveInfo* firstIn(int state);

@@ -210,6 +210,25 @@ void extraRecords(Builder& b) {
     // Shared by bazaar and exp_bazaar, neither of which has a record of its own.
     add(b, "buy_req", {U32("fruit_id"), U32("count")});
     add(b, "buy_resp", {U32("fruit_id"), U32("now_count"), U32("prop_count"), U64("cur_gold")});
+    // The day's market record: the collection-task level and the four tasks, each with the
+    // player's stock of its fruit (kilograms).
+    add(b, "bazaar_task_t",
+        {U32("fruit_id"), U32("all_count"), U32("submit_count"), U32("finish_count"),
+         U32("prop_count")});
+    add(b, "bazaar_info_resp", {U8("exp_bazaar"), Rec("list", "bazaar_task_t").len(4)});
+    add(b, "exp_bazaar_settle_resp", {U8("exp_bazaar")});
+
+    // The fruits book: its counters and balance (fen), and per page its state, reward (fen)
+    // and videos needed; a page's claim; the withdrawal of the balance; a book video.
+    add(b, "fruit_book_info_resp",
+        {U32("picture_vedio_all_count"), U32("vedio_day_max_count"), U32("vedio_day_now_count"),
+         U32("all_money"), U8("must_unlock_all"), U32("withdraw_num_min"),
+         U32("withdraw_need_level"), U8("page_count"), U8("pic_fruit").len("page_count"),
+         U32("fruit_value").len("page_count"), U32("fruit_need_count").len("page_count")});
+    add(b, "fruit_book_red_bag_req", {U8("type"), U32("index")});
+    add(b, "fruit_book_red_bag_resp", {U8("type"), U32("index"), U32("all_money")});
+    add(b, "fruit_book_withdraw_resp", {U32("all_money"), U32("paid")});
+    add(b, "fruit_book_video_resp", {U32("picture_vedio_all_count"), U32("vedio_day_now_count")});
 
     add(b, "person_recv_mail_req", {U64("gid")});
     add(b, "person_recv_mail_resp", {U64("gid"), U32("get_item_id"), U32("count")});

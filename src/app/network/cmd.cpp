@@ -79,8 +79,8 @@ const std::vector<GroupDef>& definitions() {
           {"crystal_record", 11},
           {"exchange_record", 12}}},
         {"progress_redbag", 22, {{"get_final", 1}}},
-        {"bazaar", 23, {{"receive", 1}, {"buy", 2}}},
-        {"exp_bazaar", 24, {{"buy", 1}}},
+        {"bazaar", 23, {{"receive", 1}, {"buy", 2}, {"info", 3}}},
+        {"exp_bazaar", 24, {{"buy", 1}, {"settle", 2}}},
         {"person",
          25,
          {{"recv_mail", 1},
@@ -108,6 +108,7 @@ const std::vector<GroupDef>& definitions() {
         {"friends", 28, {{"action_leave_message", 1}}},
         {"primary", 29, {{"get_son_count", 1}}},
         {"roll_caption", 30, {{"do_work", 1}}},
+        {"fruit_book", 31, {{"info", 1}, {"red_bag", 2}, {"withdraw", 3}, {"video", 4}}},
         {"cash_activity", 41, {{"count", 1}, {"lottery", 2}, {"withdraw", 3}, {"record", 4}}},
     };
     return defs;

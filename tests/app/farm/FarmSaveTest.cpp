@@ -116,6 +116,27 @@ TEST_F(FarmSaveTest, AFailedReadWithoutAUsableCopyNeverWritesTheDefaultsOver) {
     EXPECT_EQ(fw::G::LocalData().getGameData(), before);
 }
 
+// A farm that could not be read takes no claim: no reward is paid into a farm that would not
+// be saved. The next login that reads it works again.
+TEST_F(FarmSaveTest, AFarmThatCouldNotBeReadClaimsNoHarvest) {
+    save().readGameData({});
+    answerDownload(fw::GDataMgr::kRecordName, failedReply());
+    ASSERT_TRUE(save().readOnly());
+    std::vector<bool> answers;
+    fw::GDataMgr::HarvestRequest r;
+    r.id = 1001;
+    r.callBack = [&answers](bool ok) { answers.push_back(ok); };
+    for (bool gift : {false, true}) save().sendHarvest(gift, r);
+    EXPECT_EQ(answers, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(sentOf("harvest_get_red").empty());
+    EXPECT_TRUE(offers.empty()) << "no gift video is offered either";
+    EXPECT_EQ(toasts, (std::vector<std::string>(2, fw::GDataMgr::kReadOnlyText)));
+
+    save().reset();
+    loginWith(nullptr);
+    EXPECT_FALSE(save().readOnly());
+}
+
 TEST_F(FarmSaveTest, AReplyOfAnEarlierLoginIsDropped) {
     save().readGameData({});
     auto stale = sent.back().done;
@@ -216,6 +237,31 @@ TEST_F(HarvestTest, APondClaimCarriesThePondBonusAndLevel) {
     EXPECT_EQ(sentOf("harvest_get_red")[0].request["level"], 4);
     answerClaim(dataReply({{"award", 30}}));
     EXPECT_EQ(lastFlight()[1].second, 120);
+}
+
+TEST_F(HarvestTest, TheHarvestPopupsClaimTakesOnlyARipePlot) {
+    std::vector<Json> results;
+    auto done = [&results](const Json& r) { results.push_back(r); };
+    land().plantLandData(kCrops, 1, 101);
+    land().setPlantCD(kCrops, 1, 10);
+    save().sendHarvestFruits(1, done);
+    save().sendHarvestFruits(2, done);  // empty
+    EXPECT_TRUE(sentOf("harvest_get_red").empty());
+
+    land().setPlantCD(kCrops, 1, 0);
+    save().sendHarvestFruits(1, done);
+    ASSERT_EQ(sentOf("harvest_get_red").size(), 1u);
+    EXPECT_EQ(sentOf("harvest_get_red")[0].request,
+              (Json{{"id", 1001}, {"level", 1}, {"source", 3}}));
+    answerClaim(dataReply({{"award", 50}}));
+    EXPECT_EQ(results, (std::vector<Json>{{{"redbag_count", 50},
+                                           {"hardwork_value", 0},
+                                           {"gold_count", 60},
+                                           {"first_get", false}}}));
+    EXPECT_TRUE(land().getLandEmpty(kCrops, 1));
+    EXPECT_EQ(ware().getFoodCount(1001), 1);
+    EXPECT_TRUE(
+        uploadsOf(fw::GDataMgr::kRecordName).back()["landData"][1][0]["isEmpty"].get<bool>());
 }
 
 }  // namespace

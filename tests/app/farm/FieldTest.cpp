@@ -3,6 +3,7 @@
 #include "FarmViewFixture.h"
 #include "app/gameCenter/FarmEvents.h"
 #include "app/gameCenter/FarmViewTools.h"
+#include "app/manager/LocalSettings.h"
 #include "app/manager/TaskDataMgr.h"
 
 namespace fwtest {
@@ -57,6 +58,23 @@ TEST_F(FieldTest, ALockedPlotOpensOnlyAfterTheUnlockVideo) {
     answer(true, nullptr, nullptr);
     EXPECT_FALSE(land().getLandLock(kCrops, 3));
     EXPECT_FALSE(uploadsOf(fw::GDataMgr::kRecordName).back()["landData"][1][2]["lock"].get<bool>());
+}
+
+// After a read that failed with no usable copy, every farm tap says so and does nothing.
+TEST_F(FieldTest, AFarmThatCouldNotBeReadTakesNoTaps) {
+    save().reset();
+    fw::G::LocalData().setGameData({{"fishData", Json::object()}});  // no copy to stand in
+    save().readGameData({});
+    answerDownload(fw::GDataMgr::kRecordName, failedReply());
+    ASSERT_TRUE(save().readOnly());
+    open();
+    bus.clear();
+    plot(3).clickLand();  // locked
+    plot(1).clickLand();  // empty
+    view->pond()->click();
+    view->pen()->click();
+    EXPECT_TRUE(bus.empty());
+    EXPECT_EQ(toasts, (std::vector<std::string>(4, fw::GDataMgr::kReadOnlyText)));
 }
 
 TEST_F(FieldTest, TappingAnEmptyPlotTargetsItForTheKindShop) {

@@ -33,6 +33,11 @@ class OfferLobby {
     OfferLobby(const OfferLobby&) = delete;
     OfferLobby& operator=(const OfferLobby&) = delete;
 
+    // The popup of the path is made as the registry had it.
+    void restore(const std::string& path) {
+        auto it = saved_.find(path);
+        if (it != saved_.end()) fw::ViewRegistry::add(path, it->second);
+    }
     // The popup of the path cannot be made.
     void cannotMake(const std::string& path) { put(path, nullptr); }
     // The popup of the path hands its creation arguments to `answer` and opens empty.

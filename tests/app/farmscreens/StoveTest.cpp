@@ -85,6 +85,21 @@ TEST_F(Stoves, ADishCooksOnServerTimeAndIsCollectedIntoTheWarehouse) {
     EXPECT_EQ(textAt(view->rowNode(0), "stockText"), "库存1");
 }
 
+// The screen's timer and the manager's finish test round alike: 1200 s at the scarecrow's
+// 19 % take 973 s on both.
+TEST_F(Stoves, TheTimerAndTheFinishAgreeOnTheRoundedTime) {
+    park({0, 0, 0, 19});
+    stock(1001, 10);
+    auto view = kitchen();
+    view->onMake(1);
+    EXPECT_EQ(stoveText(*view, 1), "00:16:13");
+    passTime(972);
+    EXPECT_EQ(stoveText(*view, 1), "00:00:01");
+    EXPECT_TRUE(shown(view->stoveNode(1), "timerBox"));
+    passTime(1);
+    EXPECT_TRUE(shown(view->stoveNode(1), "overMark"));
+}
+
 TEST_F(Stoves, ASpeedUpTakesTenMinutesOffOrFinishesTheDish) {
     stock(1001, 20);
     auto view = kitchen();

@@ -57,7 +57,9 @@ TEST(TextFill, PlaceholdersTakeValuesInOrderAndAreNeverFormats) {
         {"得分%g", V{std::string("12345")}, "得分12.34K"},
         {"得分%g", V{std::string("x")}, "得分0"},
         {"100%% 完成 50%", V{}, "100% 完成 50%"},
-        {"%.2f元", V{1.0}, "%.2f元"},  // not a placeholder of ours
+        {"%.2f元", V{1.0}, "1.00元"},
+        {"加成<color 255,0,0>%.1f%%</color>", V{12.25}, "加成<color 255,0,0>12.2%</color>"},
+        {"%f|%.f|%.0f", V{0.5, 2.5, std::string("x")}, "0.500000|2|x"},
         {"进度:%2d.%02d％", V{5.0, 3.0}, "进度: 5.03％"},
     };
     for (const auto& c : cases) EXPECT_EQ(fillPlaceholders(c.text, c.values), c.filled) << c.text;

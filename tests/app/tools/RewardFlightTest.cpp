@@ -256,7 +256,7 @@ TEST_F(RewardFlightTest, WithAParentIconsAndLabelSitBeneathAndShiftByTheCentre) 
     EXPECT_NEAR(at.y, kPiggyPos.y, 2.f);
 }
 
-TEST_F(RewardFlightTest, TheLabelRisesStaysCallsBackAndRemovesItself) {
+TEST_F(RewardFlightTest, TheLabelRisesAndAtOnePointFourCallsBackAndRemovesItself) {
     int calls = 0;
     auto view = fw::G::app().createView(
         fw::kejizhi::kPath, fw::EventArgs::of(40, std::any(kPiggyPos),
@@ -270,10 +270,10 @@ TEST_F(RewardFlightTest, TheLabelRisesStaysCallsBackAndRemovesItself) {
     float y0 = k->content()->getPositionY();
     env.runFor(0.61f);
     EXPECT_NEAR(k->content()->getPositionY() - y0, 35.f, 0.01f);
-    env.runFor(1.35f);
+    env.runFor(0.7f);  // 1.31 s after the start of the rise
     EXPECT_EQ(calls, 0);
     EXPECT_NE(view->getParent(), nullptr);
-    env.runFor(0.1f);
+    env.runFor(0.1f);  // 1.41 s
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(view->getParent(), nullptr);
     EXPECT_EQ(text(*k, "Image_1.Text_1"), "+40");

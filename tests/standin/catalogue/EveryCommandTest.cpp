@@ -4,7 +4,9 @@
 // The player is given enough of everything first that every request can succeed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "app/table/PlantTable.h"
 #include "standin/world/Accounts.h"
@@ -55,6 +57,8 @@ class EveryCommand : public fwtest::StandinWorld {
             world::progress::addToday(tx, me, keys::kVideos, 5);
             // Signed up for the limited-time prize yesterday.
             world::progress::setTotal(tx, me, "limit.day", tx.day() - 1);
+            world::progress::setTotal(tx, me, "book.videos", 10);
+            world::progress::setTotal(tx, me, "book.money", 100);
             world::progress::claim(tx, uid, keys::kBonusActive);
             tx.exec("INSERT INTO piggy (uid, day, save_cash, last_save_cash) VALUES (?, ?, 100, 0)",
                     uid, tx.day() - 1);
@@ -80,6 +84,15 @@ class EveryCommand : public fwtest::StandinWorld {
             }
         }
         return 0;
+    }
+
+    // The fruits book's page (from 1) of the kind the table's harvest claims.
+    static int harvestedPage() {
+        std::vector<int> ids;
+        for (const fw::PlantRow& row : fw::makePlantTable()) ids.push_back(row.id);
+        std::sort(ids.begin(), ids.end());
+        const int kind = fw::makePlantTable().at(0).id;
+        return static_cast<int>(std::find(ids.begin(), ids.end(), kind) - ids.begin()) + 1;
     }
 
     Player player;
@@ -187,10 +200,16 @@ TEST_F(EveryCommand, EveryCommandOfTheCatalogueSucceedsWithARecordTheClientDecod
         {"friends", "action_leave_message", {{"fid", friendUid}, {"message", "你好"}}},
         {"primary", "get_son_count", {{"type", 1}, {"value", 0}}},
         {"roll_caption", "do_work", {}},
+        {"bazaar", "info", {}},
+        {"fruit_book", "info", {}},
+        {"fruit_book", "red_bag", {{"type", 2}, {"index", harvestedPage()}}},
+        {"fruit_book", "video", {}},
+        {"fruit_book", "withdraw", {}},
     };
     // Every command of the catalogue but the server's own system messages, and the login
-    // (made by the fixture), is in the table once.
-    std::set<std::string> listed = {"auth.login", "bazaar.buy"};
+    // (made by the fixture), is in the table once; the day's settlement of the market is
+    // played in the stand-in's rules test.
+    std::set<std::string> listed = {"auth.login", "bazaar.buy", "exp_bazaar.settle"};
     for (const auto& [group, name, data] : rows) listed.insert(group + "." + name);
     for (const auto& [group, commands] : fw::cmd::groups()) {
         if (group == "sysmsg") continue;

@@ -9,6 +9,7 @@ void installAll(GameServer& server) {
     installWelfareHandlers(server);
     installTaskHandlers(server);
     installFarmHandlers(server);
+    installBookHandlers(server);
     installManorHandlers(server);
     installDrawHandlers(server);
     installNewcomerHandlers(server);

@@ -19,6 +19,8 @@ void installWelfareHandlers(GameServer& server);
 void installTaskHandlers(GameServer& server);
 // Harvest and order claims, the fruit market, eTask_msg's and levelup's unused commands.
 void installFarmHandlers(GameServer& server);
+// fruit_book.*: the fruits book's pages, balance and videos.
+void installBookHandlers(GameServer& server);
 // manor.* and primary.get_son_count.
 void installManorHandlers(GameServer& server);
 // lucky_draw.*, laba.*, minigame.*, roll_caption.do_work.

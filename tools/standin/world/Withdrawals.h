@@ -21,6 +21,7 @@ enum class WithdrawKind : int {
     Ultimate = 13,
     LimitedPrize = 14,  // the limited-time prize of sign.limit_receive
     Crystal = 15,       // crystals exchanged for money (the cost is the crystals)
+    FruitBook = 16,     // the fruits book's balance
 };
 
 struct Withdrawal {

@@ -133,8 +133,8 @@ void StoveView::drawStove(int idx) {
             picture = dish->image;
         }
         if (state == StoveState::make) {
-            const double left =
-                std::ceil(make.makeTime * ratio_) - (farmServerTime() - make.beginTime);
+            const double left = StoveDataMgr::realMakeTime(make.makeTime, ratio_) -
+                                (farmServerTime() - make.beginTime);
             farmui::setText(node, "timerBox.timeText", tools::formateTimeStr(left));
         }
     }

@@ -90,9 +90,9 @@ void kejizhi::onEnterTransitionFinish() {
         if (callback) callback();
         if (auto view = self.lock()) view->removeFromParent();
     };
-    move->runAction(
-        eng::Sequence::create({eng::MoveBy::create(kRiseSeconds, {0, rise}),
-                               eng::DelayTime::create(kStaySeconds), eng::CallFunc::create(done)}));
+    move->runAction(eng::Sequence::create({eng::MoveBy::create(kRiseSeconds, {0, rise}),
+                                           eng::DelayTime::create(kLifeSeconds - kRiseSeconds),
+                                           eng::CallFunc::create(done)}));
 }
 
 void kejizhi::closeView(eng::Widget*) {

@@ -16,7 +16,8 @@ class kejizhi : public ViewBase {
   public:
     static constexpr const char* kPath = "app.lobby.popui.kejizhi";
     static constexpr float kRiseSeconds = 0.6f;
-    static constexpr float kStaySeconds = 1.4f;
+    // From the start of the rise to the callback and the removal.
+    static constexpr float kLifeSeconds = 1.4f;
     static constexpr float kPiggyBankRise = 35.f;
 
     kejizhi(std::string name, std::string path);

@@ -81,18 +81,19 @@ TEST_F(StoveTest, ADishTheTableLacksIsRefusedWithItsId) {
     EXPECT_EQ(states()[0], free);
 }
 
-// The stove bonus is the stove facility's own; the park keeps levels for the first four
-// facilities only, and the fifth must not borrow the fourth's bonus.
-TEST_F(StoveTest, TheStoveFacilitysBonusShortensCookingRoundedUp) {
+// The stove asks the park for facility 5; the park keeps four facilities and answers with
+// the last, the scarecrow. The ratio is a double fraction and the product is rounded up,
+// so 1200 s at 19 % takes 973 s, not 972.
+TEST_F(StoveTest, TheScarecrowsBonusShortensCookingRoundedUp) {
     struct Case {
         const char* what;
         std::vector<double> bonuses;
         int dish;
         double done;
     };
-    for (const Case& c : {Case{"no park", {}, 2003, 1260}, Case{"3 %", {0, 0, 0, 7, 3}, 2003, 1223},
-                          Case{"10 %", {0, 0, 0, 0, 10}, 2001, 1080},
-                          Case{"no stove row", {0, 0, 0, 40}, 2001, 1200}}) {
+    for (const Case& c :
+         {Case{"no park", {}, 2003, 1260}, Case{"3 %", {7, 0, 0, 3}, 2003, 1223},
+          Case{"19 %", {0, 0, 0, 19}, 2001, 973}, Case{"10 %", {0, 0, 0, 10, 40}, 2001, 1080}}) {
         SCOPED_TRACE(c.what);
         base().parkLevleData.reset();
         base().ParkManageData = Json::array();
@@ -109,6 +110,8 @@ TEST_F(StoveTest, TheStoveFacilitysBonusShortensCookingRoundedUp) {
         stoves().updateStoveInfo();
         EXPECT_EQ(*stoves().getStoveState(1), over);
     }
+    EXPECT_EQ(fw::StoveDataMgr::realMakeTime(1200, (100 - 19) / 100.0), 973);
+    EXPECT_EQ(fw::StoveDataMgr::realMakeTime(1200, 1), 1200);
 }
 
 TEST_F(StoveTest, TheSpeedUpCutsSixHundredSecondsOrFinishes) {

@@ -202,6 +202,11 @@ void ManorRoad::play() {
     ASSERT_TRUE(reaches("the poster in the album", [&] { return poster->savedToAlbum(); }));
     EXPECT_TRUE(poster->written());
     EXPECT_GT(std::filesystem::file_size(stage.writable() + poster->posterFile()), 1000u);
+    // The album copy is followed by the prompt to open the chat app, which the player closes.
+    ASSERT_TRUE(reaches("the share prompt", [&] { return view("ShareUi") != nullptr; }));
+    shoot("share-prompt", view("ShareUi"));
+    tap(widget(view("ShareUi"), "Button_close"), "the share prompt's close button");
+    ASSERT_TRUE(reaches("the poster again", [&] { return !view("ShareUi"); }));
     closeAndReturn("InviteFriendLayer", "Button_close");
 
     // Back to the lobby.
