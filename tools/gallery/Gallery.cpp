@@ -15,6 +15,7 @@
 #include "app/lobby/popui/PassRoundView.h"
 #include "app/lobby/popui/SignInEvents.h"
 #include "app/login/LoginScene.h"
+#include "app/manager/ItemChange.h"
 #include "app/manager/ManorDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"
@@ -112,6 +113,17 @@ const std::map<std::string, Args>& arguments() {
          [] { return fw::EventArgs::of(eng::NodePtr{}, true, 104, std::function<void()>{}); }},
         {"app.lobby.popui.qinlaozhi", [] { return fw::EventArgs::of(100, false); }},
         {"app.lobby.popui.MyWithdrawalsRecordLayer", [] { return fw::EventArgs::of(1); }},
+        {"app.lobby.popui.RankReward", [] { return fw::EventArgs::of(1); }},
+        {"app.lobby.popui.YiJianLingQuView",
+         [] {
+             using C = fw::ItemChange;
+             return fw::EventArgs::of(
+                 std::vector<C>{{C::kCurrency, dt::red, 9, 3000, std::nullopt},
+                                {C::kCurrency, dt::red, 0, 15000, std::nullopt},
+                                {C::kCurrency, dt::Water, 10, 1500, std::nullopt},
+                                {C::kItem, 0, 400, 5, std::nullopt}},
+                 std::function<void()>{});
+         }},
         {"app.lobby.popui.HelpDetailsLayer",
          [] { return fw::EventArgs::of(fw::HelpAndFeedbackLayer::questions().front()); }},
         {"app.lobby.popui.popNotice",

@@ -392,6 +392,8 @@ std::shared_ptr<const ViewBase::HandlerTable> table() {
             {"onGetCqrw", opens(kTaskLong)},
             {"onCK", opens(kWarehouse)},
             {"onSydd", opens(kAllOrders)},
+            {"onRank", opens(kRankView)},
+            {"onMail", opens(kMailView)},
             {"onsurprised", [](ViewBase& v, const Call&) { onsurprised(lobbyOf(v)); }},
         });
     return handlers;

@@ -12,7 +12,7 @@ struct Entry {
     std::string_view fileName;
 };
 
-inline constexpr std::array<Entry, 24> dataMgr{{
+inline constexpr std::array<Entry, 26> dataMgr{{
     {"BaseDataMgr", "app.manager.BaseDataMgr"},
     {"TreasureChestMgr", "app.manager.TreasureChestMgr"},
     {"TaskDataMgr", "app.manager.TaskDataMgr"},
@@ -37,6 +37,8 @@ inline constexpr std::array<Entry, 24> dataMgr{{
     {"WareDataMgr", "app.manager.WareDataMgr"},
     {"StoveDataMgr", "app.manager.StoveDataMgr"},
     {"GuideDataMgr", "app.manager.GuideDataMgr"},
+    {"MailDataMgr", "app.manager.MailDataMgr"},
+    {"PropDataMgr", "app.manager.PropDataMgr"},
 }};
 
 }  // namespace fw::FileLoader

@@ -18,12 +18,14 @@
 #include "app/manager/LevelAwardMgr.h"
 #include "app/manager/LuckBalloonDataMgr.h"
 #include "app/manager/LuckEggsDataMgr.h"
+#include "app/manager/MailDataMgr.h"
 #include "app/manager/ManorDataMgr.h"
 #include "app/manager/NewcomerMgr.h"
 #include "app/manager/OrderDataMgr.h"
 #include "app/manager/PersonalCenterDataMgr.h"
 #include "app/manager/PlantDataMgr.h"
 #include "app/manager/PlayerInfoManager.h"
+#include "app/manager/PropDataMgr.h"
 #include "app/manager/RankDataMgr.h"
 #include "app/manager/ShareBonusDataMgr.h"
 #include "app/manager/StoveDataMgr.h"
@@ -76,7 +78,7 @@ MainGame::MainGame() {
                 PlayerInfoManager, PersonalCenterDataMgr, EggDataMgr, RankDataMgr,
                 LuckBalloonDataMgr, LuckEggsDataMgr, GDataMgr, LevelAwardMgr, ShareBonusDataMgr,
                 LandDataMgr, FishDataMgr, PlantDataMgr, AnimalDataMgr, FoodDataMgr, GreensDataMgr,
-                OrderDataMgr, WareDataMgr, StoveDataMgr, GuideDataMgr>();
+                OrderDataMgr, WareDataMgr, StoveDataMgr, GuideDataMgr, MailDataMgr, PropDataMgr>();
     built_ = true;
 }
 

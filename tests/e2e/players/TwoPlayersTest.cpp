@@ -73,9 +73,18 @@ TEST_F(TwoPlayers, OnlyTheAddresseeReadsAndOpensAMail) {
     const Json gift = {
         {"to_userid", bob.uid}, {"item_type", 2}, {"item_id", 101}, {"item_count", 3}};
     ASSERT_EQ((*request(alice, "person", "send_mail", gift).data)["result"], 0);
-    const Json bobsMail = web("getmyemaillist&userid=" + bob.id())["data"]["EmailList"];
+    // Beside the farm's welcome gifts, which every new mailbox holds.
+    auto fromPlayers = [this](const Player& p) {
+        Json out = Json::array();
+        const Json reply = web("getmyemaillist&userid=" + p.id());
+        for (const Json& m : reply["data"]["EmailList"]) {
+            if (m["emal_msg"] != "欢迎来到农场") out.push_back(m);
+        }
+        return out;
+    };
+    const Json bobsMail = fromPlayers(bob);
     ASSERT_EQ(bobsMail.size(), 1u);
-    EXPECT_TRUE(web("getmyemaillist&userid=" + alice.id())["data"]["EmailList"].empty());
+    EXPECT_TRUE(fromPlayers(alice).empty());
 
     const Json gid = {{"gid", bobsMail[0]["eid"]}};
     EXPECT_TRUE(request(alice, "person", "recv_mail", gid).err) << "not hers to open";

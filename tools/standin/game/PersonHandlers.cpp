@@ -25,7 +25,10 @@ namespace {
 using world::WithdrawKind;
 
 constexpr std::int64_t kMaxPage = 30;
-constexpr int kRedEnvelopeItem = 1;
+// Gift kinds below this are money (the dividend kinds 0 to 3, 9 the invitation red
+// envelope), booked to the estate's wallet; the others are water (10) and props, which the
+// client counts.
+constexpr int kMoneyKinds = 10;
 constexpr std::int64_t kDailyGifts = 10;
 constexpr std::size_t kMessageBytes = 255;
 
@@ -34,14 +37,16 @@ constexpr std::size_t kMessageBytes = 255;
 Answer receiveMail(PlayerCall& c) {
     const auto mail = world::social::receiveMail(c.tx, c.uid, c.num("gid"));
     if (!mail) return Answer::error(err::kCollected);
-    if (mail->itemType == kRedEnvelopeItem) {
-        wallet::pay(c.tx, c.uid, Currency::RedPack, mail->itemCount, world::source::kMail);
+    if (mail->itemType >= 0 && mail->itemType < kMoneyKinds) {
+        wallet::pay(c.tx, c.uid, Currency::ManorCash, mail->itemCount, world::source::kMail);
     }
     return Answer::record(
-        {{"gid", mail->gid}, {"get_item_id", mail->itemId}, {"count", mail->itemCount}});
+        {{"gid", mail->gid}, {"get_item_id", mail->itemType}, {"count", mail->itemCount}});
 }
 
+// Deletes the player's received mail within the range; unreceived mail stays.
 Answer deleteMail(PlayerCall& c) {
+    if (c.num("gid_min") > c.num("gid_max")) return Answer::error(err::kOutOfRange);
     world::social::deleteMail(c.tx, c.uid, c.num("gid_min"), c.num("gid_max"));
     return Answer::record({{"result", 0}});
 }

@@ -2,6 +2,8 @@
 // ("getmymessagelist", any player's), the luck value ("getmyhotval", any player's: the
 // videos they watched) and the advert counter of the channel reports ("getadvinfonum":
 // the player's rewarded videos and their summed value).
+#include <ctime>
+
 #include "standin/web/WebActions.h"
 #include "standin/web/WebService.h"
 #include "standin/world/Accounts.h"
@@ -24,7 +26,33 @@ std::pair<std::string, std::string> profileOf(world::Tx& tx, std::uint64_t uid) 
     return a ? std::pair{a->name, a->head} : std::pair{std::string("系统"), std::string()};
 }
 
+// A new player's first look into the mailbox finds the farm's welcome gifts: a red
+// envelope, a dividend fruit, water and two props (kind, amount).
+void sendWelcomeMail(world::Tx& tx, std::uint64_t uid) {
+    constexpr std::pair<int, std::int64_t> kGifts[] = {
+        {9, 3000}, {0, 15000}, {10, 1500}, {400, 5}, {300, 3}};
+    for (const auto& [kind, amount] : kGifts) {
+        world::Mail m;
+        m.uid = uid;
+        m.itemType = kind;
+        m.itemCount = amount;
+        m.text = "欢迎来到农场";
+        world::social::sendMail(tx, m);
+    }
+}
+
+// The sending time as the web service shows it: China time, to the minute.
+std::string timeText(std::int64_t seconds) {
+    const std::time_t t = static_cast<std::time_t>(seconds + 8 * 3600);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &tm);
+    return buf;
+}
+
 WebAnswer mailList(const WebCall&, world::Tx& tx, std::uint64_t uid) {
+    if (world::progress::claim(tx, uid, "mail.welcome")) sendWelcomeMail(tx, uid);
     Json list = Json::array();
     for (const auto& m : world::social::mailOf(tx, uid)) {
         const auto [name, head] = profileOf(tx, m.from);
@@ -32,7 +60,7 @@ WebAnswer mailList(const WebCall&, world::Tx& tx, std::uint64_t uid) {
                         {"tool_type", m.itemType},
                         {"tool_id", m.itemId},
                         {"tool_num", m.itemCount},
-                        {"tm", m.time},
+                        {"tm", timeText(m.time)},
                         {"n_status", m.status},
                         {"name", name},
                         {"head", head},

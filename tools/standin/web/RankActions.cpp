@@ -19,8 +19,8 @@ namespace standin::web {
 
 namespace {
 
-constexpr int kRows = 20;
-constexpr int kMadeUp = 15;
+constexpr int kRows = 120;
+constexpr int kMadeUp = 130;
 
 struct Board {
     const char* action;

@@ -44,7 +44,8 @@ std::optional<Mail> receiveMail(Tx& tx, std::uint64_t uid, std::int64_t gid) {
 }
 
 int deleteMail(Tx& tx, std::uint64_t uid, std::int64_t lo, std::int64_t hi) {
-    return tx.exec("DELETE FROM mail WHERE uid = ? AND gid BETWEEN ? AND ?", uid, lo, hi);
+    return tx.exec("DELETE FROM mail WHERE uid = ? AND status = 1 AND gid BETWEEN ? AND ?", uid, lo,
+                   hi);
 }
 
 void leaveMessage(Tx& tx, std::uint64_t owner, std::uint64_t from, const std::string& text) {

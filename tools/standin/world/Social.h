@@ -38,7 +38,7 @@ std::vector<Mail> mailOf(Tx& tx, std::uint64_t uid);
 // Marks a mail of the player received; the mail, or nothing when it is not theirs or
 // was received before.
 std::optional<Mail> receiveMail(Tx& tx, std::uint64_t uid, std::int64_t gid);
-// Deletes the player's mail with gids from `lo` to `hi`; returns how many.
+// Deletes the player's received mail with gids from `lo` to `hi`; returns how many.
 int deleteMail(Tx& tx, std::uint64_t uid, std::int64_t lo, std::int64_t hi);
 
 void leaveMessage(Tx& tx, std::uint64_t owner, std::uint64_t from, const std::string& text);

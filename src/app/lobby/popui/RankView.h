@@ -1,0 +1,73 @@
+// The ranking screen: today's board of the game's web service, a hundred rows to a page with
+// medal or place, avatar, nickname, value and the reward of the place, and the player's own
+// row apart from the list with the own place, value and reward or the gap to the last row.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/base/Json.h"
+#include "engine/ui/TableView.h"
+#include "mvc/ViewBase.h"
+
+namespace fw {
+
+class RankView : public ViewBase {
+  public:
+    static constexpr const char* kPath = "app.lobby.popui.RankView";
+    static constexpr const char* kLayout = "popup/paihangbang/RankView.csb";
+    static constexpr std::size_t kPageRows = 100;
+    static constexpr int kThreshold = 100;
+    static constexpr float kPagerPause = 0.5f;
+
+    RankView(std::string name, std::string path);
+    std::string_view getDescription() const override { return "RankView"; }
+
+    void onCreate(const EventArgs& args) override;
+    void onEnterTransitionFinish() override;
+
+    // Shows another board without touching the banner, the page or the own row.
+    void setPanelType(int board);
+    void setClickCloseCallFunc(std::function<void()> callback) { closeCall_ = std::move(callback); }
+    void onChangeRank(int board);
+    void onChangePage(int page);
+    void onClose();
+
+    int board() const { return board_; }
+    int curPage() const { return curPage_; }
+    int pageCount() const;
+    const eng::Json& rows() const { return list_; }
+    eng::TableView* table() const { return table_.get(); }
+    eng::Node* ownRow() const;
+    std::size_t headsQueued() const { return heads_.size(); }
+
+    // The value caption, the gap unit and the text of a reward in yuan.
+    static std::string valueCaption(int board);
+    static std::string gapUnit(int board);
+    static std::string yuanText(double yuan);
+    static constexpr const char* kHeadMask = "popup/paihangbang/head_xiao.png";
+
+  private:
+    void openOver(const char* path, const EventArgs& args);
+    void selectBoard(int board, bool placeholder);
+    void onRecord(int board, const eng::Json& record);
+    void onFailed(int board);
+    void showStatus(const std::string& text);
+    void showOwnRow(int rank, double value);
+    void fill(eng::TableViewCell& cell, std::size_t index);
+    void loadOneHead();
+    eng::Node* node(const char* path) const;
+
+    int board_ = 1;
+    int curPage_ = 0;
+    int rankIndex_ = 0;
+    eng::Json list_ = eng::Json::array();
+    eng::NodePtr template_;
+    eng::TableViewPtr table_;
+    std::function<void()> closeCall_;
+    // Avatars still to load, one per avatar node: a later address replaces an earlier one.
+    std::map<eng::Node*, std::pair<std::weak_ptr<eng::Node>, std::string>> heads_;
+};
+
+}  // namespace fw

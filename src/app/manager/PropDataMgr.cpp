@@ -1,0 +1,57 @@
+#include "app/manager/PropDataMgr.h"
+
+#include <algorithm>
+#include <array>
+
+#include "Log.h"
+#include "app/public/Enumerations.h"
+
+namespace fw {
+
+namespace {
+
+const std::array<PropDataMgr::PropConfig, 6>& props() {
+    static const std::array<PropDataMgr::PropConfig, 6> table{{
+        {PropDataMgr::kWater, "水滴", "public/gongxi_shuidi.png"},
+        {1200, "极速水滴", "public/gongxi_shuidiS.png"},
+        {300, "普通肥料", "public/gongxi_feiliao.png"},
+        {1300, "特效肥料", "public/gongxi_feiliaoS.png"},
+        {400, "除草剂", "public/gongxi_chucao.png"},
+        {500, "除虫剂", "public/gongxi_chuchong.png"},
+    }};
+    return table;
+}
+
+}  // namespace
+
+std::optional<PropDataMgr::PropConfig> PropDataMgr::getPropConfigById(int id) {
+    for (const PropConfig& p : props()) {
+        if (p.id == id) return p;
+    }
+    return std::nullopt;
+}
+
+double PropDataMgr::count(int id) const {
+    auto it = counts_.find(id);
+    return it == counts_.end() ? 0 : it->second;
+}
+
+void PropDataMgr::change(int id, double value, int updateType) {
+    double& held = counts_[id];
+    switch (updateType) {
+        case EC_updateType::add:
+            held += value;
+            break;
+        case EC_updateType::sub:
+            held = std::max(0.0, held - value);
+            break;
+        case EC_updateType::reset:
+            held = value;
+            break;
+        default:
+            log("prop change of unknown kind", updateType, "for", id);
+            break;
+    }
+}
+
+}  // namespace fw
