@@ -4,7 +4,7 @@ find_program(FW_CCACHE ccache)
 if(FW_CCACHE)
   # Precompiled headers need these to be cacheable.
   # The base folder lets worktrees of the same tree share cache entries.
-  set(_launcher ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  set(_launcher ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros
       CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
       ${FW_CCACHE})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})

@@ -210,6 +210,9 @@ fw::ViewPtr Gallery::make(const std::string& path) {
 fw::ViewBase* Gallery::open(const std::string& path) {
     close();
     error_.clear();
+    // Answers the last view asked for arrive before this one opens, so that a view that
+    // leaves by itself (the scene-change curtain) is still on the screen when looked at.
+    stage_.settle(1);
     if (path == kLogin) {
         fw::LoginScene* login = stage_.openLoginScene();
         if (!login) error_ = "the login scene did not open";
@@ -261,6 +264,9 @@ void Gallery::close() {
 
 std::vector<std::string> Gallery::check() {
     if (!view_) return {"nothing is open"};
+    if (!view_->getParent() && view_.get() != stage_.lobby() &&
+        !dynamic_cast<fw::LoginScene*>(view_.get()))
+        return {"the view left the screen before it was looked at"};
     eng::Node* root = view_->getResourceNode();
     return checkScreen(root ? *root : *view_);
 }
