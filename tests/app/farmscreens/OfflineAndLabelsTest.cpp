@@ -153,7 +153,9 @@ TEST_F(Labels, ARisingAmountAtTheWindowsEdgeStaysWhollyInsideIt) {
         EXPECT_GE(left, -width / 2 - 0.01f) << x;
         EXPECT_LE(right, width / 2 + 0.01f) << x;
         EXPECT_EQ(move->getPositionY(), 600 - centre.y) << x;
-        if (x == width / 2) EXPECT_EQ(move->getPositionX(), x - centre.x) << "kept at its point";
+        if (x == width / 2) {
+            EXPECT_EQ(move->getPositionX(), x - centre.x) << "kept at its point";
+        }
         label->closeView();
     }
 }
