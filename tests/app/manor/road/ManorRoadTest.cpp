@@ -65,7 +65,9 @@ class ManorRoad : public ::testing::Test {
             for (const std::string& problem : gallery::checkScreen(*shown->getResourceNode()))
                 ADD_FAILURE() << name << ": " << problem;
         }
-        if (window_) EXPECT_TRUE(road.shoot(name)) << name;
+        if (window_) {
+            EXPECT_TRUE(road.shoot(name)) << name;
+        }
     }
     std::int64_t standinWallet() {
         const auto uid = static_cast<std::uint64_t>(fw::G::BaseDataMgr().uid());
