@@ -26,9 +26,12 @@ class InPlay : public ::testing::Test {
         ASSERT_TRUE(stage.enterLobby());
         std::filesystem::create_directories(FW_PLAY_DIR);
     }
-    void look(fw::ViewBase& view, const std::string& name) {
+    // The screen as the player sees it now: no problems with what lies on top (`root`,
+    // else the view's own layout), and its picture.
+    void look(fw::ViewBase& view, const std::string& name, eng::Node* root = nullptr) {
         stage.runFrames(1);
-        if (eng::Node* root = view.getResourceNode()) {
+        if (!root) root = view.getResourceNode();
+        if (root) {
             for (const std::string& p : gallery::checkScreen(*root))
                 ADD_FAILURE() << name << ": " << p;
         }
@@ -67,7 +70,8 @@ TEST_F(InPlay, TheGoldenEggsSmashOneAndShowEveryPrize) {
     look(*eggs, "EggSmashLayer_ready");
     eggs->onBtnEgg(2);
     stage.runFor(2.2f);
-    look(*eggs, "EggSmashLayer_opened");
+    // The eggs and buttons take no touches while the prize shows: the picture only.
+    EXPECT_TRUE(stage.saveScreenshot(std::string(FW_PLAY_DIR) + "/EggSmashLayer_opened.png"));
     ASSERT_TRUE(stage.runUntil([] { return popup<fw::CongratulationsView>() != nullptr; }));
     stage.runFor(1);
     look(*popup<fw::CongratulationsView>(), "EggSmashLayer_prize");
@@ -99,7 +103,7 @@ TEST_F(InPlay, TheDividendFruitsGrowAndOneIsClaimed) {
     look(*list, "LimitedTimeBonusLayer_growing");
     list->onBtnExplain();
     stage.runFor(1);
-    look(*list, "LimitedTimeBonusLayer_rules");
+    look(*list, "LimitedTimeBonusLayer_rules", list->rules()->getNode());
     list->rules()->hide();
     stage.runFor(1);
     list->onBtnGet(1);

@@ -284,9 +284,7 @@ void L::buildRules() {
     if (auto* close = dynamic_cast<eng::Widget*>(node->getChildByPath("bg.close")))
         close->addClickEventListener(hide);
     rules_->addClickEventListener(hide);
-    // Taps on the panel itself are swallowed; only the backdrop around it closes it.
-    if (auto* bg = dynamic_cast<eng::Widget*>(node->getChildByName("bg")))
-        bg->setTouchEnabled(true);
+    // The text's scroll view takes the taps on the panel; the backdrop around it closes it.
     auto* content = dynamic_cast<eng::ScrollView*>(node->getChildByPath("bg.content"));
     if (!content) return;
     content->setScrollBarEnabled(false);
