@@ -1,4 +1,4 @@
-// Golden eggs, whack-a-mole and the dividend fruits played in the window against the
+// Golden eggs, lucky eggs, whack-a-mole and the dividend fruits played in the window against the
 // stand-in: each opened from the lobby, looked at while it plays and with its prize shown.
 // At each moment the screen is whole (ScreenChecks.h); a picture of it is kept.
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 #include "app/lobby/popui/EggSmashLayer.h"
 #include "app/lobby/popui/LimitedTimeBonusLayer.h"
 #include "app/lobby/popui/LimitedTimeBonusRecordLayer.h"
+#include "app/lobby/popui/LuckSmashEggsRecord.h"
+#include "app/lobby/popui/LuckSmashEggsView.h"
 #include "app/lobby/popui/MiniGameWhackAMole.h"
 #include "gallery/ScreenChecks.h"
 #include "gallery/Stage.h"
@@ -118,6 +120,21 @@ TEST_F(InPlay, TheDividendFruitsGrowAndOneIsClaimed) {
     ASSERT_TRUE(stage.runUntil([record] { return record->held() == 1; }));
     stage.runFor(1);
     look(*record, "LimitedTimeBonusRecordLayer_one");
+}
+
+TEST_F(InPlay, TheLuckyEggsOpenOneAfterTheOther) {
+    auto* eggs = open<fw::LuckSmashEggsView>();
+    ASSERT_NE(eggs, nullptr);
+    stage.runFor(2);
+    look(*eggs, "LuckSmashEggsView_ready");
+    eggs->onSmash();
+    ASSERT_TRUE(stage.runUntil([eggs] { return eggs->busy(); }));
+    stage.runFor(3.5f);
+    EXPECT_TRUE(stage.saveScreenshot(std::string(FW_PLAY_DIR) + "/LuckSmashEggsView_opened.png"));
+    stage.runFor(2);
+    eggs->onRecord();
+    stage.runFor(1.5f);
+    if (auto* record = popup<fw::LuckSmashEggsRecord>()) look(*record, "LuckSmashEggsRecord_rows");
 }
 
 }  // namespace

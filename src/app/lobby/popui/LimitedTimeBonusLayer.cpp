@@ -296,7 +296,7 @@ void L::buildRules() {
     label->setData(eng::FileUtils::getInstance().getStringFromFile(kRulesText).value_or(""));
     RichTextFormat::setFont(before);
     const float height =
-        std::max(content->getContentSize().height, label->getContentSize().height + kRulesPad);
+        std::max(content->getContentSize().height, label->getH() + kRulesPad);
     content->setInnerContainerSize({width, height});
     label->setAnchorPoint({0.5f, 0.5f});
     label->setPosition(width / 2, height / 2);
