@@ -117,6 +117,20 @@ TEST_F(Dividends, RipeAndMaturingRowsAndAClaimPaidOnce) {
     EXPECT_EQ(serverBalance(Currency::ManorCash), serverBefore + 10000);
 }
 
+TEST_F(Dividends, AClaimTheServerRefusesGivesTheButtonBack) {
+    putFruits({{"fruits", {fruit(1, 0, 60, 600, 100)}}, {"claims", eng::Json::array()}});
+    auto* v = open(1);
+    auto* get = dynamic_cast<eng::Widget*>(v->rows().at(1).node->getChildByName("Button_get"));
+    server.once("limit_fruit", "redbag", standin::game::script::error(0xa6));
+    v->onBtnGet(1);
+    EXPECT_FALSE(get->isTouchEnabled());
+    answered([get] { return get->isTouchEnabled(); });
+    EXPECT_TRUE(get->isTouchEnabled());
+    EXPECT_EQ(v->rows().size(), 1u);
+    EXPECT_FALSE(lastToast().empty());
+    EXPECT_EQ(find<fw::CongratulationsView>(), nullptr);
+}
+
 TEST_F(Dividends, ATimerOverRipeFruitsStopsOnItsFirstTickAndAMaturingOneRipens) {
     putFruits({{"fruits", {fruit(1, 2, 60, 3600, 100)}}, {"claims", eng::Json::array()}});
     auto* v = open(1);
