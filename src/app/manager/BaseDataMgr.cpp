@@ -217,6 +217,7 @@ void BaseDataMgr::loginData(const Json& data) {
     if (base) updateBaseData(*base);
     readSignInData();
     loadUnlockData();
+    reqWhackAMoleConfig();
 }
 
 void BaseDataMgr::updateBaseData(const Json& r, std::optional<bool> refresh) {
@@ -250,7 +251,6 @@ void BaseDataMgr::updateBaseData(const Json& r, std::optional<bool> refresh) {
     take(r, "game_seconds", game_seconds);
     take(r, "day_pass_count", todayPassCount);
     take(r, "day_pass_score", todayPassScore);
-    if (!refresh) reqWhackAMoleConfig();
     bus::notify(kUserLoginData, refresh ? Json(*refresh) : Json());
 }
 
