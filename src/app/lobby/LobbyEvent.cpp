@@ -190,6 +190,7 @@ void smashEggsAward(NewLobbyScene& scene, const Json& info, const Json& /*winLog
     Json award = Json::array();
     if (count > 0) award.push_back({{"category", kCategoryBaoChi}, {"value", count}});
     if (count1 > 0) award.push_back({{"category", kCategoryRed}, {"value", count1}});
+    if (award.empty()) return;  // a play that won nothing has nothing to show
     PopupCallback nothing = [](const EventArgs&) {};
     congratulate(scene, EventArgs::of(award, nothing, nullptr, 1, adData), nothing);
 }

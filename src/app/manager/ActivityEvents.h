@@ -20,6 +20,8 @@ inline const Event<eng::Json, eng::Json, eng::Json, eng::Json> kSmashSuccess{"Sm
 // egg's report code
 inline const Event<eng::Json> kUpdateEggData{"updateEggData"};
 inline const Event<int> kUpdateFreeEggData{"updateFreeEggData"};
+// The day's egg counters arrived from the server (after a login or the day change).
+inline const Event<> kUpdateEggCountData{"updateEggCountData"};
 
 // ---- the balloons: "balloonRound"(wait in seconds, balloons in the round)
 inline const Event<int, int> kBalloonRound{"balloonRound"};

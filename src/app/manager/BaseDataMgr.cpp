@@ -217,6 +217,7 @@ void BaseDataMgr::loginData(const Json& data) {
     if (base) updateBaseData(*base);
     readSignInData();
     loadUnlockData();
+    reqWhackAMoleConfig();
 }
 
 void BaseDataMgr::updateBaseData(const Json& r, std::optional<bool> refresh) {

@@ -220,6 +220,18 @@ class BaseDataMgr : private ParkResources::Owner,
     // The wishing well's record of the day: `count`, the shakes used today (0 after a login
     // and after the day change; the well writes it after every shake).
     eng::Json cashCowInfo = {{"count", 0}};
+    // The whack-a-mole's settings, asked for after each login; null until they arrive.
+    eng::Json whackAMoleConfig;
+    void reqWhackAMoleConfig();
+
+    // ---- the limited-time dividend fruits, answered by the events of LimitFruitEvents.h
+    void getLimitFruitInfoReq();
+    void getLimitFruitRedbagReq(int id);
+    // A page of claims from `start`, the number of claims the asker holds.
+    void getLimitFruitRedbagRecordReq(int start);
+    // The red-dot count of dividend fruits, told after each claim.
+    void setLuckyFruitRedTip(int n) { luckyFruitRedTip = n; }
+    int luckyFruitRedTip = 0;
     // Read as the flag of a running guide; nothing sets it.
     bool isGuide = false;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/manager/ActivityEvents.h"
+#include "app/manager/DataEvents.h"
 #include "mvc/Bus.h"
 
 namespace fw {
@@ -32,6 +33,12 @@ EggDataMgr::EggDataMgr() {
 }
 
 void EggDataMgr::reset() {
+    clearCounters();
+    loginListener_ =
+        act::listen(kUserLoginData, life_.bind([this](const Json&) { reqEggCount(); }));
+}
+
+void EggDataMgr::clearCounters() {
     count = 0;
     award = Json::array();
     area = 1;
@@ -62,7 +69,7 @@ int EggDataMgr::watchedSlots() const {
 }
 
 void EggDataMgr::updateEggCount(const Json& record) {
-    reset();
+    clearCounters();
     if (const Json* slots = act::member(record, "adv"); slots && slots->is_array()) {
         for (const Json& s : *slots) adv.push_back(act::wholeNumber(s) == 1 ? 1 : 0);
     }
@@ -85,6 +92,15 @@ void EggDataMgr::sendSmashEgg(int played) {
                     }
                     bus::notify(kUpdateEggData, links::hasData(reply) ? *reply.data : Json());
                 }));
+}
+
+void EggDataMgr::reqEggCount() {
+    if (!links_.send) return;
+    links_.send("minigame", "egg_info", Json::object(), life_.bind([this](const NetReply& reply) {
+        if (!links::hasData(reply)) return;
+        updateEggCount(*reply.data);
+        bus::notify(kUpdateEggCountData);
+    }));
 }
 
 void EggDataMgr::sendAddFreeEgg(const NetReply& reply) {

@@ -17,7 +17,8 @@ class EggDataMgr {
 
     EggDataMgr();
 
-    // Back to the state before any login.
+    // Back to the state before any login; the day's counters are asked for after each
+    // login and after the day change's refresh.
     void reset();
     void init() {}
 
@@ -37,6 +38,8 @@ class EggDataMgr {
     void setEggAdv(int slot);
     // Takes the day's slots and played count from a server record {adv, count}.
     void updateEggCount(const eng::Json& record);
+    // Asks the server for the day's counters; "updateEggCountData" follows on an answer.
+    void reqEggCount();
 
     // Asks the server for a smash, `played` smashes made so far; "updateEggData" follows
     // with the reply's data (or nothing).
@@ -57,9 +60,11 @@ class EggDataMgr {
 
   private:
     int watchedSlots() const;
+    void clearCounters();
 
     ActivityLinks links_ = ActivityLinks::ofFrame();
     links::Lifetime life_;
+    ScopedSubscription loginListener_;
 };
 
 }  // namespace fw

@@ -290,6 +290,30 @@ void extraRecords(Builder& b) {
     add(b, "mouse_award_t", {U32("category"), U64("count")});
     add(b, "minigame_mouse_game_award_resp",
         {U32("get_award_count"), Rec("award", "mouse_award_t")});
+    // The golden eggs' day: smashes played and the video slots (1 watched, 0 open).
+    alias(b, "minigame_egg_info_req", "nan_req");
+    add(b, "minigame_egg_info_resp", {U32("count"), U8("adv_num"), U8("adv").len("adv_num")});
+    // The whack-a-mole's settings.
+    alias(b, "minigame_mouse_game_info_req", "nan_req");
+    add(b, "minigame_mouse_game_info_resp",
+        {U32("mouse_hp_min"), U32("mouse_hp_max"), U32("add_hp_second"), U32("seckill_protect"),
+         U32("seckill_pro"), U32("attack_min"), U32("attack_max"), U32("get_award_count")});
+
+    // Limited-time dividend fruits (values in fen, times in server seconds) and their claims.
+    add(b, "limit_fruit_t",
+        {U32("id"), U8("type"), U32("limit_time"), U64("get_time"), U32("redbag_count")});
+    add(b, "limit_fruit_item_t", {Rec("info", "limit_fruit_t")});
+    alias(b, "limit_fruit_info_req", "nan_req");
+    add(b, "limit_fruit_info_resp",
+        {U16("item_count"), Rec("item", "limit_fruit_item_t").len("item_count")});
+    add(b, "limit_fruit_redbag_req", {U32("id")});
+    add(b, "limit_fruit_award_t", {U32("category"), U64("count")});
+    add(b, "limit_fruit_redbag_resp", {U32("id"), Rec("info", "limit_fruit_award_t")});
+    add(b, "limit_fruit_claim_t", {U8("fruit_type"), U32("limit_time"), U64("date"), U32("count")});
+    add(b, "limit_fruit_claim_item_t", {Rec("info", "limit_fruit_claim_t")});
+    add(b, "limit_fruit_record_req", {U32("start")});
+    add(b, "limit_fruit_record_resp",
+        {U16("item_count"), Rec("item", "limit_fruit_claim_item_t").len("item_count")});
 
     add(b, "friends_action_leave_message_req", {U64("fid"), Str8("message", 256)});
     alias(b, "friends_action_leave_message_resp", "result_resp");

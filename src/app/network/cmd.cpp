@@ -104,12 +104,19 @@ const std::vector<GroupDef>& definitions() {
           {"nut_getredpacket", 5},
           {"sct_getinfo", 6},
           {"sct_getredpacket", 7}}},
-        {"minigame", 27, {{"smash_eggs", 1}, {"scratch_card", 2}, {"mouse_game_award", 3}}},
+        {"minigame",
+         27,
+         {{"smash_eggs", 1},
+          {"scratch_card", 2},
+          {"mouse_game_award", 3},
+          {"egg_info", 4},
+          {"mouse_game_info", 5}}},
         {"friends", 28, {{"action_leave_message", 1}}},
         {"primary", 29, {{"get_son_count", 1}}},
         {"roll_caption", 30, {{"do_work", 1}}},
         {"fruit_book", 31, {{"info", 1}, {"red_bag", 2}, {"withdraw", 3}, {"video", 4}}},
         {"cash_activity", 41, {{"count", 1}, {"lottery", 2}, {"withdraw", 3}, {"record", 4}}},
+        {"limit_fruit", 47, {{"info", 1}, {"redbag", 2}, {"record", 3}}},
     };
     return defs;
 }

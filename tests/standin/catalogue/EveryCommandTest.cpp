@@ -197,6 +197,11 @@ TEST_F(EveryCommand, EveryCommandOfTheCatalogueSucceedsWithARecordTheClientDecod
         {"minigame", "smash_eggs", {{"count", 0}}},
         {"minigame", "scratch_card", {{"count", 0}}},
         {"minigame", "mouse_game_award", {{"nan", 1}}},
+        {"minigame", "egg_info", {{"nan", 1}}},
+        {"minigame", "mouse_game_info", {{"nan", 1}}},
+        {"limit_fruit", "info", {{"nan", 1}}},
+        {"limit_fruit", "redbag", {{"id", 1}}},  // the new player's ripe fruit
+        {"limit_fruit", "record", {{"start", 0}}},
         {"friends", "action_leave_message", {{"fid", friendUid}, {"message", "你好"}}},
         {"primary", "get_son_count", {{"type", 1}, {"value", 0}}},
         {"roll_caption", "do_work", {}},

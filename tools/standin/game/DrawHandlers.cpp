@@ -133,8 +133,14 @@ Answer play(PlayerCall& c, const std::string& game, std::int64_t plays) {
                            {"area", c.tx.random().between(0, kAreas - 1)}});
 }
 
+// Three free smashes a day and one for each of the day's three video slots. The egg shows
+// the prize of the first award: coins (area 2) or a red envelope (area 7).
 Answer smashEggs(PlayerCall& c) {
-    return play(c, "minigame.smash_eggs", 10);
+    Answer a = play(c, "minigame.smash_eggs", 6);
+    if (a.isError()) return a;
+    Json body = a.body();
+    body["area"] = body["award"][0].value("category", 0) == kRed ? 7 : 2;
+    return Answer::record(std::move(body));
 }
 
 // The wishing well: nine shakes a day, each a red envelope and one of its five prize

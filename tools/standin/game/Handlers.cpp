@@ -12,6 +12,7 @@ void installAll(GameServer& server) {
     installBookHandlers(server);
     installManorHandlers(server);
     installDrawHandlers(server);
+    installMiniGameHandlers(server);
     installNewcomerHandlers(server);
     installSignHandlers(server);
     installPersonHandlers(server);

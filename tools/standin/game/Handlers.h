@@ -25,6 +25,8 @@ void installBookHandlers(GameServer& server);
 void installManorHandlers(GameServer& server);
 // lucky_draw.*, laba.*, minigame.*, roll_caption.do_work.
 void installDrawHandlers(GameServer& server);
+// minigame.egg_info, minigame.mouse_game_info and limit_fruit.*.
+void installMiniGameHandlers(GameServer& server);
 // new_task.*, task.*, ultimate.*, progress_redbag.get_final.
 void installNewcomerHandlers(GameServer& server);
 // sign.*: the first red packet, the thirty-day sign-in, the phone-credit exchange and the
