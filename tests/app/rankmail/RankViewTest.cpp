@@ -289,6 +289,16 @@ TEST_F(Yesterday, AsksForTheDayBeforeOfItsBoardAndShowsItWithoutAnOwnRow) {
     }
 }
 
+TEST_F(Yesterday, ThePlayersOwnUnplacedRowTakesNoPlace) {
+    Json list = rows(3);
+    list.insert(list.begin(), own(0, 5));
+    list.push_back(own(7, 900));  // a ranked own row stays
+    auto* v = openYesterday(1, list);
+    ASSERT_EQ(v->rows().size(), 4u);
+    EXPECT_EQ(text(cellItem(v, 0), "Text_nick"), "玩家1");
+    EXPECT_EQ(v->rows().back()["rank_num"], 7);
+}
+
 TEST_F(Yesterday, PagesLikeTodaysAndARowWithoutRewardShowsNone) {
     auto* v = openYesterday(1, rows(101, false));
     EXPECT_EQ(text(v->getResourceNode(), "bg.node_pager.Text_page"), "1/2");

@@ -259,6 +259,7 @@ void RankView::onRecord(int board, const Json& record) {
     if (board != (board_ == 2 ? 2 : 1)) return;
     const Json rows = record.is_object() ? record.value("RankList", Json::array()) : Json();
     list_ = rows.is_array() ? rows : Json::array();
+    if (day_ == 1) dropOwnUnplacedRow();
     showStatus(list_.empty() ? kStatusEmpty : "");
     int ownRank = 0;
     double ownValue = 0;
@@ -276,6 +277,19 @@ void RankView::onRecord(int board, const Json& record) {
     if (board_ == 1) ownValue = ranks().getMyselfVar();
     if (board_ == 2) ownValue = ranks().getXyVar();
     showOwnRow(ownRank, std::round(ownValue));
+}
+
+void RankView::dropOwnUnplacedRow() {
+    // Yesterday's board keeps the player's own row, which the server sends without a place
+    // when the player was not ranked: in the list it would take the place it stands at (the
+    // first) with that place's medal and reward.
+    const std::int64_t me = G::BaseDataMgr().uid();
+    for (auto it = list_.begin(); it != list_.end(); ++it) {
+        if (eng::json::getInt(*it, "uid", 0) == me && eng::json::getInt(*it, "rank_num", 0) < 1) {
+            list_.erase(it);
+            return;
+        }
+    }
 }
 
 void RankView::onFailed(int board) {

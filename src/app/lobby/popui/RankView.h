@@ -70,6 +70,7 @@ class RankView : public ViewBase {
     void selectBoard(int board, bool placeholder);
     void onRecord(int board, const eng::Json& record);
     void onFailed(int board);
+    void dropOwnUnplacedRow();
     void showStatus(const std::string& text);
     void showOwnRow(int rank, double value);
     void fill(eng::TableViewCell& cell, std::size_t index);

@@ -11,6 +11,7 @@
 #include "app/widgets/SoundMng.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Timeline.h"
 
 namespace fw {
 
@@ -86,7 +87,8 @@ void YiJianLingQuView::onCreate(const EventArgs& args) {
     eng::Node* animated = getResourceNode()->getChildByName(kAnimatedNode);
     if (animated) {
         animated->setVisible(false);
-        tools::createTimeLineWithNode(kTimeline, *animated, true, false);
+        eng::Timeline::attach(*animated,
+                              tools::createTimeLineWithNode(kTimeline, *animated, true, false));
     }
     eng::Node* panel = getResourceNode()->getChildByPath("bg.Panel_list");
     template_ = rows::takeTemplate(panel, "Panel_item");
