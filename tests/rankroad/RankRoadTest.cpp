@@ -94,13 +94,13 @@ TEST_F(RankRoad, RankingsYesterdayTheLuckTipAndAFruitsDetailsWithItsShareCard) {
     shoot("yesterday");
     tap("YesterdayRank", "bg.BntRules");
     ASSERT_TRUE(reaches("the reward panel", [] {
-        eng::Node* panel = part("YesterdayRank", "bg.popup.FileNode");
+        eng::Node* panel = part("YesterdayRank", "popup.FileNode");
         return panel && panel->isVisible();
     }));
     shoot("yesterday-rewards");
-    tap("YesterdayRank", "bg.popup.FileNode.Button_ok");
+    tap("YesterdayRank", "popup.FileNode.Button_ok");
     ASSERT_TRUE(reaches("the reward panel gone", [] {
-        eng::Node* panel = part("YesterdayRank", "bg.popup.FileNode");
+        eng::Node* panel = part("YesterdayRank", "popup.FileNode");
         return panel && !panel->isVisible();
     }));
     tap("YesterdayRank", "bg.BntClose");
@@ -145,6 +145,8 @@ TEST_F(RankRoad, RankingsYesterdayTheLuckTipAndAFruitsDetailsWithItsShareCard) {
     tap("FruitsBookDetailsLayer", "Panel_content.Panel_card.Button_save");
     ASSERT_TRUE(reaches("the card image", [&] { return details->cardsMade() == 1; }));
     EXPECT_GT(std::filesystem::file_size(file), 1000u);
+    std::filesystem::copy_file(file, std::string(FW_RANK_ROAD_DIR) + "/card.jpg",
+                               std::filesystem::copy_options::overwrite_existing);
     shoot("details-saved");
     tap("FruitsBookDetailsLayer", "Panel_content.Panel_card.Button_share");
     stage.runFor(1.f);

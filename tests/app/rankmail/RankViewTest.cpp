@@ -329,7 +329,7 @@ TEST_F(Yesterday, YesterdaysBoardIsKeptUntilTheDayChanges) {
 
 TEST_F(Yesterday, TheRulesButtonShowsTheRewardPanelUntilItsOK) {
     auto* v = openYesterday(1, rows(3));
-    const std::string panel = "bg.popup.FileNode";
+    const std::string panel = "popup.FileNode";
     EXPECT_FALSE(shown(v->getResourceNode(), panel));
     v->callEventFunc("onReward");
     env.runFrames(30);

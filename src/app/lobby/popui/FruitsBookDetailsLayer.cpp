@@ -10,6 +10,7 @@
 #include "app/models/MainGame.h"
 #include "app/platform/ThirdPlatform.h"
 #include "app/table/PlantTable.h"
+#include "app/tools/Formatting.h"
 #include "app/tools/HeadIcon.h"
 #include "app/tools/LayoutTools.h"
 #include "app/tools/Utilities.h"
@@ -121,7 +122,7 @@ void FruitsBookDetailsLayer::fillCard(eng::Node& root, bool saving) {
         tools::cacheClippingHeadIcon(head->self(), base.headurl, kHeadMask);
     if (auto* frame = dynamic_cast<eng::ImageView*>(card->getChildByName("Image_frame")))
         frame->loadTexture(G::MainGame().get<PersonalCenterDataMgr>().getHead());
-    setText(card, "Text_name", base.name);
+    setText(card, "Text_name", tools::subString(base.name, kNameWidth));
     setText(card, "Text_code", "邀请码：" + std::to_string(base.uid()));
     show(card->getChildByName("Button_save"), !saving);
     show(card->getChildByName("Button_share"), !saving);
@@ -157,6 +158,9 @@ bool FruitsBookDetailsLayer::makeCard() {
     fillCard(*copy, true);
     eng::Node* content = copy->getChildByName("Panel_content");
     if (!content) return false;
+    // The picture is of the page and its card only: no close or show button.
+    show(content->getChildByName("Button_close"), false);
+    show(content->getChildByName("Button_show"), false);
     if (eng::Node* card = content->getChildByName("Panel_card")) {
         card->setPosition({content->getContentSize().width / 2, card->getPosition().y});
     }

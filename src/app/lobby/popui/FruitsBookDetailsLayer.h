@@ -26,6 +26,8 @@ class FruitsBookDetailsLayer : public ViewBase {
     static constexpr const char* kCardStem = "up/saveImg";
     static std::string cardFile() { return std::string(kCardStem) + ".jpg"; }
     static constexpr float kQrScale = 0.28f;
+    // The nickname on the card, cut to this many width units to stay on the card.
+    static constexpr double kNameWidth = 10;
     static constexpr float kActionDelay = 0.5f;
     using CloseCallback = std::function<void()>;
 

@@ -107,7 +107,7 @@ void RankView::onYaoQingHaoy() {
 }
 
 void RankView::showRewardPanel(bool on) {
-    eng::Node* panel = node("bg.popup.FileNode");
+    eng::Node* panel = node("popup.FileNode");
     if (!panel) return;
     if (on) {
         panel->setVisible(true);
@@ -155,7 +155,7 @@ void RankView::onCreate(const EventArgs& args) {
     // Yesterday's board has no entry on this screen.
     show(node("bg.node_center"), "BntYesterday", false);
     show(node("bg"), "panel_btn", false);
-    show(node("bg.popup"), "FileNode", false);
+    show(node("popup"), "FileNode", false);
     if (day_ == 1) show(node("bg"), "node_myself", false);
     eng::Node* list = node("bg.Panel");
     template_ = rows::takeTemplate(list, "Panel_item");
