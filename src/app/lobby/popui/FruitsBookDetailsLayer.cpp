@@ -3,6 +3,7 @@
 #include "G.h"
 #include "Log.h"
 #include "app/lobby/LobbyEvents.h"
+#include "app/lobby/popui/FarmSlots.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/FarmServices.h"
 #include "app/manager/GuideDataMgr.h"
@@ -13,11 +14,11 @@
 #include "app/tools/Formatting.h"
 #include "app/tools/HeadIcon.h"
 #include "app/tools/LayoutTools.h"
+#include "app/tools/OffscreenPicture.h"
 #include "app/tools/Utilities.h"
 #include "engine/base/FileUtils.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Sprite.h"
-#include "engine/ui/Text.h"
 #include "mvc/AppBase.h"
 #include "mvc/Bus.h"
 
@@ -28,20 +29,6 @@ namespace {
 const RegisterView<FruitsBookDetailsLayer> registration(FruitsBookDetailsLayer::kPath);
 
 using Self = std::weak_ptr<eng::Node>;
-
-FruitsBookDetailsLayer* alive(const Self& weak) {
-    auto self = weak.lock();
-    return self ? static_cast<FruitsBookDetailsLayer*>(self.get()) : nullptr;
-}
-
-void show(eng::Node* node, bool on) {
-    if (node) node->setVisible(on);
-}
-
-void setText(eng::Node* root, const char* path, const std::string& text) {
-    if (auto* t = dynamic_cast<eng::Text*>(root ? root->getChildByPath(path) : nullptr))
-        t->setString(text);
-}
 
 bool guideOn() {
     return farmGameReady() && G::BaseDataMgr().isGuide;
@@ -81,6 +68,10 @@ FruitsBookDetailsLayer::FruitsBookDetailsLayer(std::string name, std::string pat
     });
 }
 
+std::weak_ptr<FruitsBookDetailsLayer> FruitsBookDetailsLayer::weakPage() {
+    return std::static_pointer_cast<FruitsBookDetailsLayer>(shared_from_this());
+}
+
 void FruitsBookDetailsLayer::onCreate(const EventArgs& args) {
     const eng::Json flag = args.json(0);
     isNewFruit_ = flag.is_boolean() && flag.get<bool>();
@@ -89,8 +80,8 @@ void FruitsBookDetailsLayer::onCreate(const EventArgs& args) {
     if (const auto* cb = args.get<CloseCallback>(2)) onClose_ = *cb;
     eng::Node* root = getResourceNode();
     fillPage(*root);
-    show(root->getChildByPath("Panel_content.Panel_card"), false);
-    show(root->getChildByPath("Panel_content.Button_show"), true);
+    farmui::setVisible(root, "Panel_content.Panel_card", false);
+    farmui::setVisible(root, "Panel_content.Button_show", true);
     eng::Node* top = root->getChildByPath("Panel_content.Panel_top");
     if (top && guideOn()) {
         // While the guide runs the top panel stands in the middle of the page, lit by it.
@@ -104,8 +95,8 @@ void FruitsBookDetailsLayer::onCreate(const EventArgs& args) {
 void FruitsBookDetailsLayer::fillPage(eng::Node& root) {
     eng::Node* content = root.getChildByName("Panel_content");
     if (!content) return;
-    setText(content, "Text_title", titleOf(isNewFruit_, fruit_.name));
-    setText(content, "Panel_top.Text_desc", fruit_.desc);
+    farmui::setText(content, "Text_title", titleOf(isNewFruit_, fruit_.name));
+    farmui::setText(content, "Panel_top.Text_desc", fruit_.desc);
     if (auto* picture =
             dynamic_cast<eng::ImageView*>(content->getChildByPath("Panel_top.Image_fruit"));
         picture && !fruit_.imagePath.empty()) {
@@ -116,25 +107,25 @@ void FruitsBookDetailsLayer::fillPage(eng::Node& root) {
 void FruitsBookDetailsLayer::fillCard(eng::Node& root, bool saving) {
     eng::Node* card = root.getChildByPath("Panel_content.Panel_card");
     if (!card || !farmGameReady()) return;
-    show(card, true);
+    card->setVisible(true);
     const BaseDataMgr& base = G::BaseDataMgr();
     if (eng::Node* head = card->getChildByName("Panel_head"))
         tools::cacheClippingHeadIcon(head->self(), base.headurl, kHeadMask);
     if (auto* frame = dynamic_cast<eng::ImageView*>(card->getChildByName("Image_frame")))
         frame->loadTexture(G::MainGame().get<PersonalCenterDataMgr>().getHead());
-    setText(card, "Text_name", tools::subString(base.name, kNameWidth));
-    setText(card, "Text_code", "邀请码：" + std::to_string(base.uid()));
-    show(card->getChildByName("Button_save"), !saving);
-    show(card->getChildByName("Button_share"), !saving);
+    farmui::setText(card, "Text_name", tools::subString(base.name, kNameWidth));
+    farmui::setText(card, "Text_code", "邀请码：" + std::to_string(base.uid()));
+    farmui::setVisible(card, "Button_save", !saving);
+    farmui::setVisible(card, "Button_share", !saving);
     eng::Node* place = card->getChildByName("Panel_QRCode");
     if (!place || (saving && qrPath_.empty())) return;
     eng::SpritePtr qr;
     if (saving) {
         qr = eng::Sprite::create(qrPath_);
     } else {
-        Self weak = weak_from_this();
+        auto weak = weakPage();
         qr = G::BaseDataMgr().getQRCode([weak](const std::string& path) {
-            if (auto* v = alive(weak)) v->qrPath_ = path;
+            if (auto v = weak.lock()) v->qrPath_ = path;
         });
     }
     const eng::Size size = place->getContentSize();
@@ -145,7 +136,7 @@ void FruitsBookDetailsLayer::fillCard(eng::Node& root, bool saving) {
 
 void FruitsBookDetailsLayer::onBtnShow() {
     eng::Node* root = getResourceNode();
-    show(root->getChildByPath("Panel_content.Button_show"), false);
+    farmui::setVisible(root, "Panel_content.Button_show", false);
     fillCard(*root, false);
 }
 
@@ -159,21 +150,12 @@ bool FruitsBookDetailsLayer::makeCard() {
     eng::Node* content = copy->getChildByName("Panel_content");
     if (!content) return false;
     // The picture is of the page and its card only: no close or show button.
-    show(content->getChildByName("Button_close"), false);
-    show(content->getChildByName("Button_show"), false);
+    farmui::setVisible(content, "Button_close", false);
+    farmui::setVisible(content, "Button_show", false);
     if (eng::Node* card = content->getChildByName("Panel_card")) {
         card->setPosition({content->getContentSize().width / 2, card->getPosition().y});
     }
-    const eng::Size size = copy->getContentSize();
-    if (target_) target_->removeFromParent();
-    target_ =
-        eng::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height),
-                                   eng::RenderTexture::PixelFormat::RGBA8888,
-                                   eng::RenderTexture::DepthStencil::Depth24Stencil8);
-    target_->setVisible(false);
-    target_->addChild(copy);
-    addChild(target_);
-    made_ = target_->render(*content) && target_->saveToFile(cardFile());
+    made_ = tools::drawToFile(*this, target_, copy, *content, cardFile());
     if (made_)
         ++cardsMade_;
     else
@@ -197,16 +179,16 @@ void FruitsBookDetailsLayer::afterDelay(eng::Widget* button, const char* key,
 }
 
 void FruitsBookDetailsLayer::onBtnSave(eng::Widget* button) {
-    Self weak = weak_from_this();
+    auto weak = weakPage();
     Self tapped = button ? button->weak_from_this() : Self();
     afterDelay(button, "detailsSave", [weak, tapped] {
-        FruitsBookDetailsLayer* v = alive(weak);
+        auto v = weak.lock();
         if (!v) return;
         if (auto b = tapped.lock()) v->enable(static_cast<eng::Widget*>(b.get()), true);
         if (!v->made_) return v->saveCallBack(-1);
         const std::string path = eng::FileUtils::getInstance().getWritablePath() + cardFile();
         tools::saveImageToPhoto(path, [weak](int result) {
-            if (auto* page = alive(weak)) page->saveCallBack(result);
+            if (auto page = weak.lock()) page->saveCallBack(result);
         });
     });
 }
@@ -216,10 +198,10 @@ void FruitsBookDetailsLayer::saveCallBack(int result) {
 }
 
 void FruitsBookDetailsLayer::onBtnShare(eng::Widget* button) {
-    Self weak = weak_from_this();
+    auto weak = weakPage();
     sharing_ = button ? button->weak_from_this() : Self();
     afterDelay(button, "detailsShare", [weak] {
-        FruitsBookDetailsLayer* v = alive(weak);
+        auto v = weak.lock();
         if (!v) return;
         if (!v->made_) return v->shareCallBack(eng::Json{{"result", -1}});
         const eng::Json info = {
@@ -227,7 +209,7 @@ void FruitsBookDetailsLayer::onBtnShare(eng::Widget* button) {
             {"nType", "WXSceneSession"},
             {"sType", 2}};
         tools::shareImageToWeixin(info, [weak](const eng::Json& answer) {
-            if (auto* page = alive(weak)) page->shareCallBack(answer);
+            if (auto page = weak.lock()) page->shareCallBack(answer);
         });
     });
 }

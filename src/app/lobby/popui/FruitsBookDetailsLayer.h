@@ -56,6 +56,7 @@ class FruitsBookDetailsLayer : public ViewBase {
     bool qrArrived() const { return !qrPath_.empty(); }
 
   private:
+    std::weak_ptr<FruitsBookDetailsLayer> weakPage();
     // Fills a copy of the page (the page itself, or the one drawn into the card image).
     void fillPage(eng::Node& root);
     void fillCard(eng::Node& root, bool saving);
