@@ -2,13 +2,13 @@
 #include <set>
 
 #include "RankMailFixture.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/InviteFriendLayer.h"
 #include "app/lobby/popui/RankHelpView.h"
 #include "app/lobby/popui/RankReward.h"
 #include "app/lobby/popui/RankView.h"
 #include "app/lobby/popui/YesterdayRank.h"
 #include "app/manager/ActivityEvents.h"
+#include "app/manager/DayChange.h"
 #include "app/manager/RankDataMgr.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Widget.h"
@@ -321,7 +321,15 @@ TEST_F(Yesterday, YesterdaysBoardIsKeptUntilTheDayChanges) {
     openYesterday(1, rows(3));
     openYesterday(1, rows(3));
     EXPECT_EQ(fetched, std::vector<std::string>{"getscoreranklist/1"}) << "kept for the run";
-    fw::bus::notify(fw::kNeedZeroRefresh);
+    // The game's clock two seconds before midnight (game time, UTC+8), then past it.
+    constexpr double kMidnight = 20000 * 86400.0;
+    fw::G::BaseDataMgr().updateBaseData({{"server_uct", kMidnight - 8 * 3600 - 2}});
+    fw::DayChange day = fw::DayChange::ofGame();
+    EXPECT_FALSE(day.check());
+    openYesterday(1, rows(3));
+    EXPECT_EQ(fetched.size(), 1u) << "still the same day";
+    env.clock().advance(3);
+    EXPECT_TRUE(day.check());
     openYesterday(1, rows(3));
     EXPECT_EQ(fetched, (std::vector<std::string>(2, "getscoreranklist/1")))
         << "two days old after midnight";

@@ -82,10 +82,11 @@ RankView::RankView(std::string name, std::string path, int day)
         if (day_ == 0) return openOver(RankHelpView::kPath, {});
         showRewardPanel(true);
     });
-    handle("onOK", [this](const HandlerCall&) { showRewardPanel(false); });
     handle("onShowReward",
            [this](const HandlerCall&) { openOver(RankReward::kPath, EventArgs::of(board_)); });
-    handle("onYesterdayRank", [this](const HandlerCall&) { onYesterdayRank(); });
+    // Today's screen leads to yesterday's; yesterday's has the reward panel of its layout.
+    if (day_ == 0) handle("onYesterdayRank", [this](const HandlerCall&) { onYesterdayRank(); });
+    if (day_ == 1) handle("onOK", [this](const HandlerCall&) { showRewardPanel(false); });
     handle("onYaoQingHaoy", [this](const HandlerCall&) { onYaoQingHaoy(); });
 }
 
