@@ -109,11 +109,14 @@ const std::map<std::string, Args>& arguments() {
                  {{{"id", 101}, {"name", "柿子"}, {"imagePath", "item/fruit/shizi.png"}},
                   {{"name", "柿子树"}}}));
          }},
+        {"app.lobby.popui.FruitsBookDetailsLayer",
+         [] { return fw::EventArgs::of(true, 104, std::function<void()>{}); }},
         {"app.lobby.popui.FruitsBookUnlockLayer",
          [] { return fw::EventArgs::of(eng::NodePtr{}, true, 104, std::function<void()>{}); }},
         {"app.lobby.popui.qinlaozhi", [] { return fw::EventArgs::of(100, false); }},
         {"app.lobby.popui.MyWithdrawalsRecordLayer", [] { return fw::EventArgs::of(1); }},
         {"app.lobby.popui.RankReward", [] { return fw::EventArgs::of(1); }},
+        {"app.lobby.popui.YesterdayRank", [] { return fw::EventArgs::of(1); }},
         {"app.lobby.popui.YiJianLingQuView",
          [] {
              using C = fw::ItemChange;
