@@ -45,9 +45,9 @@ class MainGameTest : public ::testing::Test {
 
 TEST_F(MainGameTest, TheManagersStandInListOrderUnderTheirNames) {
     const auto& managers = game().dataMgr();
-    ASSERT_EQ(managers.size(), 26u);
+    ASSERT_EQ(managers.size(), 27u);
     EXPECT_EQ(managers.front().moduleName, "BaseDataMgr");
-    EXPECT_EQ(managers.back().moduleName, "PropDataMgr");
+    EXPECT_EQ(managers.back().moduleName, "WorkDataMgr");
     EXPECT_EQ(managers[4].moduleName, "ManorDataMgr");
     ASSERT_NE(game().find("OrderDataMgr"), nullptr);
     EXPECT_TRUE(game().find("OrderDataMgr")->fileName.ends_with(".OrdersDataMgr"));
