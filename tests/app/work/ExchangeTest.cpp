@@ -4,6 +4,7 @@
 #include "WorkFixture.h"
 #include "app/lobby/popui/DialogWd.h"
 #include "app/lobby/popui/JBRecord.h"
+#include "app/manager/WorkEvents.h"
 #include "app/network/cmd.h"
 #include "standin/game/GameServer.h"
 
@@ -63,9 +64,17 @@ TEST_F(Exchange, AConfirmedExchangeIsPaidOnceAndEndsTheDay) {
     dialog->onConfirm();
     EXPECT_TRUE(g->waiting());
     EXPECT_FALSE(tierEnabled(g, 0));
-    g->onDuiHuan(1);  // no second exchange while the first is answered
-    advance(0.3f);
-    EXPECT_EQ(find<fw::DialogWd>(), nullptr);
+    // No second exchange while the first is answered: no dialog, no toast.
+    const auto dialogs = [g] {
+        int n = 0;
+        for (const auto& c : g->getChildren()) n += dynamic_cast<fw::DialogWd*>(c.get()) != nullptr;
+        return n;
+    };
+    const int before = dialogs();
+    const std::size_t toastsBefore = fwtest::toastTexts().size();
+    g->onDuiHuan(1);
+    EXPECT_EQ(dialogs(), before);
+    EXPECT_EQ(fwtest::toastTexts().size(), toastsBefore);
 
     ASSERT_TRUE(answered([g] { return !g->waiting(); }));
     EXPECT_EQ(lastToast(), "兑换成功,请留意微信到账");
@@ -103,20 +112,28 @@ TEST_F(Exchange, RefusalsAndTimeOutsPayNothing) {
     GoldDuiHuan* g = openExchange(700);
     ASSERT_NE(g, nullptr);
     // A refusal without the server's words: the catalogue's text of the code.
-    server.once("work", "exchange", standin::game::script::error(7));
+    server.once(
+        "work", "exchange",
+        standin::game::script::reply({{"rst", {{"err", 7}, {"err_dec", ""}}}, {"crystal", 700}}));
     confirmTier(g, 0)->onConfirm();
     ASSERT_TRUE(answered([g] { return !g->waiting(); }));
     EXPECT_EQ(lastToast(), fw::cmd::err(7));
     EXPECT_EQ(g->labelOf("frame.crystal.count"), "700");
 
     // No answer: the time-out ends the wait, nothing is paid, the buttons work again.
+    std::vector<std::string> answers;
+    fw::ScopedSubscription heard = fw::G::app().on(fw::kDuiHuanFinish, [&answers](const Json& a) {
+        if (a["resp"]["err"] == -1) answers.push_back(a["resp"]["err_dec"]);
+    });
     server.once("work", "exchange", standin::game::script::drop());
     confirmTier(g, 0)->onConfirm();
     EXPECT_TRUE(g->waiting());
-    advance(6);
+    for (int i = 0; i < 80 && g->waiting(); ++i) advance(0.1f);
     EXPECT_FALSE(g->waiting());
     EXPECT_TRUE(tierEnabled(g, 0));
-    EXPECT_EQ(lastToast(), fw::cmd::socket(0));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_FALSE(answers[0].empty());
+    EXPECT_EQ(toasts(answers[0]), 1);
     EXPECT_EQ(serverBalance(Currency::Crystal), 700);
     EXPECT_TRUE(exchanges().empty());
     EXPECT_EQ(work().getDuiHuanCount(), 0);

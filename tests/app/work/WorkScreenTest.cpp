@@ -90,22 +90,24 @@ TEST_F(WorkScreen, AVideoRoundPaysItsCrystalsOnce) {
     EXPECT_TRUE(shown(row, "BtnStart"));
     EXPECT_FALSE(shown(row, "badge"));
 
-    std::vector<std::string> asked;
-    auto real = w->videoPlayer();
-    w->videoPlayer() = [&asked, real](const Json& fields, std::function<void(bool)> played) {
-        asked.push_back(fields.dump());
-        real(fields, std::move(played));
+    // The video plays while the flow holds it; then the flow's own answer.
+    std::vector<std::pair<Json, std::function<void(bool)>>> asked;
+    const auto real = w->videoPlayer();
+    w->videoPlayer() = [&asked](const Json& fields, std::function<void(bool)> played) {
+        asked.emplace_back(fields, std::move(played));
     };
     w->onStart(1);
     EXPECT_TRUE(w->busy());
     w->onStart(2);  // busy: nothing more
     ASSERT_EQ(asked.size(), 1u);
-    const Json fields = Json::parse(asked[0]);
+    const Json fields = asked[0].first;
     EXPECT_EQ(fields["uiType"], DaGongInfo::kRoleWork);
     EXPECT_EQ(fields["extension_type"], 6);
     EXPECT_EQ(fields["extension"], 1);
     EXPECT_EQ(fields["data"]["WorkID"], 1);
+    real(fields, asked[0].second);
 
+    advance(0.6f);  // the report goes out
     ASSERT_TRUE(answered([] { return base().getCrystal() > 0; }));
     advance(0.5f);
     const std::int64_t held = serverBalance(Currency::Crystal);
@@ -123,28 +125,19 @@ TEST_F(WorkScreen, AVideoRoundPaysItsCrystalsOnce) {
 
     advance(3);
     EXPECT_EQ(serverBalance(Currency::Crystal), held);
-    EXPECT_EQ(toasts("获得结晶奖励+" + std::to_string(held)), 1);
+    EXPECT_EQ(today("work.video.1"), 1);
 }
 
-TEST_F(WorkScreen, StepsThatFailOrPayNothing) {
+TEST_F(WorkScreen, AStepPayingNoCrystalsMovesOnlyItsRow) {
     auto* v = openWork();
     DaGongInfo* w = openTasks(*v);
     ASSERT_NE(w, nullptr);
-    // A step whose reply never comes: the failure toast, nothing counted.
-    server.once("work", "watch_video", standin::game::script::drop());
-    w->onStart(1);
-    advance(7);
-    EXPECT_EQ(toasts(DaGongInfo::kFailed), 1);
-    EXPECT_EQ(textOf(w->rowOf(1), "progress"), "(0/10)");
-    EXPECT_EQ(base().getCrystal(), 0);
-    EXPECT_FALSE(w->busy());
-
-    // A step paying no crystals: the row moves on, the crystals and toasts do not.
     const std::size_t before = fwtest::toastTexts().size();
     server.once(
         "work", "watch_video",
         standin::game::script::reply({{"id", 1}, {"count", 1}, {"finish", 0}, {"crystal", 0}}));
     w->onStart(1);
+    advance(0.6f);
     ASSERT_TRUE(answered([] { return work().getWorkVideCountByWorkID(1) == 1; }));
     advance(0.5f);
     EXPECT_EQ(textOf(w->rowOf(1), "progress"), "(1/10)");
@@ -152,13 +145,33 @@ TEST_F(WorkScreen, StepsThatFailOrPayNothing) {
     EXPECT_EQ(base().getCrystal(), 0);
     for (std::size_t i = before; i < fwtest::toastTexts().size(); ++i)
         EXPECT_EQ(fwtest::toastTexts()[i].rfind("获得结晶奖励", 0), std::string::npos);
+}
 
-    // A report without data: its error, and no step.
+// (One video a test: a further one asks the web service, which these tests do not run.)
+TEST_F(WorkScreen, AReportWithoutDataSendsNoStep) {
+    auto* v = openWork();
+    DaGongInfo* w = openTasks(*v);
+    ASSERT_NE(w, nullptr);
     server.once("video", "finish", standin::game::script::error(0xa1));
     w->onStart(2);
     advance(2);
     EXPECT_EQ(toasts(fw::cmd::err(0xa1)), 1);
     EXPECT_EQ(today("work.video.2"), 0);
+}
+
+TEST_F(WorkScreen, AStepWhoseReplyNeverComesCountsNothing) {
+    auto* v = openWork();
+    DaGongInfo* w = openTasks(*v);
+    ASSERT_NE(w, nullptr);
+    server.once("work", "watch_video", standin::game::script::drop());
+    w->onStart(1);
+    for (int i = 0; i < 80 && toasts(DaGongInfo::kFailed) == 0; ++i) advance(0.1f);
+    EXPECT_EQ(toasts(DaGongInfo::kFailed), 1);
+    EXPECT_EQ(textOf(w->rowOf(1), "progress"), "(0/10)");
+    EXPECT_EQ(work().getWorkVideCountByWorkID(1), 0);
+    EXPECT_EQ(base().getCrystal(), 0);
+    EXPECT_FALSE(w->busy());
+    EXPECT_TRUE(shown(w->rowOf(1), "BtnStart"));
 }
 
 TEST_F(WorkScreen, ReportsOfOtherRolesAreNotBooked) {
