@@ -27,7 +27,10 @@ using eng::Json;
 
 constexpr const char* kFrame = "frame";
 constexpr const char* kCrystalPath = "frame.crystal.count";
+// The bar of made-up exchanges: its icon at the left, its text area beside it.
 const eng::Size kMarqueeSize{450, 36};
+const eng::Size kMarqueeText{450 - 62, 36 - 4};
+constexpr float kMarqueeIconX = 22;
 constexpr float kMarqueeY = 485;
 constexpr const char* kMarqueeImage = "viewRes/msg_bg1.png";
 
@@ -109,6 +112,14 @@ void GoldDuiHuan::addExchangesMarquee() {
         if (auto* bg = dynamic_cast<eng::ImageView*>(n); bg && n->getName() == "Image_254") {
             bg->loadTexture(kMarqueeImage);
             bg->setContentSize(kMarqueeSize);
+        } else if (n->getName() == "Panel_1") {
+            n->setContentSize(kMarqueeText);
+            n->setPosition({kMarqueeSize.width / 2 + kMarqueeIconX - kMarqueeText.width / 2,
+                            (kMarqueeSize.height - kMarqueeText.height) / 2});
+            for (const auto& strip : n->getChildren()) strip->setPositionY(kMarqueeText.height / 2);
+            continue;
+        } else if (n->getName() == "head" || n->getName() == "headmask") {
+            n->setPosition({kMarqueeIconX, kMarqueeSize.height / 2});
         }
         for (const auto& c : n->getChildren()) todo.push_back(c.get());
     }
