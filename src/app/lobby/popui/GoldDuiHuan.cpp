@@ -56,8 +56,6 @@ GoldDuiHuan::GoldDuiHuan(std::string name, std::string path)
     handle("onDuiHuan",
            [this](const HandlerCall& call) { onDuiHuan(call.sender ? call.sender->getTag() : 0); });
     handle("onDuiHuanRecord", [this](const HandlerCall&) { onDuiHuanRecord(); });
-    handle("onClickgetGold", [](const HandlerCall&) {});
-    handle("onGoldRecord", [](const HandlerCall&) {});
 }
 
 std::string GoldDuiHuan::labelOf(const char* path) const {
