@@ -133,20 +133,22 @@ TEST(ResourceFiles, TheScannerFlagsAFileOfTheWrongKindAndSkipsWhatIsNoPath) {
     put("res/ui/ok.png", "\x89PNG\r\n\x1a\n....");
     put("src/View.cpp",
         "// \"ui/gone.png\" in a comment\nauto a = \"ui/ok.png\", b = \"_1.png\";\n"
-        "auto s = \"sound/a.mp3,sound/b.mp3\";\n");
+        "auto s = \"sound/a.mp3,sound/b.mp3\";\nauto t = \"particle/trail.plist\";\n");
+    put("res/particle/trail.json", R"({"texture": "particle/dot.png", "duration": -1})");
     resscan::References refs;
     resscan::scanLayouts(root / "res", refs);
     resscan::scanCode(root / "src", refs);
     std::vector<std::string> names;
     for (const auto& [key, r] : refs)
         names.push_back(std::string(resscan::kindName(r.kind)) + " " + r.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"image npc/cat.json", "image ui/ok.png",
-                                               "skeleton npc/cat.json", "sound sound/a.mp3",
+    EXPECT_EQ(names, (std::vector<std::string>{"image npc/cat.json", "image particle/dot.png",
+                                               "image ui/ok.png", "skeleton npc/cat.json",
+                                               "particle particle/trail.plist", "sound sound/a.mp3",
                                                "sound sound/b.mp3"}));
     const std::pair<Kind, std::string> ok{Kind::Image, "ui/ok.png"};
     EXPECT_EQ(refs[ok].sizes, (std::set<std::pair<int, int>>{{200, 80}}));
     const auto bad = faults(root / "res", refs);
-    ASSERT_EQ(bad.size(), 3u) << joined(bad);
+    ASSERT_EQ(bad.size(), 4u) << joined(bad);
     EXPECT_NE(bad[0].find("npc/cat.json (image): not a PNG or JPEG image"), std::string::npos);
 }
 

@@ -1,7 +1,8 @@
 // The main road played as a new player plays it, in the window, by mouse taps sent as the
 // window's own events: the start, the consent popup, the login, the guide, sowing, the
-// harvest, the order and the withdrawal screen. Each tap names the widget it means and must
-// lead to the next screen; a picture of every step is kept in the build folder (road/).
+// harvest, a second sowing sped up by a video and harvested, the order and the withdrawal
+// screen. Each tap names the widget it means and must lead to the next screen; a picture
+// of every step is kept in the build folder (road/).
 // No warning on the way may name a file that is missing or cannot be read.
 #include <gtest/gtest.h>
 
@@ -10,9 +11,14 @@
 #include <string>
 
 #include "G.h"
+#include "app/gameCenter/GameLandItem.h"
+#include "app/gameCenter/GameLandLayout.h"
+#include "app/gameCenter/GameView.h"
 #include "app/lobby/GuideView.h"
 #include "app/lobby/LobbyScene.h"
+#include "app/lobby/popui/GoldShopView.h"
 #include "app/login/LoginScene.h"
+#include "app/manager/BaseDataMgr.h"
 #include "app/manager/GuideDataMgr.h"
 #include "app/manager/LandDataMgr.h"
 #include "app/models/MainGame.h"
@@ -24,6 +30,10 @@
 #include "gallery/Stage.h"
 #include "mvc/AppBase.h"
 #include "mvc/ViewBase.h"
+#include "standin/web/WebService.h"
+#include "standin/world/Keys.h"
+#include "standin/world/Progress.h"
+#include "standin/world/World.h"
 
 namespace {
 
@@ -53,6 +63,32 @@ class PlayedRoad : public ::testing::Test {
         auto* plots =
             fw::G::MainGame().get<fw::LandDataMgr>().getLandDataByType(fw::EC_plantType::plants);
         return plots && !plots->empty() && !plots->front().isEmpty;
+    }
+
+    // The touch panel of the field's first plot, and whether its crop is ripe.
+    fw::GameLandItem* firstItem() const {
+        auto* farm = lobby() ? dynamic_cast<fw::GameView*>(lobby()->gameLayer) : nullptr;
+        if (!farm || !farm->field() || farm->field()->getLandItemList().empty()) return nullptr;
+        return farm->field()->getLandItemList().front().get();
+    }
+    eng::Node* firstPlot() const { return widget(firstItem(), "Panel_touch"); }
+    bool firstPlotRipe() const { return firstItem() && firstItem()->isRipe(); }
+    // The rewarded videos the game server has paid the player.
+    std::int64_t serverVideos() {
+        const auto uid = static_cast<std::uint64_t>(fw::G::BaseDataMgr().uid());
+        return stage.webService().world().transact([&](standin::world::Tx& tx) {
+            return standin::world::progress::total(tx, standin::world::Owner::player(uid),
+                                                   standin::world::keys::kVideos);
+        });
+    }
+    // A finished order's result, closed again.
+    void closeOrderResult() {
+        fw::ViewBase* done = view("OrderHintView");
+        ASSERT_NE(done, nullptr);
+        stage.settle(30);
+        shoot("order-done");
+        tap(widget(done, "bg.btnSure"), "the order result's button");
+        ASSERT_TRUE(reaches("the lobby again", [&] { return !view("OrderHintView"); }));
     }
 
     // A tap at the middle of the widget, through the window, as the mouse makes it. The
@@ -126,20 +162,43 @@ TEST_F(PlayedRoad, FromTheStartThroughTheGuideToTheWithdrawalScreen) {
     stage.settle(30);
     shoot("sown");
 
-    // Speed up: the speed-up popup belongs here, between the sowing and the harvest, once
-    // it is built (the guide's crop is ripe at once, so the road goes on without it).
-
-    // Harvest: the ripe plot is harvested and the guide ends.
+    // Harvest: the guide's crop is ripe at once; the ripe plot is harvested and the guide ends.
     tap(guideWidget("LandLayout_harvest"), "the ripe plot");
     ASSERT_TRUE(
         reaches("the harvest", [&] { return !firstPlotSown() && !lobby()->guideView.lock(); }));
     stage.settle(90);
     shoot("harvest");
-    if (fw::ViewBase* done = view("OrderHintView")) {
-        shoot("order-done");
-        tap(widget(done, "bg.btnSure"), "the order result's button");
-        ASSERT_TRUE(reaches("the lobby again", [&] { return !view("OrderHintView"); }));
-    }
+    if (view("OrderHintView")) closeOrderResult();
+
+    // Speed up: a second sowing grows for minutes; the growing plot offers the speed-up,
+    // whose video (granted at once on the desktop, reported to the game server) ripens it.
+    tap(firstPlot(), "the empty first plot");
+    ASSERT_TRUE(reaches("the kind shop again", [&] { return view("GoldShopView"); }));
+    stage.settle(30);
+    shoot("shop-again");
+    auto* shop = dynamic_cast<fw::GoldShopView*>(view("GoldShopView"));
+    ASSERT_TRUE(shop && !shop->entries().empty());
+    tap(shop->entries().front().item, "the shop's first kind");
+    ASSERT_TRUE(reaches("the growing plot", [&] { return firstPlotSown() && !firstPlotRipe(); }));
+    stage.settle(30);
+    shoot("growing");
+    const std::int64_t videosBefore = serverVideos();
+    tap(firstPlot(), "the growing plot");
+    ASSERT_TRUE(reaches("the speed-up offer", [&] { return view("upSpeedView"); }));
+    stage.settle(30);
+    shoot("speed-up");
+    tap(widget(view("upSpeedView"), "bgFrame.upBtn"), "the speed-up's video button");
+    ASSERT_TRUE(reaches("the ripe crop", [&] { return !view("upSpeedView") && firstPlotRipe(); }));
+    EXPECT_EQ(serverVideos(), videosBefore + 1) << "the video was reported to the game server";
+    stage.settle(30);
+    shoot("ripe");
+    tap(firstPlot(), "the ripe plot");
+    ASSERT_TRUE(reaches("the second harvest", [&] { return !firstPlotSown(); }));
+    stage.settle(90);
+    shoot("harvest-again");
+    // The second wheat finishes the first order.
+    ASSERT_TRUE(reaches("the finished order", [&] { return view("OrderHintView"); }));
+    closeOrderResult();
 
     // Order: the board opens the current order.
     auto board = lobby()->orderView.lock();

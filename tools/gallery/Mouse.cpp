@@ -2,10 +2,21 @@
 
 #include <SDL.h>
 
+#include <string>
+
+#include "engine/base/Log.h"
 #include "gallery/ScreenChecks.h"
 #include "gallery/Stage.h"
 
 namespace gallery {
+
+namespace {
+
+void push(SDL_Event& e) {
+    if (SDL_PushEvent(&e) != 1) eng::logWarn(std::string("no mouse event: ") + SDL_GetError());
+}
+
+}  // namespace
 
 eng::Vec2 Mouse::middleOf(const eng::Node& node) {
     const eng::Rect box = worldBox(node);
@@ -13,6 +24,12 @@ eng::Vec2 Mouse::middleOf(const eng::Node& node) {
 }
 
 void Mouse::button(bool down, eng::Vec2 designPoint) {
+    if (!stage_.windowed()) {
+        auto& events = stage_.director().getEventDispatcher();
+        down ? events.touchBegan(0, designPoint) : events.touchEnded(0, designPoint);
+        stage_.runFrames(1);
+        return;
+    }
     const eng::Vec2 pixel = stage_.director().designToFrame(designPoint);
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -22,7 +39,7 @@ void Mouse::button(bool down, eng::Vec2 designPoint) {
     e.button.clicks = 1;
     e.button.x = static_cast<Sint32>(pixel.x);
     e.button.y = static_cast<Sint32>(pixel.y);
-    SDL_PushEvent(&e);
+    push(e);
     stage_.runFrames(1);
 }
 
@@ -35,6 +52,11 @@ void Mouse::release(eng::Vec2 designPoint) {
 }
 
 void Mouse::moveTo(eng::Vec2 designPoint) {
+    if (!stage_.windowed()) {
+        stage_.director().getEventDispatcher().touchMoved(0, designPoint);
+        stage_.runFrames(1);
+        return;
+    }
     const eng::Vec2 pixel = stage_.director().designToFrame(designPoint);
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
@@ -42,7 +64,7 @@ void Mouse::moveTo(eng::Vec2 designPoint) {
     e.motion.state = SDL_BUTTON_LMASK;
     e.motion.x = static_cast<Sint32>(pixel.x);
     e.motion.y = static_cast<Sint32>(pixel.y);
-    SDL_PushEvent(&e);
+    push(e);
     stage_.runFrames(1);
 }
 

@@ -1,6 +1,7 @@
 // The left mouse button played through the window's own events, as a person plays the
 // client: a tap at the middle of a widget, and a drag from one point to another. Every
-// press, move and release takes one frame of the stage.
+// press, move and release takes one frame of the stage. On a stage drawn in memory (no
+// window) they are handed to the touch dispatcher as one finger.
 #pragma once
 
 #include "engine/base/Geometry.h"

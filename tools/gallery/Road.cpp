@@ -29,6 +29,8 @@ fw::ViewBase* findShown(eng::Node& node, const std::string& name) {
 Road::Road(Stage& stage, std::string folder)
     : stage_(stage), mouse_(stage), folder_(std::move(folder)) {
     if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
+    // The pictures of an earlier run go; a stage drawn in memory takes none.
+    if (stage.windowed()) std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
 }
 

@@ -24,7 +24,8 @@ class Road {
     // Frames a step may take to lead to the next screen (the stand-ins answer over loopback).
     static constexpr int kPatience = 1800;
 
-    // Pictures go to `folder` (made when missing), named "01-<name>.png" on.
+    // Pictures go to `folder` (made when missing, emptied first on a stage with a window),
+    // named "01-<name>.png" on.
     Road(Stage& stage, std::string folder);
 
     // The shown view of that name anywhere on the running scene, or nullptr.

@@ -1,6 +1,5 @@
 #include "gallery/Stage.h"
 
-#include <SDL.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -164,30 +163,6 @@ fw::NewLobbyScene* Stage::lobby() const {
     if (!fw::G::hasApp()) return nullptr;
     eng::Scene* s = fw::G::app().getRunningScene();
     return s ? dynamic_cast<fw::NewLobbyScene*>(s->getRootView()) : nullptr;
-}
-
-void Stage::click(eng::Vec2 designPoint) {
-    if (!window_) {
-        auto& events = director().getEventDispatcher();
-        events.touchBegan(0, designPoint);
-        runFrames(1);
-        events.touchEnded(0, designPoint);
-        runFrames(1);
-        return;
-    }
-    const eng::Vec2 pixel = director().designToFrame(designPoint);
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.windowID = host().windowId();
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = static_cast<Sint32>(pixel.x);
-        e.button.y = static_cast<Sint32>(pixel.y);
-        if (SDL_PushEvent(&e) != 1) eng::logWarn(std::string("no click: ") + SDL_GetError());
-        runFrames(1);
-    }
 }
 
 void Stage::runFrames(int count) {

@@ -57,6 +57,8 @@ class Stage {
     Stage& operator=(const Stage&) = delete;
 
     bool ok() const;
+    // Whether the frames go to a window on the display (else they are drawn in memory).
+    bool windowed() const { return window_; }
     const std::string& error() const { return error_; }
 
     // Starts the client as the desktop program does: the entry and the start-up road with
@@ -80,10 +82,6 @@ class Stage {
     void runFor(float seconds);
     // Frames until `done` answers true, at most `limit`; whether it did.
     bool runUntil(const std::function<bool()>& done, int limit = 1200);
-    // A tap at a point of the design space, as a player makes it: a left mouse click sent as
-    // the window's own events, or, drawn in memory, touches handed to the dispatcher; a
-    // frame runs after each half.
-    void click(eng::Vec2 designPoint);
 
     bool readScreenshot(eng::PixelImage& out);
     bool saveScreenshot(const std::string& path);

@@ -443,12 +443,14 @@ Json readScalar(const PlanStep& s, const std::uint8_t* p) {
     return bits;
 }
 
-// The bytes of a text field up to its first zero byte.
-Json readText(const std::uint8_t* p, std::size_t width) {
+// The length of a text field's bytes up to its first zero byte.
+std::size_t textLength(const std::uint8_t* p, std::size_t width) {
     const void* zero = std::memchr(p, 0, width);
-    const std::size_t n =
-        zero ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - p) : width;
-    return Json::string_t(reinterpret_cast<const char*>(p), n);
+    return zero ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - p) : width;
+}
+
+Json readText(const std::uint8_t* p, std::size_t width) {
+    return Json::string_t(reinterpret_cast<const char*>(p), textLength(p, width));
 }
 
 // The elements of a list step, `one` reading each in payload order: a flat list, or nested
@@ -496,13 +498,42 @@ Json fixedStep(const PlanStep& s, const std::uint8_t* at) {
     });
 }
 
+// A number read into the zero of its type that the shape holds.
+void storeScalar(const PlanStep& s, const std::uint8_t* p, Json& into) {
+    const std::uint64_t bits = load(p, s.unit);
+    switch (s.number) {
+        case PlanStep::Number::Float32:
+            *into.get_ptr<Json::number_float_t*>() =
+                static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+            break;
+        case PlanStep::Number::Float64:
+            *into.get_ptr<Json::number_float_t*>() = std::bit_cast<double>(bits);
+            break;
+        case PlanStep::Number::Truth:
+            *into.get_ptr<Json::boolean_t*>() = bits != 0;
+            break;
+        case PlanStep::Number::Signed:
+            *into.get_ptr<Json::number_integer_t*>() = signExtend(bits, s.unit);
+            break;
+        case PlanStep::Number::Unsigned:
+            *into.get_ptr<Json::number_unsigned_t*>() = bits;
+            break;
+    }
+}
+
 // The record's shape (its members in key order) filled with their values.
 void fillFixed(const RecordPlan& p, Json& record, const std::uint8_t* base) {
     auto member = record.get_ref<Object&>().begin();
     for (std::uint16_t i : p.lastOfKey) {
         const PlanStep& s = p.steps[i];
         Json& value = (member++)->second;
-        if (s.kind != Kind::Record) {
+        if (s.kind == Kind::Scalar) {
+            storeScalar(s, base + s.at, value);
+        } else if (s.kind == Kind::Text) {
+            const std::uint8_t* at = base + s.at;
+            value.get_ref<Json::string_t&>().assign(reinterpret_cast<const char*>(at),
+                                                    textLength(at, s.fixedBytes));
+        } else if (s.kind != Kind::Record) {
             value = fixedStep(s, base + s.at);
         } else if (s.fixedSub) {
             fillFixed(*s.fixedSub, value, base + s.at);

@@ -112,13 +112,34 @@ void sortKeys(RecordPlan& p) {
     }
 }
 
+// A number of the step's kind: the reader then stores its bits in place.
+eng::Json zeroOf(PlanStep::Number n) {
+    switch (n) {
+        case PlanStep::Number::Unsigned:
+            return eng::Json::number_unsigned_t{0};
+        case PlanStep::Number::Signed:
+            return eng::Json::number_integer_t{0};
+        case PlanStep::Number::Truth:
+            return false;
+        case PlanStep::Number::Float32:
+        case PlanStep::Number::Float64:
+            break;
+    }
+    return eng::Json::number_float_t{0};
+}
+
 void shapeOf(RecordPlan& p) {
     eng::Json::object_t& members = p.shape.get_ref<eng::Json::object_t&>();
     for (std::uint16_t i : p.lastOfKey) {
         const PlanStep& s = p.steps[i];
-        const bool record = s.kind == PlanStep::Kind::Record;
-        eng::Json value = record && s.fixedSub ? s.fixedSub->shape : eng::Json();
-        if (record && !s.fixedSub) value = eng::Json::object();
+        eng::Json value;
+        if (s.kind == PlanStep::Kind::Record) {
+            value = s.fixedSub ? s.fixedSub->shape : eng::Json::object();
+        } else if (s.kind == PlanStep::Kind::Scalar) {
+            value = zeroOf(s.number);
+        } else if (s.kind == PlanStep::Kind::Text) {
+            value = eng::Json::string_t();
+        }
         members.emplace_hint(members.end(), s.key, std::move(value));
     }
 }

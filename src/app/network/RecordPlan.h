@@ -98,8 +98,10 @@ struct RecordPlan {
     // A size of the layout lies over the limit of one record.
     bool tooLarge = false;
     // The members a record read at the layout with no data has, without their values (the
-    // records inside included): copied whole, it takes its values in key order, each member
-    // found by stepping to the next, none placed by comparing keys.
+    // records inside included; numbers, truth values and texts as zeros and empty texts of
+    // their own type): copied whole, it takes its values in key order, each member found by
+    // stepping to the next, none placed by comparing keys, and numbers and texts stored in
+    // place.
     eng::Json shape = eng::Json::object();
 };
 

@@ -4,6 +4,9 @@
 #include "app/lobby/popui/offLineView.h"
 #include "app/lobby/popui/qinlaozhi.h"
 #include "app/manager/AdsEvents.h"
+#include "app/public/Enumerations.h"
+#include "app/tools/NodeTools.h"
+#include "engine/scene/Director.h"
 #include "engine/ui/Widget.h"
 
 namespace {
@@ -134,6 +137,27 @@ TEST_F(Labels, ARisingAmountOfAnUnknownKindHasNoSignAndClosesAtOnce) {
     EXPECT_FALSE(shown(label->content(), "Image_1.Sprite_1"));
     label->closeView();
     EXPECT_EQ(label->getParent(), nullptr);
+}
+
+TEST_F(Labels, ARisingAmountAtTheWindowsEdgeStaysWhollyInsideIt) {
+    const float width = eng::Director::getInstance()->getVisibleSize().width;
+    const eng::Vec2 centre = fw::tools::screenCentre();
+    for (const float x : {10.f, width / 2, width - 10.f}) {
+        auto label = open<fw::kejizhi>(fw::kejizhi::kPath,
+                                       fw::EventArgs::of(100, std::any(eng::Vec2{x, 600}), nullptr,
+                                                         fw::EC_wPoskey::piggyBank));
+        eng::Node* move = label->content();
+        const eng::Rect box = move->getChildByName("Image_1")->getBoundingBox();
+        const float left = move->getPositionX() + box.getMinX() * move->getScale();
+        const float right = move->getPositionX() + box.getMaxX() * move->getScale();
+        EXPECT_GE(left, -width / 2 - 0.01f) << x;
+        EXPECT_LE(right, width / 2 + 0.01f) << x;
+        EXPECT_EQ(move->getPositionY(), 600 - centre.y) << x;
+        if (x == width / 2) {
+            EXPECT_EQ(move->getPositionX(), x - centre.x) << "kept at its point";
+        }
+        label->closeView();
+    }
 }
 
 }  // namespace

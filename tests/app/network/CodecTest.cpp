@@ -83,6 +83,39 @@ TEST(RecordCodec, FixedSizeRepliesAreCutIntoWholeRecords) {
     EXPECT_EQ(codec::parseBuffer2(nullptr, 1, eng::DataBuffer(9)), Json::array());
 }
 
+// Every kind of number and a text read at the fixed layout, in two records: the second
+// keeps nothing of the first.
+TEST(RecordCodec, NumbersAndTextsReadAtTheFixedLayoutKeepTheirKindsAndValues) {
+    auto s = makeSchema("t", {I8("i8"), I32("i32"), U64("u64"), B8("b"), F32("f32"), F64("f64"),
+                              Str8("text", 4), U16("u16")});
+    eng::DataBuffer two(2 * 32);
+    for (std::size_t at : {0u, 32u}) {
+        two.setUInt8(at, 0xfe);
+        two.setUInt32(at + 1, 0xfffffff9u);
+        two.setUInt64(at + 5, ~std::uint64_t{0});
+        two.setUInt8(at + 13, 2);
+        two.setFloat32(at + 14, 1.5f);
+        two.setFloat64(at + 18, -0.25);
+        two.setString8(at + 26, 4, at ? "abcd" : "ab");
+        two.setUInt16(at + 30, static_cast<std::uint16_t>(at ? 0 : 65535));
+    }
+    Json list = codec::parseBuffer2(s.get(), 1, two);
+    ASSERT_EQ(list.size(), 2u);
+    const Json& r = list[0];
+    EXPECT_EQ(r["i8"], -2);
+    EXPECT_TRUE(r["i8"].is_number_integer() && !r["i8"].is_number_unsigned());
+    EXPECT_EQ(r["i32"], -7);
+    EXPECT_EQ(r["u64"], ~std::uint64_t{0});
+    EXPECT_TRUE(r["u64"].is_number_unsigned());
+    EXPECT_EQ(r["b"], true);
+    EXPECT_EQ(r["f32"], 1.5);
+    EXPECT_EQ(r["f64"], -0.25);
+    EXPECT_EQ(r["text"], "ab");
+    EXPECT_EQ(r["u16"], 65535u);
+    EXPECT_EQ(list[1]["text"], "abcd") << "a text that fills its width has no zero byte";
+    EXPECT_EQ(list[1]["u16"], 0u);
+}
+
 TEST(RecordCodec, DimensionsGiveNestedListsLastDimensionFastest) {
     auto s = makeSchema("t", {U8("grid").dim({2, 3})});
     Json list = codec::parseBuffer2(s.get(), 1, bytes({0, 1, 2, 3, 4, 5}));

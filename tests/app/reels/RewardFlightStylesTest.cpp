@@ -14,6 +14,7 @@
 #include "app/tools/RewardFlightStyles.h"
 #include "app/tools/ToolEvents.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/ParticleSystem.h"
 #include "engine/ui/Sprite.h"
 #include "mvc/AppBase.h"
 #include "support/BusTap.h"
@@ -112,9 +113,14 @@ TEST_F(FlightStyles, StyleOneInAParentFliesAtTheBackAndWithoutAKindFliesOneTrail
     EXPECT_EQ(count("refreshCashRed"), 1);
 
     events.clear();
+    env.files().setSearchPaths({"res/"});
     fw::tools::onLimitedTimeBonusLayer5(flight(std::nullopt, false));
-    EXPECT_EQ(sprites(), 0);  // the trail is no sprite
-    env.runFor(2);
+    EXPECT_EQ(sprites(), 0);  // the trail is no sprite, but the game's own particle effect
+    auto* trail = dynamic_cast<eng::ParticleSystem*>(scene->getChildren().back().get());
+    ASSERT_NE(trail, nullptr);
+    env.runFor(0.5f);
+    EXPECT_GT(trail->getParticleCount(), 0u);
+    env.runFor(1.5f);
     EXPECT_EQ(events, std::vector<std::string>{"done"});
     EXPECT_EQ(sounds(fw::tools::kSingleFlightSound), 1);
 }

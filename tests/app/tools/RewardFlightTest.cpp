@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "G.h"
@@ -16,6 +17,7 @@
 #include "app/widgets/MyAudio.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Random.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -250,9 +252,13 @@ TEST_F(RewardFlightTest, WithAParentIconsAndLabelSitBeneathAndShiftByTheCentre) 
     ASSERT_TRUE(k);
     EXPECT_EQ(k->getLocalZOrder(), -1);
     EXPECT_EQ(k->getPosition(), (eng::Vec2{0, 0}));
-    // The label starts at the end point (and has begun to rise).
+    // The label starts at the end point (and has begun to rise), moved across only as far
+    // as it takes to lie wholly inside the window.
     eng::Vec2 at = k->content()->convertToWorldSpace({0, 0});
-    EXPECT_NEAR(at.x, kPiggyPos.x, 0.01f);
+    const float half = k->content()->getChildByName("Image_1")->getBoundingBox().size.width / 2 *
+                       k->content()->getScale();
+    const float width = eng::Director::getInstance()->getVisibleSize().width;
+    EXPECT_NEAR(at.x, std::min(kPiggyPos.x, width - half), 0.01f);
     EXPECT_NEAR(at.y, kPiggyPos.y, 2.f);
 }
 

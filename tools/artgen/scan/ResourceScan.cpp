@@ -155,8 +155,8 @@ void scanLayouts(const fs::path& res, References& out) {
         if (auto root = doc.find("root"); root != doc.end()) {
             walkNode(*root, where, out);
             if (auto t = doc.find("timeline"); t != doc.end()) walkTimeline(*t, where, out);
-        } else if (doc.contains("frames") && doc.contains("texture") &&
-                   doc["texture"].is_string()) {
+        } else if (doc.contains("texture") && doc["texture"].is_string()) {
+            // A sheet's or a particle effect's picture.
             add(out, Kind::Image, doc["texture"].get<std::string>(), where);
         } else if (auto a = doc.find("animations"); a != doc.end() && a->is_object()) {
             for (const auto& [name, anim] : a->items())
@@ -168,6 +168,7 @@ void scanLayouts(const fs::path& res, References& out) {
 
 void scanCode(const fs::path& src, References& out) {
     static const std::regex literal(R"re("([^"\\\n]*\.(png|jpg|mp3|wav|ogg))")re");
+    static const std::regex effect(R"re("([^"\\\n]*particle/[^"\\\n]*\.plist)")re");
     for (const auto& e : fs::recursive_directory_iterator(src)) {
         const auto ext = e.path().extension();
         if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
@@ -186,6 +187,9 @@ void scanCode(const fs::path& src, References& out) {
                     add(out, image ? Kind::Image : Kind::Sound, one, where);
                 from = comma + 1;
             }
+        }
+        for (std::sregex_iterator it(code.begin(), code.end(), effect), end; it != end; ++it) {
+            if (isPath((*it)[1].str())) add(out, Kind::Particle, (*it)[1].str(), where);
         }
     }
 }

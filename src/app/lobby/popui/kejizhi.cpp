@@ -27,6 +27,21 @@ const char* signOf(std::optional<int> kind) {
     return nullptr;
 }
 
+// Moves the content across so that the label lies wholly inside the window: an end point
+// at the window's edge (a counter or button there) would cut it.
+void keepInside(eng::Node& move, const eng::Node& label) {
+    const float half = eng::Director::getInstance()->getVisibleSize().width / 2;
+    const eng::Rect box = label.getBoundingBox();
+    const float x = move.getPositionX();
+    const float left = x + box.getMinX() * move.getScale();
+    const float right = x + box.getMaxX() * move.getScale();
+    if (left < -half) {
+        move.setPositionX(x - half - left);
+    } else if (right > half) {
+        move.setPositionX(x + half - right);
+    }
+}
+
 }  // namespace
 
 kejizhi::kejizhi(std::string name, std::string path) : ViewBase(std::move(name), std::move(path)) {
@@ -72,7 +87,9 @@ void kejizhi::onCreate(const EventArgs& args) {
             text->setPositionX(label_->getContentSize().width / 2);
         }
     }
-    if (label_) label_->setVisible(true);
+    if (!label_) return;
+    label_->setVisible(true);
+    keepInside(*move, *label_);
 }
 
 void kejizhi::onEnterTransitionFinish() {

@@ -22,10 +22,10 @@
 #include "app/models/MainGame.h"
 #include "app/tools/MessageBox.h"
 #include "app/tools/NodeTools.h"
-#include "engine/scene/Director.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "gallery/ManorStage.h"
+#include "gallery/Road.h"
 #include "gallery/ScreenChecks.h"
 #include "gallery/Stage.h"
 #include "mvc/ViewBase.h"
@@ -36,27 +36,12 @@
 
 namespace {
 
-constexpr int kPatience = 1800;
-
 class ManorRoad : public ::testing::Test {
   protected:
-    explicit ManorRoad(bool window) : window_(window), stage({375, 667, window, false}) {
-        if (window) std::filesystem::remove_all(shots);
-        std::filesystem::create_directories(shots);
-    }
+    explicit ManorRoad(bool window)
+        : window_(window), stage({375, 667, window, false}), road(stage, FW_ROAD_DIR) {}
 
-    fw::ViewBase* view(const std::string& name) const {
-        eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-        return scene ? find(*scene, name) : nullptr;
-    }
-    static fw::ViewBase* find(eng::Node& node, const std::string& name) {
-        auto* v = dynamic_cast<fw::ViewBase*>(&node);
-        if (v && v->getViewName() == name && v->isVisible()) return v;
-        for (const eng::NodePtr& c : node.getChildren()) {
-            if (auto* found = find(*c, name)) return found;
-        }
-        return nullptr;
-    }
+    fw::ViewBase* view(const std::string& name) const { return gallery::Road::view(name); }
     static eng::Node* widget(fw::ViewBase* owner, const char* name) {
         return owner ? fw::tools::seekChild(owner->getResourceNode(), name) : nullptr;
     }
@@ -65,16 +50,12 @@ class ManorRoad : public ::testing::Test {
     // A tap at the widget's middle, which must reach the widget.
     void tap(eng::Node* target, const std::string& what) {
         ASSERT_NE(target, nullptr) << "no " << what << " to tap";
-        const eng::Rect box = gallery::worldBox(*target);
-        const eng::Vec2 centre{box.getMidX(), box.getMidY()};
-        const auto reached = gallery::tapClaimants(centre);
-        ASSERT_FALSE(reached.empty()) << "a tap on " << what << " reaches nothing";
-        EXPECT_EQ(reached.front(), target)
-            << "a tap on " << what << " would reach " << gallery::nodeName(*reached.front());
-        stage.click(centre);
+        const std::string missed = gallery::Road::missedBy(*target);
+        EXPECT_TRUE(missed.empty()) << "a tap on " << what << " would reach " << missed;
+        road.tap(*target);
     }
     ::testing::AssertionResult reaches(const std::string& what, const std::function<bool()>& done) {
-        if (stage.runUntil(done, kPatience)) return ::testing::AssertionSuccess();
+        if (road.reaches(done)) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "never reached: " << what;
     }
     // A picture of the window, and nothing a player would find wrong with the view.
@@ -84,8 +65,9 @@ class ManorRoad : public ::testing::Test {
             for (const std::string& problem : gallery::checkScreen(*shown->getResourceNode()))
                 ADD_FAILURE() << name << ": " << problem;
         }
-        if (!window_) return;
-        EXPECT_TRUE(stage.saveScreenshot(shots + std::to_string(++shot) + "-" + name + ".png"));
+        if (window_) {
+            EXPECT_TRUE(road.shoot(name)) << name;
+        }
     }
     std::int64_t standinWallet() {
         const auto uid = static_cast<std::uint64_t>(fw::G::BaseDataMgr().uid());
@@ -110,8 +92,7 @@ class ManorRoad : public ::testing::Test {
 
     bool window_;
     gallery::Stage stage;
-    const std::string shots = std::string(FW_ROAD_DIR) + "/";
-    int shot = 0;
+    gallery::Road road;
 };
 
 void ManorRoad::play() {
