@@ -17,6 +17,7 @@
 #include "app/login/LoginScene.h"
 #include "app/manager/ItemChange.h"
 #include "app/manager/ManorDataMgr.h"
+#include "app/manager/WorkDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"
 #include "app/public/HintBoxNoLongerPrompt.h"
@@ -73,6 +74,23 @@ const std::map<std::string, Args>& arguments() {
          [] {
              fw::PassRoundView::Award award{true, nullptr, 0, 0};
              return fw::EventArgs::of(award, fw::PopupCallback{}, -1);
+         }},
+        {"app.lobby.popui.DaGongInfo",
+         [] {
+             // A task cooling down, one done for the day and a web task not begun.
+             auto& work = fw::G::MainGame().get<fw::WorkDataMgr>();
+             const auto item = [](int id, const char* name, int day, int type) {
+                 return eng::Json{{"WorkID", id},     {"WorkName", name}, {"szDesc", "看完即得,"},
+                                  {"DayNum", day},    {"Fruits", 20},     {"cbType", type},
+                                  {"video_count", 0}, {"web_count", 0}};
+             };
+             work.setInfo({{"crystal", 120},
+                           {"item", eng::Json::array({item(1, "看视频打工", 10, 0),
+                                                      item(2, "观看精选视频", 5, 0),
+                                                      item(3, "浏览推荐网页", 3, 1)})}});
+             work.setWorkVideCountByWorkID(1, 3);
+             work.setWorkVideCountByWorkID(2, 5);
+             return fw::EventArgs::of(nullptr, nullptr, 0);
          }},
         {"app.lobby.popui.SlotView",
          [] { return fw::EventArgs::of(1280000, std::function<void()>{}); }},

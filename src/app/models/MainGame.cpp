@@ -32,6 +32,7 @@
 #include "app/manager/TaskDataMgr.h"
 #include "app/manager/TreasureChestMgr.h"
 #include "app/manager/WareDataMgr.h"
+#include "app/manager/WorkDataMgr.h"
 #include "app/models/FileLoader.h"
 #include "app/network/NetClient.h"
 #include "app/widgets/SoundMng.h"
@@ -78,7 +79,8 @@ MainGame::MainGame() {
                 PlayerInfoManager, PersonalCenterDataMgr, EggDataMgr, RankDataMgr,
                 LuckBalloonDataMgr, LuckEggsDataMgr, GDataMgr, LevelAwardMgr, ShareBonusDataMgr,
                 LandDataMgr, FishDataMgr, PlantDataMgr, AnimalDataMgr, FoodDataMgr, GreensDataMgr,
-                OrderDataMgr, WareDataMgr, StoveDataMgr, GuideDataMgr, MailDataMgr, PropDataMgr>();
+                OrderDataMgr, WareDataMgr, StoveDataMgr, GuideDataMgr, MailDataMgr, PropDataMgr,
+                WorkDataMgr>();
     built_ = true;
 }
 

@@ -180,6 +180,19 @@ void extraRecords(Builder& b) {
         alias(b, std::string("work_") + c + "_resp", "work_resp");
     }
 
+    // The work screen: the crystals held, today's exchanges of each tier and the work items
+    // with today's completions and the server time of the last video completion (0 none).
+    add(b, "work_item_t",
+        {U32("WorkID"), Str8("WorkName", 65), Str8("szDesc", 129), U32("DayNum"), U32("Fruits"),
+         U8("cbType"), Str8("WorkUrl", 256), U32("video_count"), U32("web_count"),
+         U64("video_time")});
+    add(b, "work_info_resp",
+        {U64("crystal"), U32("exchange").len(3), U32("item_count"),
+         Rec("item", "work_item_t").len("item_count")});
+    // An exchange of crystals for money: the tier decides; the rest is what the screen shows.
+    add(b, "work_exchange_req", {U8("tier"), U32("count"), U32("crystals"), U32("yuan")});
+    add(b, "work_exchange_resp", {Rec("rst", "withdraw_result_t"), U64("crystal")});
+
     // The work records: a page from a 0-based position.
     add(b, "work_page_req", {U32("start_pos"), U32("count")});
     add(b, "work_gain_t", {U64("date"), U32("source"), I64("count")});

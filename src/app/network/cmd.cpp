@@ -76,6 +76,8 @@ const std::vector<GroupDef>& definitions() {
          21,
          {{"watch_video", 1},
           {"watch_webpage", 2},
+          {"info", 3},
+          {"exchange", 4},
           {"crystal_record", 11},
           {"exchange_record", 12}}},
         {"progress_redbag", 22, {{"get_final", 1}}},

@@ -162,8 +162,9 @@ TEST_F(EveryCommand, EveryCommandOfTheCatalogueSucceedsWithARecordTheClientDecod
         {"sign", "limit_info", {}},
         {"sign", "limit_signup", {}},
         {"sign", "limit_receive", {}},
+        {"work", "info", {}},
         {"work", "watch_video", {{"id", 1}, {"count", 0}}},
-        {"work", "watch_webpage", {{"id", 2}, {"count", 0}}},
+        {"work", "watch_webpage", {{"id", 3}, {"count", 0}}},
         {"work", "crystal_record", {{"start_pos", 0}, {"count", 20}}},
         {"work", "exchange_record", {{"start_pos", 0}, {"count", 20}}},
         {"cash_activity", "count", {}},
@@ -213,8 +214,9 @@ TEST_F(EveryCommand, EveryCommandOfTheCatalogueSucceedsWithARecordTheClientDecod
     };
     // Every command of the catalogue but the server's own system messages, and the login
     // (made by the fixture), is in the table once; the day's settlement of the market is
-    // played in the stand-in's rules test.
-    std::set<std::string> listed = {"auth.login", "bazaar.buy", "exp_bazaar.settle"};
+    // played in the stand-in's rules test, the exchange of crystals in the work tests.
+    std::set<std::string> listed = {"auth.login", "bazaar.buy", "exp_bazaar.settle",
+                                    "work.exchange"};
     for (const auto& [group, name, data] : rows) listed.insert(group + "." + name);
     for (const auto& [group, commands] : fw::cmd::groups()) {
         if (group == "sysmsg") continue;

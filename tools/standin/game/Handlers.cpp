@@ -16,6 +16,7 @@ void installAll(GameServer& server) {
     installNewcomerHandlers(server);
     installSignHandlers(server);
     installPersonHandlers(server);
+    installWorkHandlers(server);
     installHeadFrameHandlers(server);
     installActivityHandlers(server);
 }

@@ -32,8 +32,10 @@ void installNewcomerHandlers(GameServer& server);
 // sign.*: the first red packet, the thirty-day sign-in, the phone-credit exchange and the
 // limited-time prize.
 void installSignHandlers(GameServer& server);
-// person.*, friends.action_leave_message, work.*.
+// person.*, friends.action_leave_message.
 void installPersonHandlers(GameServer& server);
+// work.*: work for crystals, the exchange of crystals for money and their records.
+void installWorkHandlers(GameServer& server);
 // person.get_headid and person.set_headid: the player's avatar frame.
 void installHeadFrameHandlers(GameServer& server);
 // cash_activity.*, the withdrawal activity.
