@@ -1,0 +1,46 @@
+// The balloons, the treasure chest and the lucky wheel as the player meets them in the
+// lobby over loopback.
+#pragma once
+
+#include <vector>
+
+#include "../minigames/MiniGameFixture.h"
+#include "app/lobby/popui/CongratulationsView.h"
+
+namespace minigametest {
+
+class LuckGamesFixture : public MiniGameFixture {
+  protected:
+    // The first view of that kind anywhere under the lobby.
+    template <class V>
+    static V* anywhere() {
+        std::vector<eng::Node*> todo{lobby()};
+        while (!todo.empty()) {
+            eng::Node* n = todo.back();
+            todo.pop_back();
+            if (!n) continue;
+            if (auto* v = dynamic_cast<V*>(n)) return v;
+            for (const auto& c : n->getChildren()) todo.push_back(c.get());
+        }
+        return nullptr;
+    }
+    // Until the reward popup is up somewhere under the lobby (the stand-in answering).
+    fw::CongratulationsView* rewardPopup() {
+        answered([] { return anywhere<fw::CongratulationsView>() != nullptr; });
+        for (int i = 0; i < 40 && !anywhere<fw::CongratulationsView>(); ++i) advance(0.1f);
+        return anywhere<fw::CongratulationsView>();
+    }
+    // Closes the reward popup once its close guard has passed, and lets the award fly.
+    void closeReward(fw::CongratulationsView* popup) {
+        advance(3.5f);
+        popup->onClose(nullptr);
+        advance(3);
+    }
+    int toasts(const std::string& text) {
+        int n = 0;
+        for (const auto& t : fwtest::toastTexts()) n += t == text;
+        return n;
+    }
+};
+
+}  // namespace minigametest
