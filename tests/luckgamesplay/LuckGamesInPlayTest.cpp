@@ -82,7 +82,10 @@ TEST_F(LuckGamesInPlay, ABalloonIsTappedOpenedAndPaid) {
     look(envelope, "balloon_envelope");
     tap(Road::part(envelope, "Node_1.Button_open"), "open the envelope");
     takeReward("balloon_reward");
-    EXPECT_FALSE(fw::G::MainGame().get<fw::LuckBalloonDataMgr>().opening);
+    EXPECT_TRUE(road.reaches([] {
+        return !fw::G::MainGame().get<fw::LuckBalloonDataMgr>().opening;
+    })) << "the opening ends once the award has flown";
+    EXPECT_TRUE(road.shoot("balloon_after"));
 }
 
 TEST_F(LuckGamesInPlay, TheChestPaysThenCountsDown) {

@@ -2,8 +2,6 @@
 // lobby over loopback.
 #pragma once
 
-#include <vector>
-
 #include "../minigames/MiniGameFixture.h"
 #include "app/lobby/popui/CongratulationsView.h"
 
@@ -14,15 +12,7 @@ class LuckGamesFixture : public MiniGameFixture {
     // The first view of that kind anywhere under the lobby.
     template <class V>
     static V* anywhere() {
-        std::vector<eng::Node*> todo{lobby()};
-        while (!todo.empty()) {
-            eng::Node* n = todo.back();
-            todo.pop_back();
-            if (!n) continue;
-            if (auto* v = dynamic_cast<V*>(n)) return v;
-            for (const auto& c : n->getChildren()) todo.push_back(c.get());
-        }
-        return nullptr;
+        return find<V>(lobby());
     }
     // Until the reward popup is up somewhere under the lobby (the stand-in answering).
     fw::CongratulationsView* rewardPopup() {

@@ -71,6 +71,7 @@ void LuckBalloonRedPack::answer(bool taken) {
 void LuckBalloonRedPack::setButtons(bool usable) {
     for (const char* name : {kVideo, kClose}) {
         if (eng::Widget* b = button(name)) {
+            b->setEnabled(usable);
             b->setTouchEnabled(usable);
             b->setOpacity(usable ? 255 : kDimmed);
         }
@@ -99,9 +100,7 @@ void LuckBalloonRedPack::onVideo() {
 }
 
 void LuckBalloonRedPack::onWatched(const NetReply& reply, const AdRequest& request) {
-    if (!waiting_ || !entry_ || !request) return;
-    const eng::Json ext = request->value("extension", eng::Json());
-    if (!ext.is_object() || eng::json::getInt(ext, "source") != entry_->source) return;
+    if (!waiting_ || !minigame::forSource(request, entry_)) return;
     waiting_ = false;
     auto keep = shared_from_this();
     // The report's award has been credited and flown by the advert flow.

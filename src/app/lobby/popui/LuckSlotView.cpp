@@ -198,7 +198,7 @@ void LuckSlotView::showCount() {
 void LuckSlotView::setUsable(const char* path, bool usable) {
     if (eng::Widget* b = button(path)) {
         b->setVisible(true);
-        b->setEnabled(true);
+        b->setEnabled(usable);
         b->setTouchEnabled(usable);
         b->setOpacity(usable ? 255 : kDimmed);
     }
@@ -232,10 +232,7 @@ void LuckSlotView::onClickStart() {
 }
 
 void LuckSlotView::onWatched(const NetReply& reply, const AdRequest& request) {
-    const ExtensionEntryPtr daily = EC_ExtensionCfg().Adv.find("Daily");
-    if (!daily || !request) return;
-    const eng::Json ext = request->value("extension", eng::Json());
-    if (!ext.is_object() || eng::json::getInt(ext, "source") != daily->source) return;
+    if (!minigame::forSource(request, EC_ExtensionCfg().Adv.find("Daily"))) return;
     if (!reply.data || !reply.data->is_object()) {
         taskui::toastFailure(reply);
         G::app().notify(kLuckRewarded, eng::Json());
