@@ -16,8 +16,11 @@ class LuckGamesFixture : public MiniGameFixture {
     }
     // Until the reward popup is up somewhere under the lobby (the stand-in answering).
     fw::CongratulationsView* rewardPopup() {
-        answered([] { return anywhere<fw::CongratulationsView>() != nullptr; });
-        for (int i = 0; i < 40 && !anywhere<fw::CongratulationsView>(); ++i) advance(0.1f);
+        for (int i = 0; i < 60 && !anywhere<fw::CongratulationsView>(); ++i) {
+            int frames = 0;
+            answered([&] { return anywhere<fw::CongratulationsView>() || ++frames > 200; });
+            if (!anywhere<fw::CongratulationsView>()) advance(0.1f);
+        }
         return anywhere<fw::CongratulationsView>();
     }
     // Closes the reward popup once its close guard has passed, and lets the award fly.

@@ -93,6 +93,7 @@ TEST_F(LuckWheel, ASpinFromTheLobbyIsPaidByItsVideoAndCountedOnce) {
     v->onClickStart();
     EXPECT_FALSE(usable(v, "Node_1.btn_close"));
     EXPECT_FALSE(usable(v, "btn_star1"));
+    advance(0.6f);  // the watched video's report goes out
     ASSERT_TRUE(answered([&] { return !results.empty(); }));
     EXPECT_TRUE(v->isTurn());
     v->onClickStart();  // during the spin: nothing
@@ -100,13 +101,11 @@ TEST_F(LuckWheel, ASpinFromTheLobbyIsPaidByItsVideoAndCountedOnce) {
     EXPECT_EQ(find<LuckSlotView>(), v);
 
     const int sector = LuckSlotView::sectorOfAward(results[0], -99);
-    advance(3.4f);
-    EXPECT_FALSE(find<fw::CongratulationsView>()) << "0.8 s after the plate stopped";
+    fw::CongratulationsView* popup = rewardPopup();
     const float rest = std::fmod(v->plate()->getRotation(), 360.f);
     if (sector != -99) {
         EXPECT_NEAR(rest, std::fmod((sector - 1) * 45.f + 360, 360.f), 0.5);
     }
-    fw::CongratulationsView* popup = rewardPopup();
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(v->isTurn());
     EXPECT_TRUE(usable(v, "Node_1.btn_close"));

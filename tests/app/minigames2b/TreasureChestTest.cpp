@@ -107,6 +107,21 @@ TEST_F(TreasureChest, ARefusedClaimGivesThePrizeBackAndStartsNoWait) {
     EXPECT_EQ(anywhere<fw::CongratulationsView>(), nullptr);
 }
 
+TEST_F(TreasureChest, ASlowClaimHoldsFurtherTapsUntilItsAnswerPays) {
+    server.once("welfare", "rcvfree_red", standin::game::script::delay(server, 3));
+    const std::int64_t serverBefore = serverBalance(Currency::RedPack);
+    chest().onBtnTreasureChest();
+    advance(2);
+    EXPECT_TRUE(chest().isRequest());
+    chest().onBtnTreasureChest();
+    EXPECT_EQ(prizes().surplus_all_count, 4) << "one claim only";
+    advance(1.5f);  // the answer goes out
+    fw::CongratulationsView* popup = rewardPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(serverBalance(Currency::RedPack),
+              serverBefore + static_cast<std::int64_t>(popup->awards()[0].value));
+}
+
 TEST_F(TreasureChest, TheLastPrizeShowsTheSpentChestAndATapIsThenRefusedQuietly) {
     prizes().surplus_all_count = 1;
     EXPECT_GT(claim(), 0);
