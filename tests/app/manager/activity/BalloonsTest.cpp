@@ -128,8 +128,7 @@ TEST_F(BalloonsFixture, AnEnvelopeClosedUnopenedOrAVideoNotGrantedSpendsNothing)
         (*offer.get<fw::BalloonEnvelopeDone>(2))(c.taken);
         EXPECT_FALSE(b.opening);
         EXPECT_TRUE(claims.empty());
-        if (!c.free) EXPECT_EQ(left(b.advCfg), c.advLeft);
-        if (c.free) EXPECT_EQ(left(b.freeCfg), c.freeLeft);
+        EXPECT_EQ(c.free ? left(b.freeCfg) : left(b.advCfg), c.free ? c.freeLeft : c.advLeft);
     }
 }
 
