@@ -67,7 +67,9 @@ TEST_F(BalloonsInLobby, TheFirstWaveFliesOneBalloonAcrossAndItsFlightSpendsNoPla
     ASSERT_NE(b, nullptr) << "three seconds after the lobby opened";
     EXPECT_EQ(v->curItems().size(), 1u);
     const float w = eng::Director::getInstance()->getVisibleSize().width;
-    EXPECT_FLOAT_EQ(std::abs(b->getPositionX()), w / 2 + LuckBalloonView::kStartOutside);
+    // It starts just off screen (a few frames of flight may have passed).
+    EXPECT_NEAR(std::abs(b->getPositionX()), w / 2 + LuckBalloonView::kStartOutside,
+                LuckBalloonView::kSpeed * 0.2f);
 
     // Hidden by the host, the balloon holds still.
     v->setViewState(false);
