@@ -290,6 +290,10 @@ void extraRecords(Builder& b) {
     add(b, "task_sct_getinfo_resp", {U32("general_withdraw").len(10)});
     add(b, "task_sct_getredpacket_req", {U32("id")});
     alias(b, "task_sct_getredpacket_resp", "task_sdt_getredpacket_resp");
+    alias(b, "task_luck_info_req", "nan_req");
+    add(b, "task_luck_info_resp", {Rec("today_surplus", "fraction_int32")});
+    alias(b, "task_luck_spin_req", "nan_req");
+    alias(b, "task_luck_spin_resp", "task_luck_info_resp");
 
     add(b, "minigame_play_req", {U32("count")});
     add(b, "minigame_play_resp",

@@ -195,6 +195,8 @@ TEST_F(EveryCommand, EveryCommandOfTheCatalogueSucceedsWithARecordTheClientDecod
         {"task", "nut_getredpacket", {{"nan", 0}}},
         {"task", "sct_getinfo", {{"nan", 1}}},
         {"task", "sct_getredpacket", {{"id", 1}}},
+        {"task", "luck_info", {{"nan", 1}}},
+        {"task", "luck_spin", {{"nan", 1}}},
         {"minigame", "smash_eggs", {{"count", 0}}},
         {"minigame", "scratch_card", {{"count", 0}}},
         {"minigame", "mouse_game_award", {{"nan", 1}}},

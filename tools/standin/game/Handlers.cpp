@@ -11,6 +11,7 @@ void installAll(GameServer& server) {
     installFarmHandlers(server);
     installBookHandlers(server);
     installManorHandlers(server);
+    installLuckHandlers(server);
     installDrawHandlers(server);
     installMiniGameHandlers(server);
     installNewcomerHandlers(server);

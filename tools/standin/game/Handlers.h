@@ -23,6 +23,8 @@ void installFarmHandlers(GameServer& server);
 void installBookHandlers(GameServer& server);
 // manor.* and primary.get_son_count.
 void installManorHandlers(GameServer& server);
+// The lucky wheel's spins of the day.
+void installLuckHandlers(GameServer& server);
 // lucky_draw.*, laba.*, minigame.*, roll_caption.do_work.
 void installDrawHandlers(GameServer& server);
 // minigame.egg_info, minigame.mouse_game_info and limit_fruit.*.

@@ -6,6 +6,7 @@
 #include "G.h"
 #include "app/lobby/LobbyTools.h"
 #include "app/lobby/popui/ListRows.h"
+#include "app/public/Enumerations.h"
 #include "app/tools/Formatting.h"
 #include "app/tools/LayoutTools.h"
 #include "app/widgets/SoundMng.h"
@@ -34,8 +35,8 @@ constexpr std::array<Item, 11> kItems{{
     {1200, "极速水滴", "#53CCFF", "public/gongxi_shuidiS.png"},
     {300, "普通肥料", "#FFEB40", "public/gongxi_feiliao.png"},
     {1300, "特效肥料", "#FFEB40", "public/gongxi_feiliaoS.png"},
-    {400, "除草剂", "#44EA54", "public/gongxi_chucao.png"},
-    {500, "除虫剂", "#59DAFF", "public/gongxi_chuchong.png"},
+    {EC_PropCid::HerbicideCid, "除草剂", "#44EA54", "public/gongxi_chucao.png"},
+    {EC_PropCid::InsecticideCid, "除虫剂", "#59DAFF", "public/gongxi_chuchong.png"},
     {0, "黄金麦橞", "#FF5A5A", "animations/gongxihuode/img_fenhongzhong_1.png"},
     {1, "向日天葵", "#28BEFF", "animations/gongxihuode/img_fenhongzhong_2.png"},
     {2, "长生石兰", "#F069FF", "animations/gongxihuode/img_fenhongzhong_3.png"},
