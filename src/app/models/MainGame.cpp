@@ -4,6 +4,8 @@
 
 #include "G.h"
 #include "Log.h"
+#include "app/friends/BagDataMgr.h"
+#include "app/friends/FriendDataMgr.h"
 #include "app/lobby/LobbyFrame.h"
 #include "app/manager/AdsTools.h"
 #include "app/manager/AnimalDataMgr.h"
@@ -78,7 +80,8 @@ MainGame::MainGame() {
                 PlayerInfoManager, PersonalCenterDataMgr, EggDataMgr, RankDataMgr,
                 LuckBalloonDataMgr, LuckEggsDataMgr, GDataMgr, LevelAwardMgr, ShareBonusDataMgr,
                 LandDataMgr, FishDataMgr, PlantDataMgr, AnimalDataMgr, FoodDataMgr, GreensDataMgr,
-                OrderDataMgr, WareDataMgr, StoveDataMgr, GuideDataMgr, MailDataMgr, PropDataMgr>();
+                OrderDataMgr, WareDataMgr, StoveDataMgr, GuideDataMgr, MailDataMgr, PropDataMgr,
+                FriendDataMgr, BagDataMgr>();
     built_ = true;
 }
 

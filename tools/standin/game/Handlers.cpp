@@ -17,6 +17,7 @@ void installAll(GameServer& server) {
     installPersonHandlers(server);
     installHeadFrameHandlers(server);
     installActivityHandlers(server);
+    installFriendHandlers(server);
 }
 
 }  // namespace standin::game
