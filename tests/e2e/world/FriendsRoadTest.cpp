@@ -7,6 +7,7 @@
 #include "app/friends/FriendLayer.h"
 #include "app/friends/FriendSreachLayer.h"
 #include "app/friends/SongLiLayer.h"
+#include "app/language/ToastProbe.h"
 #include "app/lobby/LobbyScene.h"
 #include "app/manager/PropDataMgr.h"
 #include "app/network/NetTestSupport.h"
@@ -36,6 +37,14 @@ class FriendsRoad : public WorldRoad {
         V* v = nullptr;
         pump([&] { return (v = find<V>(screen())) != nullptr; });
         return v;
+    }
+    // Until no view of type V is left, its close animation played.
+    template <class V>
+    bool gone() {
+        return pump([&] {
+            env.runFor(0.05f);
+            return find<V>(screen()) == nullptr;
+        });
     }
     // The other player, on a socket client of their own.
     void loginOther() {
@@ -73,6 +82,7 @@ class FriendsRoad : public WorldRoad {
         if (!lobby) return nullptr;
         lobby->callEventFunc("onFriend");
         auto* layer = await<fw::FriendLayer>();
+        env.runFor(0.3f);  // the first requests go a moment after the opening
         if (layer) pump([&] { return !layer->friends().empty(); });
         return layer;
     }
@@ -103,7 +113,7 @@ TEST_F(FriendsRoad, AFriendFoundByIdAgreesAndReceivesAGift) {
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->found()["name"], "鲍勃");
     found->onBtnApply();
-    ASSERT_TRUE(pump([&] { return find<fw::FriendSreachLayer>(screen()) == nullptr; }));
+    ASSERT_TRUE(gone<fw::FriendSreachLayer>());
 
     // The other player sees the request and agrees.
     const fw::NetReply asks =
@@ -131,8 +141,14 @@ TEST_F(FriendsRoad, AFriendFoundByIdAgreesAndReceivesAGift) {
     gift->amountBox()->openKeyboard();
     gift->amountBox()->insertText("2");
     gift->amountBox()->closeKeyboard(true);
+    ASSERT_EQ(gift->amount(), 2);
     gift->onOK();
-    ASSERT_TRUE(pump([&] { return find<fw::SongLiLayer>(screen()) == nullptr; }));
+    ASSERT_TRUE(gift->sending());
+    ASSERT_TRUE(pump([&] { return !gift->sending(); }));
+    const auto toasts = fwtest::toastTexts();
+    ASSERT_FALSE(toasts.empty());
+    EXPECT_EQ(toasts.back(), "赠送成功");
+    ASSERT_TRUE(gone<fw::SongLiLayer>());
     EXPECT_EQ(mgr<fw::PropDataMgr>().count(herbicide), 3);
 
     // It waits in the other's mailbox as the prop, from the client's player.
