@@ -102,8 +102,12 @@ TEST_F(FriendsInPlay, FromTheLobbyToAFriendRequestAndAGift) {
         [&](world::Tx& tx) { world::friends::befriend(tx, other, me); });
     tap(add, "bg.BntClose");
     ASSERT_TRUE(road.reaches([] { return Road::view("FriendAddLayer") == nullptr; }));
-    fw::G::MainGame().get<fw::FriendDataMgr>().reqFriendDataList(true);
+    auto& mgr = fw::G::MainGame().get<fw::FriendDataMgr>();
+    mgr.reqFriendDataList(true);
+    mgr.reqFriendCount();
     ASSERT_TRUE(road.reaches([&] { return friends->friends().size() == 2; }));
+    EXPECT_TRUE(road.reaches([&] { return mgr.getFriendCount() == 1; }))
+        << mgr.getFriendCount();
     look(friends, "friends-list");
 
     fw::G::MainGame().get<fw::PropDataMgr>().change(fw::EC_PropCid::HerbicideCid, 6,

@@ -65,6 +65,9 @@ TEST_F(FriendScreen, OpensOnTheFriendsAndAsksForThemAFifthOfASecondLater) {
     EXPECT_FALSE(shown(bg(v), "Panel_friend.Text_empty"));
     EXPECT_EQ(text(rows[1], "Text_name"), "一二三四五...");
     EXPECT_EQ(text(rows[1], "Text_level"), "LV.12");
+    mgr().reqFriendCount();
+    answer("friend_count", Json{{"count", 1}});
+    EXPECT_EQ(text(bg(v), "Panel_friend.Text_count"), "当前伙伴数:1/100");
     v->onBtnDelect(200001);
     EXPECT_EQ(sent.back().cmd, "delete_friend");
     EXPECT_EQ(sent.back().request["uid"], 200001);
