@@ -4,6 +4,8 @@
 
 #include "G.h"
 #include "Log.h"
+#include "app/friends/DogDataMgr.h"
+#include "app/friends/FriendInteractionDataMgr.h"
 #include "app/lobby/LobbyFrame.h"
 #include "app/manager/AdsTools.h"
 #include "app/manager/AnimalDataMgr.h"
@@ -78,7 +80,8 @@ MainGame::MainGame() {
                 PlayerInfoManager, PersonalCenterDataMgr, EggDataMgr, RankDataMgr,
                 LuckBalloonDataMgr, LuckEggsDataMgr, GDataMgr, LevelAwardMgr, ShareBonusDataMgr,
                 LandDataMgr, FishDataMgr, PlantDataMgr, AnimalDataMgr, FoodDataMgr, GreensDataMgr,
-                OrderDataMgr, WareDataMgr, StoveDataMgr, GuideDataMgr, MailDataMgr, PropDataMgr>();
+                OrderDataMgr, WareDataMgr, StoveDataMgr, GuideDataMgr, MailDataMgr, PropDataMgr,
+                FriendInteractionDataMgr, DogDataMgr>();
     built_ = true;
 }
 
