@@ -202,7 +202,7 @@ TEST_F(EveryCommand, EveryCommandOfTheCatalogueSucceedsWithARecordTheClientDecod
         {"friends", "steal_fruit", {{"fid", friendUid}, {"idx", 1}}},
         {"friends", "steal_all", {{"fid", friendUid}}},
         {"friends", "thumbsup", {{"fid", friendUid}}},
-        {"friends", "change_orchard", {{"fid", friendUid}}},
+        {"friends", "change_orchard", {{"fid", 0}}},
         {"primary", "get_son_count", {{"type", 1}, {"value", 0}}},
         {"roll_caption", "do_work", {}},
         {"bazaar", "info", {}},
