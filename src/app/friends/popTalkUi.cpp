@@ -92,7 +92,7 @@ void popTalkUi::onCreate(const EventArgs& args) {
     const Json id = args.json(0);
     target_ = id.is_number() ? id.get<std::int64_t>() : 0;
     eng::Node* root = getResourceNode();
-    if (auto* frame = widgetAt(root, "bgFrame")) frame->setTouchEnabled(true);
+    // Taps beside the lists stop at the popup's backdrop, which lies under the whole frame.
     buildLists();
     onClickSelect(1);
     if (auto* area = widgetAt(root, "bgFrame.editBox")) {
@@ -208,11 +208,11 @@ void popTalkUi::onRowTouch(eng::Widget* row, eng::Widget::TouchEventType phase,
 
 void popTalkUi::onClickSelect(int tab) {
     if (tab != 1 && tab != 2) return;
+    // The selected tab is drawn as selected; a tap on it changes nothing.
     tab_ = tab;
     for (int t = 1; t <= 2; ++t) {
         const std::string name = "bgFrame.Btn_p" + std::to_string(t);
         if (auto* btn = widgetAt(getResourceNode(), name.c_str())) {
-            btn->setTouchEnabled(t != tab);
             btn->setBright(t != tab);
         }
         if (lists_[t - 1]) lists_[t - 1]->setVisible(t == tab);
