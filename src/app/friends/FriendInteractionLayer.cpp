@@ -14,7 +14,6 @@
 #include "app/tools/HeadIcon.h"
 #include "app/tools/PopupAnimation.h"
 #include "app/tools/PopupView.h"
-#include "app/tools/ccfix.h"
 #include "app/widgets/SoundMng.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Actions.h"
@@ -86,7 +85,7 @@ std::string FriendInteractionLayer::text(const char* path) const {
 void FriendInteractionLayer::onCreate(const EventArgs& /*args*/) {
     eng::Node* root = getResourceNode();
     if (!root) return;
-    ccfix::autoAdaptiveChildren(*root);
+    // The layout places its bars against the window's edges itself (its "fill" screen).
     auto blocker = tools::ShelterLayer::create(0, screen());
     blocker->setTouchEnabled(true);
     blocker->setPosition(-screen().width / 2, -screen().height / 2);
