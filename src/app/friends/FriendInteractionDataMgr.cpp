@@ -5,7 +5,6 @@
 #include "app/friends/FriendVisitEvents.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/network/cmd.h"
-#include "app/public/Enumerations.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "mvc/AppBase.h"
@@ -112,16 +111,13 @@ void FriendInteractionDataMgr::steal(const char* cmd, Json request, std::vector<
 
 void FriendInteractionDataMgr::takeSteal(const Json& data, const std::vector<int>& places) {
     takeCounts(data);
-    if (G::hasFrame()) {
-        BaseDataMgr& base = G::BaseDataMgr();
-        if (const double gold = eng::json::getNumber(data, "cur_gold"); gold > 0) {
-            base.updateBaseData(Json::array({{{"type", 1},
-                                              {"category", EC_DataType::coin},
-                                              {"value", gold},
-                                              {"updateType", EC_updateType::reset}}}));
-        }
-        if (data.contains("cur_red")) base.setRedEnvelopes(eng::json::getNumber(data, "cur_red"));
-    }
+    // The coins go into the player's own coin record, the red envelopes are the server's.
+    if (G::hasFrame() && data.contains("cur_red"))
+        G::BaseDataMgr().setRedEnvelopes(eng::json::getNumber(data, "cur_red"));
+    double gold = 0;
+    for (const Json& s : data.value("list", Json::array()))
+        gold += eng::json::getNumber(s, "coins");
+    if (G::hasFrame() && gold > 0) G::BaseDataMgr().addGoldCoin(gold);
     std::vector<int> taken;
     int position = 0;
     if (auto list = data.find("list"); list != data.end() && list->is_array()) {

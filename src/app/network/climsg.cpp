@@ -306,10 +306,9 @@ void extraRecords(Builder& b) {
     add(b, "friends_steal_fruit_req", {U64("fid"), U8("idx")});
     add(b, "friend_steal_t", {U8("idx"), U64("coins")});
     add(b, "friends_steal_fruit_resp",
-        {U8("num"), Rec("list", "friend_steal_t").len("num"), U64("redbag"), U64("cur_gold"),
-         U64("cur_red"), U32("new_steal_less"), U32("friend_stolen_less_for_me"),
-         U32("friend_stolen_less_for_all"), U8("land_num"),
-         Rec("info", "friend_land_t").len("land_num")});
+        {U8("num"), Rec("list", "friend_steal_t").len("num"), U64("redbag"), U64("cur_red"),
+         U32("new_steal_less"), U32("friend_stolen_less_for_me"), U32("friend_stolen_less_for_all"),
+         U8("land_num"), Rec("info", "friend_land_t").len("land_num")});
     alias(b, "friends_steal_all_req", "friends_fid_t");
     alias(b, "friends_steal_all_resp", "friends_steal_fruit_resp");
     alias(b, "friends_thumbsup_req", "friends_fid_t");

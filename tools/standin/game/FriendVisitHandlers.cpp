@@ -1,15 +1,16 @@
 // Visits to another player's farm (friends.orchard_info, steal_fruit, steal_all, thumbsup,
 // change_orchard). Every player's farm holds six plots laid out from the player's id: most
 // carry a ripe animal whose produce a visitor may take once a server day. A steal pays the
-// visitor gold coins (the client's "goldCoin" record) and red-envelope coins in the
-// request's transaction, within three day allowances: the visitor's steals, the visitor's
-// steals on this farm, and the farm's steals by anyone. A like counts once a day per visitor.
+// visitor gold coins and red-envelope coins (these in the request's transaction), within
+// three day allowances: the visitor's steals, the visitor's
+// steals on this farm, and the farm's steals by anyone. The coins go into the client's own
+// coin record, which the client uploads; the claim of the plot is what pays them once. A
+// like counts once a day per visitor.
 #include <algorithm>
 #include <string>
 
 #include "standin/game/PlayerRecord.h"
 #include "standin/world/Accounts.h"
-#include "standin/world/Records.h"
 
 namespace standin::game {
 
@@ -110,21 +111,11 @@ Answer orchardInfo(PlayerCall& c) {
     return Answer::record(r);
 }
 
-std::int64_t addCoins(PlayerCall& c, std::int64_t by) {
-    const auto body = world::records::get(c.tx, c.uid, "goldCoin");
-    const auto record = eng::json::parse(body.value_or(""));
-    const std::int64_t coins =
-        (record && record->is_object() ? eng::json::getInt(*record, "goldCoin") : 0) + by;
-    world::records::put(c.tx, c.uid, "goldCoin", Json{{"goldCoin", coins}}.dump());
-    return coins;
-}
-
 // Takes the plots' produce within the allowances, each plot once a day.
 Answer steal(PlayerCall& c, const std::vector<int>& places) {
     const auto owner = ownerOf(c);
     if (!owner) return Answer::error(err::kRefused);
     Json list = Json::array();
-    std::int64_t coins = 0;
     for (int idx : places) {
         const Json a = allowances(c, owner->uid);
         if (a["new_steal_less"] == 0 || a["friend_stolen_less_for_me"] == 0 ||
@@ -136,14 +127,12 @@ Answer steal(PlayerCall& c, const std::vector<int>& places) {
         progress::addToday(c.tx, c.player(), onFarm(owner->uid));
         progress::addToday(c.tx, farm(owner->uid), "stealsSuffered");
         list.push_back({{"idx", idx}, {"coins", stealCoins(p)}});
-        coins += stealCoins(p);
     }
     const std::int64_t red = kRedPerSteal * static_cast<std::int64_t>(list.size());
     Json r = allowances(c, owner->uid);
     r["num"] = list.size();
     r["list"] = list;
     r["redbag"] = red;
-    r["cur_gold"] = list.empty() ? 0 : addCoins(c, coins);
     r["cur_red"] = wallet::pay(c.tx, c.uid, Currency::RedPack, red, world::source::kFriendSteal);
     r["info"] = lands(c, owner->uid);
     r["land_num"] = kPlots;
