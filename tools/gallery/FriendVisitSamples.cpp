@@ -2,7 +2,9 @@
 
 #include "G.h"
 #include "app/friends/FriendInteractionDataMgr.h"
+#include "app/manager/BaseDataMgr.h"
 #include "app/models/MainGame.h"
+#include "app/network/NetClient.h"
 #include "app/network/NetReply.h"
 
 namespace gallery {
@@ -10,6 +12,15 @@ namespace gallery {
 using eng::Json;
 
 fw::EventArgs sampleVisit() {
+    // The farm shown is the stage player's own, so that the messages left on it here are
+    // what its scroller fetches from the stand-in.
+    const std::int64_t farmId = fw::G::BaseDataMgr().uid();
+    for (const char* text : {"你的农场真漂亮，羡慕啊！</11>", "金币我先拿走啦</3>谢谢款待！",
+                             "路过来看看，记得回访哦</7>"}) {
+        fw::G::NetClient().SendData("friends", "action_leave_message",
+                                    Json{{"fid", farmId}, {"message", text}},
+                                    [](const fw::NetReply&) {});
+    }
     Json info = Json::array();
     for (int i = 1; i <= 6; ++i) {
         info.push_back({{"idx", i},
@@ -18,7 +29,7 @@ fw::EventArgs sampleVisit() {
                         {"phase", 3},
                         {"steal", i % 2 ? 500 : 0}});
     }
-    const Json farm = {{"fid", 100002},
+    const Json farm = {{"fid", farmId},
                        {"level", 18},
                        {"name", "阿花的牧场"},
                        {"headurl", ""},
@@ -40,7 +51,7 @@ fw::EventArgs sampleVisit() {
         return 1;
     };
     visit.links().openVisit = [] { return true; };
-    visit.inFriendsOrchard(100002);
+    visit.inFriendsOrchard(farmId);
     visit.links() = links;
     return {};
 }
