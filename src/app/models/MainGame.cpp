@@ -4,6 +4,8 @@
 
 #include "G.h"
 #include "Log.h"
+#include "app/friends/BagDataMgr.h"
+#include "app/friends/FriendDataMgr.h"
 #include "app/friends/DogDataMgr.h"
 #include "app/friends/FriendInteractionDataMgr.h"
 #include "app/lobby/LobbyFrame.h"
@@ -81,7 +83,7 @@ MainGame::MainGame() {
                 LuckBalloonDataMgr, LuckEggsDataMgr, GDataMgr, LevelAwardMgr, ShareBonusDataMgr,
                 LandDataMgr, FishDataMgr, PlantDataMgr, AnimalDataMgr, FoodDataMgr, GreensDataMgr,
                 OrderDataMgr, WareDataMgr, StoveDataMgr, GuideDataMgr, MailDataMgr, PropDataMgr,
-                FriendInteractionDataMgr, DogDataMgr>();
+                FriendDataMgr, BagDataMgr, FriendInteractionDataMgr, DogDataMgr>();
     built_ = true;
 }
 

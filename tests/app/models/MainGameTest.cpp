@@ -45,7 +45,7 @@ class MainGameTest : public ::testing::Test {
 
 TEST_F(MainGameTest, TheManagersStandInListOrderUnderTheirNames) {
     const auto& managers = game().dataMgr();
-    ASSERT_EQ(managers.size(), 28u);
+    ASSERT_EQ(managers.size(), 30u);
     EXPECT_EQ(managers.front().moduleName, "BaseDataMgr");
     EXPECT_EQ(managers.back().moduleName, "DogDataMgr");
     EXPECT_EQ(managers[4].moduleName, "ManorDataMgr");
@@ -71,7 +71,7 @@ TEST_F(MainGameTest, ClearResetsTheManagersWithAResetInOrder) {
         const auto from = tab == std::string::npos ? 0 : tab + 1;
         resets.push_back(line.substr(from, at - from));
     }
-    ASSERT_EQ(resets.size(), 24u);
+    ASSERT_EQ(resets.size(), 25u);
     EXPECT_EQ(resets.front(), "BaseDataMgr");
     EXPECT_EQ(resets[8], "GDataMgr");
     EXPECT_EQ(resets.back(), "DogDataMgr");

@@ -18,6 +18,7 @@ void installAll(GameServer& server) {
     installFriendVisitHandlers(server);
     installHeadFrameHandlers(server);
     installActivityHandlers(server);
+    installFriendHandlers(server);
 }
 
 }  // namespace standin::game

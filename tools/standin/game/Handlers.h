@@ -38,6 +38,8 @@ void installFriendVisitHandlers(GameServer& server);
 void installHeadFrameHandlers(GameServer& server);
 // cash_activity.*, the withdrawal activity.
 void installActivityHandlers(GameServer& server);
+// friends.* but the message: friends, requests, recommendations, search, visits.
+void installFriendHandlers(GameServer& server);
 
 // Every family above, in order.
 void installAll(GameServer& server);
