@@ -141,6 +141,7 @@ const std::map<std::string, Args>& arguments() {
          }},
         {"app.lobby.popui.Bindphoneview", [] { return fw::EventArgs::of(1); }},
         {"app.lobby.popui.finalGoal", [] { return fw::EventArgs::of(false); }},
+        {"app.lobby.popui.FriendDynamicDetailsLayer", sampleMessageDetails},
         {"app.lobby.popui.FriendInteractionLayer", sampleVisit},
         {"app.lobby.popui.popTalkUi", [] { return fw::EventArgs::of(100002, nullptr); }},
         {"app.lobby.popui.WithdrawalActivityResultLayer", [] { return fw::EventArgs::of(150); }},

@@ -95,7 +95,8 @@ void FriendDynamicDetailsLayer::onCreate(const EventArgs& args) {
     eng::Node* root = getResourceNode();
     if (!root) return;
     buildHead();
-    if (eng::Node* visitBtn = root->getChildByPath("bg.btnGoLook")) visitBtn->setVisible(!isMessage_);
+    if (eng::Node* visitBtn = root->getChildByPath("bg.btnGoLook"))
+        visitBtn->setVisible(!isMessage_);
     if (eng::Node* writerBtn = root->getChildByPath("bg.btnGoLook2"))
         writerBtn->setVisible(isMessage_);
     if (eng::ListView* l = list()) {
@@ -169,14 +170,14 @@ eng::NodePtr FriendDynamicDetailsLayer::detailRow(const Json& deed) const {
         if (!panel) continue;
         panel->setVisible(k == kind);
         if (k != kind) continue;
-        if (auto* t = textAt(panel, "Text_time")) t->setString(clockText(eng::json::getInt(deed, "tm")));
+        if (auto* t = textAt(panel, "Text_time"))
+            t->setString(clockText(eng::json::getInt(deed, "tm")));
         auto* desc = textAt(panel, "Text_desc");
         if (desc) desc->setString(detailText(action, num));
         if (auto* value = textAt(panel, "Text_num")) {
             value->setString(valueText(action, num));
             value->setVisible(!value->getString().empty());
-            if (desc)
-                value->setPositionX(desc->getPositionX() + desc->getContentSize().width);
+            if (desc) value->setPositionX(desc->getPositionX() + desc->getContentSize().width);
         }
     }
     return row;
@@ -195,7 +196,8 @@ void FriendDynamicDetailsLayer::showDetails() {
 void FriendDynamicDetailsLayer::onBtnGoLook() {
     if (isTouchBtnVisit_) return;
     isTouchBtnVisit_ = true;
-    G::MainGame().get<FriendInteractionDataMgr>().inFriendsOrchard(eng::json::getInt(entry_, "uid"));
+    G::MainGame().get<FriendInteractionDataMgr>().inFriendsOrchard(
+        eng::json::getInt(entry_, "uid"));
     G::app().notify(kFriendCloseBannerAds);
 }
 
