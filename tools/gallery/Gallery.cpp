@@ -24,6 +24,7 @@
 #include "app/tools/MessageBox.h"
 #include "engine/ui/LayerColor.h"
 #include "engine/ui/ScreenFit.h"
+#include "gallery/FriendStage.h"
 #include "gallery/FriendVisitSamples.h"
 #include "gallery/ManorStage.h"
 #include "gallery/ScreenChecks.h"
@@ -41,6 +42,8 @@ constexpr const char* kLobby = "app.lobby.LobbyScene";
 constexpr const char* kMessageBox = "app.tools.MessageBox";
 // Views that show the player's manor, which the stage gives them first.
 constexpr const char* kManorPaths = "app.manor.";
+// Views that show the player's friends, which the stage gives them first.
+constexpr const char* kFriendPaths[] = {"app.lobby.popui.Friend", "app.lobby.popui.SongLiLayer"};
 // Frames a view is given to open and to hear its first answers from the stand-in.
 constexpr int kSettleFrames = 45;
 constexpr int kGroundDepth = 1000;
@@ -110,6 +113,11 @@ const std::map<std::string, Args>& arguments() {
                  {{{"id", 101}, {"name", "柿子"}, {"imagePath", "item/fruit/shizi.png"}},
                   {{"name", "柿子树"}}}));
          }},
+        {"app.lobby.popui.FriendSreachLayer",
+         [] {
+             return fw::EventArgs::of(eng::Json{
+                 {"uid", 100002}, {"name", "阿花"}, {"level", 12}, {"headicon", 1}, {"action", 0}});
+         }},
         {"app.lobby.popui.FruitsBookUnlockLayer",
          [] { return fw::EventArgs::of(eng::NodePtr{}, true, 104, std::function<void()>{}); }},
         {"app.lobby.popui.qinlaozhi", [] { return fw::EventArgs::of(100, false); }},
@@ -134,6 +142,7 @@ const std::map<std::string, Args>& arguments() {
          }},
         {"app.lobby.popui.popAdsNotice",
          [] { return fw::EventArgs::of(std::function<void()>{}, eng::Json::array({3})); }},
+        {"app.lobby.popui.SongLiLayer", [] { return fw::EventArgs::of(std::int64_t{100002}); }},
         {"app.lobby.popui.SignInOffer",
          [] {
              return fw::EventArgs::of(fw::EC_ExtensionCfg().Adv.find("Sign"), fw::SignOfferDone{},
@@ -228,6 +237,9 @@ fw::ViewBase* Gallery::open(const std::string& path) {
         }
         fw::NewLobbyScene* lobby = stage_.lobby();
         if (path.rfind(kManorPaths, 0) == 0) giveManor(stage_);
+        for (const char* prefix : kFriendPaths) {
+            if (path.rfind(prefix, 0) == 0) giveFriends(stage_);
+        }
         if (path == kLobby) {
             view_ = std::static_pointer_cast<fw::ViewBase>(lobby->self());
         } else if (path == kMessageBox) {
