@@ -25,6 +25,7 @@
 #include "engine/ui/LayerColor.h"
 #include "engine/ui/ScreenFit.h"
 #include "gallery/FriendStage.h"
+#include "gallery/FriendVisitSamples.h"
 #include "gallery/ManorStage.h"
 #include "gallery/ScreenChecks.h"
 #include "gallery/Stage.h"
@@ -149,6 +150,9 @@ const std::map<std::string, Args>& arguments() {
          }},
         {"app.lobby.popui.Bindphoneview", [] { return fw::EventArgs::of(1); }},
         {"app.lobby.popui.finalGoal", [] { return fw::EventArgs::of(false); }},
+        {"app.lobby.popui.FriendDynamicDetailsLayer", sampleMessageDetails},
+        {"app.lobby.popui.FriendInteractionLayer", sampleVisit},
+        {"app.lobby.popui.popTalkUi", [] { return fw::EventArgs::of(100002, nullptr); }},
         {"app.lobby.popui.WithdrawalActivityResultLayer", [] { return fw::EventArgs::of(150); }},
         {"app.manor.popup.MoreUser", [] { return fw::EventArgs::of(std::string("mid")); }},
         {"app.manor.popup.personalInfo",

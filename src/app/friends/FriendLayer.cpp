@@ -6,7 +6,9 @@
 #include "Log.h"
 #include "app/friends/FriendDataMgr.h"
 #include "app/friends/FriendEvents.h"
+#include "app/friends/FriendInteractionDataMgr.h"
 #include "app/friends/FriendRows.h"
+#include "app/friends/FriendVisitEvents.h"
 #include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/ListRows.h"
 #include "app/lobby/popui/PersonalParts.h"
@@ -68,10 +70,9 @@ bool asksNextPage(std::size_t index, std::size_t rounded, std::size_t added, std
 
 FriendLayer::Links FriendLayer::Links::ofFrame() {
     Links l;
-    // The farm visit belongs to the farm-visit manager; without it no visit starts.
-    l.visit = [](std::int64_t) {
-        log_error("FriendLayer: no farm-visit manager");
-        return false;
+    l.visit = [](std::int64_t uid) {
+        G::MainGame().get<FriendInteractionDataMgr>().inFriendsOrchard(uid);
+        return true;
     };
     return l;
 }
@@ -198,6 +199,8 @@ void FriendLayer::listen() {
         v.redrawFriends();
     });
     on(kReqDynamicDataList, [](FriendLayer& v, bool isReset) { v.onDynamicList(isReset); });
+    on(kEnterFOrchardFaild, [](FriendLayer& v) { v.isTouchBtnVisit_ = false; });
+    on(kDeleteFOrchard, [](FriendLayer& v) { v.isTouchBtnVisit_ = false; });
     on(kReqMessageDynamicList, [](FriendLayer& v) { v.onMessageList(); });
 }
 

@@ -12,7 +12,7 @@ struct Entry {
     std::string_view fileName;
 };
 
-inline constexpr std::array<Entry, 28> dataMgr{{
+inline constexpr std::array<Entry, 30> dataMgr{{
     {"BaseDataMgr", "app.manager.BaseDataMgr"},
     {"TreasureChestMgr", "app.manager.TreasureChestMgr"},
     {"TaskDataMgr", "app.manager.TaskDataMgr"},
@@ -41,6 +41,8 @@ inline constexpr std::array<Entry, 28> dataMgr{{
     {"PropDataMgr", "app.manager.PropDataMgr"},
     {"FriendDataMgr", "app.friends.FriendDataMgr"},
     {"BagDataMgr", "app.friends.BagDataMgr"},
+    {"FriendInteractionDataMgr", "app.friends.FriendInteractionDataMgr"},
+    {"DogDataMgr", "app.friends.DogDataMgr"},
 }};
 
 }  // namespace fw::FileLoader

@@ -5,7 +5,9 @@
 #include "G.h"
 #include "Log.h"
 #include "app/friends/BagDataMgr.h"
+#include "app/friends/DogDataMgr.h"
 #include "app/friends/FriendDataMgr.h"
+#include "app/friends/FriendInteractionDataMgr.h"
 #include "app/lobby/LobbyFrame.h"
 #include "app/manager/AdsTools.h"
 #include "app/manager/AnimalDataMgr.h"
@@ -81,7 +83,7 @@ MainGame::MainGame() {
                 LuckBalloonDataMgr, LuckEggsDataMgr, GDataMgr, LevelAwardMgr, ShareBonusDataMgr,
                 LandDataMgr, FishDataMgr, PlantDataMgr, AnimalDataMgr, FoodDataMgr, GreensDataMgr,
                 OrderDataMgr, WareDataMgr, StoveDataMgr, GuideDataMgr, MailDataMgr, PropDataMgr,
-                FriendDataMgr, BagDataMgr>();
+                FriendDataMgr, BagDataMgr, FriendInteractionDataMgr, DogDataMgr>();
     built_ = true;
 }
 

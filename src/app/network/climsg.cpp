@@ -328,6 +328,28 @@ void extraRecords(Builder& b) {
     add(b, "friends_dynamic_details_resp", {U8("action"), U64("tm"), U32("num")});
     alias(b, "friends_recommend_stranger_req", "nan_req");
     add(b, "friends_recommend_stranger_resp", {U64("uid")});
+    // A visit to another player's farm: its plots, its dog and the visitor's allowances.
+    add(b, "friends_fid_t", {U64("fid")});
+    add(b, "friend_land_t", {U8("idx"), U32("id"), U32("level"), U32("phase"), U64("steal")});
+    add(b, "friends_orchard_t",
+        {U64("fid"), U32("level"), Str8("name", 65), Str8("headurl", 256), U32("friend_thumbsup"),
+         U32("dogid"), U8("patrol"), U32("new_steal_less"), U32("friend_stolen_less_for_me"),
+         U32("friend_stolen_less_for_all"), U8("land_num"),
+         Rec("info", "friend_land_t").len("land_num")});
+    alias(b, "friends_orchard_info_req", "friends_fid_t");
+    alias(b, "friends_orchard_info_resp", "friends_orchard_t");
+    add(b, "friends_steal_fruit_req", {U64("fid"), U8("idx")});
+    add(b, "friend_steal_t", {U8("idx"), U64("coins")});
+    add(b, "friends_steal_fruit_resp",
+        {U8("num"), Rec("list", "friend_steal_t").len("num"), U64("redbag"), U64("cur_red"),
+         U32("new_steal_less"), U32("friend_stolen_less_for_me"), U32("friend_stolen_less_for_all"),
+         U8("land_num"), Rec("info", "friend_land_t").len("land_num")});
+    alias(b, "friends_steal_all_req", "friends_fid_t");
+    alias(b, "friends_steal_all_resp", "friends_steal_fruit_resp");
+    alias(b, "friends_thumbsup_req", "friends_fid_t");
+    add(b, "friends_thumbsup_resp", {U32("friend_thumbsup")});
+    alias(b, "friends_change_orchard_req", "friends_fid_t");
+    alias(b, "friends_change_orchard_resp", "friends_fid_t");
 
     // The avatar frame in use, a 0-based index.
     add(b, "person_headid_t", {U8("headid")});

@@ -1,6 +1,7 @@
 // The friends screen: what it asks the manager for and when, the rows it shows, the next
 // page, the visit lock and the counts and red dots.
 #include "FriendsFixture.h"
+#include "app/friends/FriendVisitEvents.h"
 #include "app/friends/FriendEvents.h"
 #include "app/friends/FriendLayer.h"
 #include "engine/ui/Button.h"
@@ -133,6 +134,12 @@ TEST_F(FriendScreen, AVisitLocksTheButtonsUntilItFailsOrEnds) {
     v->onBtnVisit(200001);
     EXPECT_EQ(visited, std::vector<std::int64_t>{200001});
     EXPECT_TRUE(v->visitLocked());
+    // The visit manager frees it when entering failed, and when the visit screen has left.
+    for (const auto* ended : {&fw::kEnterFOrchardFaild, &fw::kDeleteFOrchard}) {
+        v->onBtnVisit(200001);
+        fw::G::app().notify(*ended);
+        EXPECT_FALSE(v->visitLocked()) << ended->name();
+    }
 
     // A visit that cannot be asked for frees the lock at once.
     visitWorks = false;

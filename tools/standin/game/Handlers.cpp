@@ -15,6 +15,7 @@ void installAll(GameServer& server) {
     installNewcomerHandlers(server);
     installSignHandlers(server);
     installPersonHandlers(server);
+    installFriendVisitHandlers(server);
     installHeadFrameHandlers(server);
     installActivityHandlers(server);
     installFriendHandlers(server);

@@ -32,6 +32,8 @@ void installNewcomerHandlers(GameServer& server);
 void installSignHandlers(GameServer& server);
 // person.*, friends.action_leave_message, work.*.
 void installPersonHandlers(GameServer& server);
+// friends.orchard_info, steal_fruit, steal_all, thumbsup, change_orchard: farm visits.
+void installFriendVisitHandlers(GameServer& server);
 // person.get_headid and person.set_headid: the player's avatar frame.
 void installHeadFrameHandlers(GameServer& server);
 // cash_activity.*, the withdrawal activity.
