@@ -201,6 +201,9 @@ void FriendLayer::listen() {
     on(kReqDynamicDataList, [](FriendLayer& v, bool isReset) { v.onDynamicList(isReset); });
     on(kEnterFOrchardFaild, [](FriendLayer& v) { v.isTouchBtnVisit_ = false; });
     on(kDeleteFOrchard, [](FriendLayer& v) { v.isTouchBtnVisit_ = false; });
+    on(kFriendCloseBannerAds, [](FriendLayer& v) {
+        if (v.isShowBanner) tools::closeBannerAds();
+    });
     on(kReqMessageDynamicList, [](FriendLayer& v) { v.onMessageList(); });
 }
 

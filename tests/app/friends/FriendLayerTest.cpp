@@ -1,9 +1,9 @@
 // The friends screen: what it asks the manager for and when, the rows it shows, the next
 // page, the visit lock and the counts and red dots.
 #include "FriendsFixture.h"
-#include "app/friends/FriendVisitEvents.h"
 #include "app/friends/FriendEvents.h"
 #include "app/friends/FriendLayer.h"
+#include "app/friends/FriendVisitEvents.h"
 #include "engine/ui/Button.h"
 #include "mvc/Bus.h"
 
