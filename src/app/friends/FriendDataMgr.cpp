@@ -34,6 +34,15 @@ void toastFailure(const NetReply& reply) {
     if (!links::serverError(reply, links::showServerError)) links::toast(cmd::socket(reply.code));
 }
 
+// A page's rows after the list's own (the list emptied first on a first page), up to `limit`.
+void takePage(Json& list, const Json& rows, bool first, std::size_t limit) {
+    if (first) list = Json::array();
+    for (const Json& r : rows) {
+        if (list.size() >= limit) break;
+        list.push_back(r);
+    }
+}
+
 std::string calendar(double seconds, const char* format) {
     const auto t = static_cast<std::time_t>(seconds + ServerClock::kTimeZone);
     std::tm tm{};
@@ -112,11 +121,7 @@ void FriendDataMgr::reqFriendCount() {
 void FriendDataMgr::reqApplyDataList(bool isReset) {
     page("apply_list", applyPaging_, isReset, applies_.size(),
          [this](const Json& rows, bool first) {
-             if (first) applies_ = Json::array();
-             for (const Json& r : rows) {
-                 if (applies_.size() >= kMaxApplies) break;
-                 applies_.push_back(r);
-             }
+             takePage(applies_, rows, first, kMaxApplies);
              bus::notify(kReqApplyDataList, first);
          });
 }
@@ -224,11 +229,7 @@ void FriendDataMgr::markDays(Json& entries) {
 void FriendDataMgr::reqDynamicDataList(bool isReset) {
     page("dynamic_list", visitPaging_, isReset, visits_.size(),
          [this](const Json& rows, bool first) {
-             if (first) visits_ = Json::array();
-             for (const Json& r : rows) {
-                 if (visits_.size() >= kMaxVisits) break;
-                 visits_.push_back(r);
-             }
+             takePage(visits_, rows, first, kMaxVisits);
              markDays(visits_);
              bus::notify(kReqDynamicDataList, first);
          });

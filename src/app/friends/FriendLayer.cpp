@@ -243,15 +243,20 @@ void FriendLayer::selectMenu(MenuType type) {
 }
 
 void FriendLayer::onFriendList(bool isReset) {
-    if (isReset) {
-        isInitReqFriend_ = true;
-        friends_ = Json::array();
-    }
-    const std::size_t before = friends_.size();
-    friends_ = mgr().getFriendDataList();
-    newAddFriendNum_ = friends_.size() > before ? friends_.size() - before : 0;
-    showWaiting(false);
+    takeList(friends_, mgr().getFriendDataList(), isReset, isInitReqFriend_, newAddFriendNum_);
     redrawFriends();
+}
+
+void FriendLayer::takeList(Json& mine, const Json& theirs, bool isReset, bool& firstPage,
+                           std::size_t& added) {
+    if (isReset) {
+        firstPage = true;
+        mine = Json::array();
+    }
+    const std::size_t before = mine.size();
+    mine = theirs;
+    added = mine.size() > before ? mine.size() - before : 0;
+    showWaiting(false);
 }
 
 void FriendLayer::keepInView(eng::TableView* table, eng::Vec2 offset, float added) {
@@ -302,14 +307,7 @@ void FriendLayer::fillFriend(eng::TableViewCell& cell, std::size_t index) {
 }
 
 void FriendLayer::onDynamicList(bool isReset) {
-    if (isReset) {
-        isInitReqDynamic_ = true;
-        visits_ = Json::array();
-    }
-    const std::size_t before = visits_.size();
-    visits_ = mgr().getDynamicDataList();
-    newAddDynamicNum_ = visits_.size() > before ? visits_.size() - before : 0;
-    showWaiting(false);
+    takeList(visits_, mgr().getDynamicDataList(), isReset, isInitReqDynamic_, newAddDynamicNum_);
     redrawVisits();
 }
 

@@ -78,6 +78,9 @@ class FriendLayer : public ViewBase {
     void redrawCount();
     void refreshAddRedDot();
     void refreshVisitRedDot();
+    // A list update: the manager's list taken whole, the rows it added counted.
+    void takeList(eng::Json& mine, const eng::Json& theirs, bool isReset, bool& firstPage,
+                  std::size_t& added);
     void keepInView(eng::TableView* table, eng::Vec2 offset, float added);
     void fillFriend(eng::TableViewCell& cell, std::size_t index);
     void fillVisit(eng::TableViewCell& cell, std::size_t index);

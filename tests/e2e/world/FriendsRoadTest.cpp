@@ -19,15 +19,7 @@ namespace {
 using eng::Json;
 using worldroad::WorldRoad;
 
-template <class V>
-V* find(eng::Node* node) {
-    if (!node) return nullptr;
-    if (auto* v = dynamic_cast<V*>(node)) return v;
-    for (const auto& c : node->getChildren()) {
-        if (V* v = find<V>(c.get())) return v;
-    }
-    return nullptr;
-}
+using worldroad::findView;
 
 class FriendsRoad : public WorldRoad {
   protected:
@@ -35,7 +27,7 @@ class FriendsRoad : public WorldRoad {
     template <class V>
     V* await() {
         V* v = nullptr;
-        pump([&] { return (v = find<V>(screen())) != nullptr; });
+        pump([&] { return (v = findView<V>(screen())) != nullptr; });
         return v;
     }
     // Until no view of type V is left, its close animation played.
@@ -43,7 +35,7 @@ class FriendsRoad : public WorldRoad {
     bool gone() {
         return pump([&] {
             env.runFor(0.05f);
-            return find<V>(screen()) == nullptr;
+            return findView<V>(screen()) == nullptr;
         });
     }
     // The other player, on a socket client of their own.
@@ -78,7 +70,7 @@ class FriendsRoad : public WorldRoad {
         return got.value_or(fw::NetReply{});
     }
     fw::FriendLayer* openFriends() {
-        auto* lobby = find<fw::NewLobbyScene>(screen());
+        auto* lobby = findView<fw::NewLobbyScene>(screen());
         if (!lobby) return nullptr;
         lobby->callEventFunc("onFriend");
         auto* layer = await<fw::FriendLayer>();
