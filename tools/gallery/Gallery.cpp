@@ -25,6 +25,8 @@
 #include "app/tools/MessageBox.h"
 #include "engine/ui/LayerColor.h"
 #include "engine/ui/ScreenFit.h"
+#include "gallery/FriendStage.h"
+#include "gallery/FriendVisitSamples.h"
 #include "gallery/ManorStage.h"
 #include "gallery/ScreenChecks.h"
 #include "gallery/Stage.h"
@@ -41,6 +43,8 @@ constexpr const char* kLobby = "app.lobby.LobbyScene";
 constexpr const char* kMessageBox = "app.tools.MessageBox";
 // Views that show the player's manor, which the stage gives them first.
 constexpr const char* kManorPaths = "app.manor.";
+// Views that show the player's friends, which the stage gives them first.
+constexpr const char* kFriendPaths[] = {"app.lobby.popui.Friend", "app.lobby.popui.SongLiLayer"};
 // Frames a view is given to open and to hear its first answers from the stand-in.
 constexpr int kSettleFrames = 45;
 constexpr int kGroundDepth = 1000;
@@ -127,6 +131,11 @@ const std::map<std::string, Args>& arguments() {
                  {{{"id", 101}, {"name", "柿子"}, {"imagePath", "item/fruit/shizi.png"}},
                   {{"name", "柿子树"}}}));
          }},
+        {"app.lobby.popui.FriendSreachLayer",
+         [] {
+             return fw::EventArgs::of(eng::Json{
+                 {"uid", 100002}, {"name", "阿花"}, {"level", 12}, {"headicon", 1}, {"action", 0}});
+         }},
         {"app.lobby.popui.FruitsBookDetailsLayer",
          [] { return fw::EventArgs::of(true, 104, std::function<void()>{}); }},
         {"app.lobby.popui.FruitsBookUnlockLayer",
@@ -154,6 +163,7 @@ const std::map<std::string, Args>& arguments() {
          }},
         {"app.lobby.popui.popAdsNotice",
          [] { return fw::EventArgs::of(std::function<void()>{}, eng::Json::array({3})); }},
+        {"app.lobby.popui.SongLiLayer", [] { return fw::EventArgs::of(std::int64_t{100002}); }},
         {"app.lobby.popui.SignInOffer",
          [] {
              return fw::EventArgs::of(fw::EC_ExtensionCfg().Adv.find("Sign"), fw::SignOfferDone{},
@@ -161,6 +171,9 @@ const std::map<std::string, Args>& arguments() {
          }},
         {"app.lobby.popui.Bindphoneview", [] { return fw::EventArgs::of(1); }},
         {"app.lobby.popui.finalGoal", [] { return fw::EventArgs::of(false); }},
+        {"app.lobby.popui.FriendDynamicDetailsLayer", sampleMessageDetails},
+        {"app.lobby.popui.FriendInteractionLayer", sampleVisit},
+        {"app.lobby.popui.popTalkUi", [] { return fw::EventArgs::of(100002, nullptr); }},
         {"app.lobby.popui.WithdrawalActivityResultLayer", [] { return fw::EventArgs::of(150); }},
         {"app.manor.popup.MoreUser", [] { return fw::EventArgs::of(std::string("mid")); }},
         {"app.manor.popup.personalInfo",
@@ -245,6 +258,9 @@ fw::ViewBase* Gallery::open(const std::string& path) {
         }
         fw::NewLobbyScene* lobby = stage_.lobby();
         if (path.rfind(kManorPaths, 0) == 0) giveManor(stage_);
+        for (const char* prefix : kFriendPaths) {
+            if (path.rfind(prefix, 0) == 0) giveFriends(stage_);
+        }
         if (path == kLobby) {
             view_ = std::static_pointer_cast<fw::ViewBase>(lobby->self());
         } else if (path == kMessageBox) {

@@ -407,6 +407,7 @@ std::shared_ptr<const ViewBase::HandlerTable> table() {
             {"onSydd", opens(kAllOrders)},
             {"onRank", opens(kRankView)},
             {"onMail", opens(kMailView)},
+            {"onFriend", opens(kFriendLayer)},
             {"onsurprised", [](ViewBase& v, const Call&) { onsurprised(lobbyOf(v)); }},
             {"onTurnTable", [](ViewBase&, const Call&) { G::app().notify(kOpenTurnTable); }},
         });

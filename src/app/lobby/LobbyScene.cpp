@@ -491,6 +491,10 @@ void NewLobbyScene::refreshPiggyBankEffect() {
 }
 
 eng::Node* NewLobbyScene::redTipOf(int kind) const {
+    if (kind == EC_redType::Friend) {
+        eng::Node* button = nodeRight ? nodeRight->getChildByName("Button_friend") : nullptr;
+        return button ? button->getChildByName(kRedDot) : nullptr;
+    }
     const char* file = kind == EC_redType::dailyClock  ? "main/btn_dk.csb"
                        : kind == EC_redType::dailyTask ? "main/btn_mrrw.csb"
                                                        : nullptr;

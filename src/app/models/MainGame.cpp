@@ -4,6 +4,10 @@
 
 #include "G.h"
 #include "Log.h"
+#include "app/friends/BagDataMgr.h"
+#include "app/friends/DogDataMgr.h"
+#include "app/friends/FriendDataMgr.h"
+#include "app/friends/FriendInteractionDataMgr.h"
 #include "app/lobby/LobbyFrame.h"
 #include "app/manager/AdsTools.h"
 #include "app/manager/AnimalDataMgr.h"
@@ -80,7 +84,7 @@ MainGame::MainGame() {
                 LuckBalloonDataMgr, LuckEggsDataMgr, GDataMgr, LevelAwardMgr, ShareBonusDataMgr,
                 LandDataMgr, FishDataMgr, PlantDataMgr, AnimalDataMgr, FoodDataMgr, GreensDataMgr,
                 OrderDataMgr, WareDataMgr, StoveDataMgr, GuideDataMgr, MailDataMgr, PropDataMgr,
-                WorkDataMgr>();
+                WorkDataMgr, FriendDataMgr, BagDataMgr, FriendInteractionDataMgr, DogDataMgr>();
     built_ = true;
 }
 

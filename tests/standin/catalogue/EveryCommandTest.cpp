@@ -10,6 +10,7 @@
 
 #include "app/table/PlantTable.h"
 #include "standin/world/Accounts.h"
+#include "standin/world/Friends.h"
 #include "standin/world/Keys.h"
 #include "standin/world/Manor.h"
 #include "standin/world/Progress.h"
@@ -71,6 +72,12 @@ class EveryCommand : public fwtest::StandinWorld {
             m.itemType = 1;
             m.itemCount = 100;
             mailGid = world::social::sendMail(tx, m);
+            // A friend who visited, a player asking to be a friend and one not yet asked.
+            world::friends::befriend(tx, uid, friendUid);
+            visitKey = world::friends::noteVisit(tx, uid, friendUid);
+            askerUid = world::accounts::create(tx, {"asker"});
+            world::friends::ask(tx, askerUid, uid);
+            strangerUid = world::accounts::create(tx, {"stranger"});
         });
     }
 
@@ -96,8 +103,8 @@ class EveryCommand : public fwtest::StandinWorld {
     }
 
     Player player;
-    std::uint64_t uid = 0, friendUid = 0;
-    std::int64_t mailGid = 0;
+    std::uint64_t uid = 0, friendUid = 0, askerUid = 0, strangerUid = 0;
+    std::int64_t mailGid = 0, visitKey = 0;
 };
 
 TEST_F(EveryCommand, EveryCommandOfTheCatalogueSucceedsWithARecordTheClientDecodes) {
@@ -206,6 +213,23 @@ TEST_F(EveryCommand, EveryCommandOfTheCatalogueSucceedsWithARecordTheClientDecod
         {"limit_fruit", "redbag", {{"id", 1}}},  // the new player's ripe fruit
         {"limit_fruit", "record", {{"start", 0}}},
         {"friends", "action_leave_message", {{"fid", friendUid}, {"message", "你好"}}},
+        {"friends", "orchard_info", {{"fid", friendUid}}},
+        {"friends", "steal_fruit", {{"fid", friendUid}, {"idx", 1}}},
+        {"friends", "steal_all", {{"fid", friendUid}}},
+        {"friends", "thumbsup", {{"fid", friendUid}}},
+        {"friends", "change_orchard", {{"fid", 0}}},
+        {"friends", "friend_list", {{"start_pos", 0}, {"count", 10}}},
+        {"friends", "friend_count", {{"nan", 0}}},
+        {"friends", "apply_list", {{"start_pos", 0}, {"count", 10}}},
+        {"friends", "apply_operation", {{"uid", askerUid}, {"op", 1}}},
+        {"friends", "recommend_list", {{"nan", 0}}},
+        {"friends", "apply_friend", {{"uid", strangerUid}}},
+        {"friends", "search", {{"uid", friendUid}}},
+        {"friends", "dynamic_list", {{"start_pos", 0}, {"count", 10}}},
+        {"friends", "message_list", {{"nan", 0}}},
+        {"friends", "dynamic_details", {{"key", visitKey}}},
+        {"friends", "recommend_stranger", {{"nan", 0}}},
+        {"friends", "delete_friend", {{"uid", friendUid}}},
         {"primary", "get_son_count", {{"type", 1}, {"value", 0}}},
         {"roll_caption", "do_work", {}},
         {"bazaar", "info", {}},

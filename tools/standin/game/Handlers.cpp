@@ -18,8 +18,10 @@ void installAll(GameServer& server) {
     installSignHandlers(server);
     installPersonHandlers(server);
     installWorkHandlers(server);
+    installFriendVisitHandlers(server);
     installHeadFrameHandlers(server);
     installActivityHandlers(server);
+    installFriendHandlers(server);
 }
 
 }  // namespace standin::game

@@ -38,10 +38,14 @@ void installSignHandlers(GameServer& server);
 void installPersonHandlers(GameServer& server);
 // work.*: work for crystals, the exchange of crystals for money and their records.
 void installWorkHandlers(GameServer& server);
+// friends.orchard_info, steal_fruit, steal_all, thumbsup, change_orchard: farm visits.
+void installFriendVisitHandlers(GameServer& server);
 // person.get_headid and person.set_headid: the player's avatar frame.
 void installHeadFrameHandlers(GameServer& server);
 // cash_activity.*, the withdrawal activity.
 void installActivityHandlers(GameServer& server);
+// friends.* but the message: friends, requests, recommendations, search, visits.
+void installFriendHandlers(GameServer& server);
 
 // Every family above, in order.
 void installAll(GameServer& server);

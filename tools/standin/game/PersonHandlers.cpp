@@ -29,6 +29,7 @@ constexpr std::int64_t kMaxPage = 30;
 // client counts.
 constexpr int kMoneyKinds = 10;
 constexpr std::int64_t kDailyGifts = 10;
+constexpr std::int64_t kPropGift = 2;
 constexpr std::size_t kMessageBytes = 255;
 
 // ---- mail
@@ -61,8 +62,9 @@ Answer sendMail(PlayerCall& c) {
     world::Mail m;
     m.uid = to;
     m.from = c.uid;
-    m.itemType = static_cast<int>(c.num("item_type"));
     m.itemId = c.num("item_id");
+    // A prop (item type 2) arrives as the mailbox's kinds read it: its own id.
+    m.itemType = static_cast<int>(c.num("item_type") == kPropGift ? m.itemId : c.num("item_type"));
     m.itemCount = std::max<std::int64_t>(0, c.num("item_count"));
     world::social::sendMail(c.tx, m);
     return Answer::record({{"result", 0}});
