@@ -24,7 +24,9 @@ using gallery::Road;
 
 class LuckGamesInPlay : public ::testing::Test {
   protected:
-    LuckGamesInPlay() : stage({375, 667, true}), road(stage, FW_PLAY_DIR) {}
+    LuckGamesInPlay()
+        : stage({.width = 375, .height = 667, .window = true, .balloons = true}),
+          road(stage, FW_PLAY_DIR) {}
     void SetUp() override {
         ASSERT_TRUE(stage.ok()) << stage.error();
         ASSERT_TRUE(stage.enterLobby());

@@ -8,6 +8,7 @@
 #include "G.h"
 #include "app/lobby/LobbyScene.h"
 #include "app/lobby/LobbyTools.h"
+#include "app/lobby/popui/LuckBalloonView.h"
 #include "app/login/LoginFrame.h"
 #include "app/login/LoginScene.h"
 #include "app/manager/BaseDataMgr.h"
@@ -42,6 +43,7 @@ Stage::Stage(const StageOptions& options) {
     desk.height = options.height;
     desk.offscreen = !options.window;
     window_ = options.window;
+    balloons_ = options.balloons;
     desk.softwareRenderer = true;
     desk.audio = options.audio;
     host_ = eng::DesktopHost::open(director(), desk);
@@ -166,24 +168,38 @@ fw::NewLobbyScene* Stage::lobby() const {
 }
 
 void Stage::runFrames(int count) {
-    for (int i = 0; i < count; ++i) {
-        host_->pollEvents();
-        clock().advance(kFrameSeconds);
+    for (int i = 0; i < count; ++i) step(true);
+}
+
+void Stage::step(bool draw) {
+    host_->pollEvents();
+    clock().advance(kFrameSeconds);
+    if (draw)
         host_->step(kFrameSeconds);
+    else
+        director().mainLoop(kFrameSeconds);
+    holdBalloons();
+}
+
+void Stage::holdBalloons() {
+    fw::NewLobbyScene* scene = balloons_ ? nullptr : lobby();
+    eng::Node* layer = scene && scene->nodePopup ? scene->nodePopup->getParent() : nullptr;
+    if (!layer) return;
+    for (const eng::NodePtr& child : layer->getChildren()) {
+        auto* view = dynamic_cast<fw::LuckBalloonView*>(child.get());
+        if (view && view->isVisible()) view->setViewState(false);
     }
 }
 
-void Stage::settle(int count) {
+void Stage::settle(int count, bool waitForWeb) {
     eng::Renderer* renderer = director().getRenderer();
     director().setRenderer(nullptr);
     // The frames asked for, and more while web requests wait for their answers.
-    constexpr int kWebPatience = 600;
-    for (int i = 1; i < count || (eng::http::pending() > 0 && i < count + kWebPatience); ++i) {
+    const int patience = waitForWeb ? 600 : 0;
+    for (int i = 1; i < count || (eng::http::pending() > 0 && i < count + patience); ++i) {
         // The web stand-in answers from its own thread.
         eng::http::waitForActivity(1);
-        host_->pollEvents();
-        clock().advance(kFrameSeconds);
-        director().mainLoop(kFrameSeconds);
+        step(false);
     }
     director().setRenderer(renderer);
     runFrames(1);

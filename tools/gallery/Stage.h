@@ -43,6 +43,9 @@ struct StageOptions {
     bool window = true;
     // Music and effects through the sound device (a silent one under the tests).
     bool audio = false;
+    // The lucky balloons fly across the lobby and take the taps that meet them; a stage
+    // without them keeps their layer hidden, so that taps meant for the lobby reach it.
+    bool balloons = false;
 };
 
 class Stage {
@@ -77,8 +80,8 @@ class Stage {
     // Frames of 1/60 s: window events, the clock, a frame drawn.
     void runFrames(int count);
     // The same without drawing (quicker, for waiting), longer while web requests are
-    // unanswered, then one frame drawn.
-    void settle(int count);
+    // unanswered (unless told not to wait for them), then one frame drawn.
+    void settle(int count, bool waitForWeb = true);
     void runFor(float seconds);
     // Frames until `done` answers true, at most `limit`; whether it did.
     bool runUntil(const std::function<bool()>& done, int limit = 1200);
@@ -95,6 +98,10 @@ class Stage {
 
   private:
     void startServers();
+    // Keeps the balloons' layer hidden on a stage without balloons.
+    void holdBalloons();
+    // One frame of window events, the clock and the client.
+    void step(bool draw);
 
     // The clock, the director and a writable folder of its own, as every test has.
     fwtest::TestEnv env_;
@@ -107,6 +114,7 @@ class Stage {
     std::unique_ptr<standin::UpdateServer> update_;
     std::string error_;
     bool window_ = true;
+    bool balloons_ = false;
 };
 
 }  // namespace gallery
