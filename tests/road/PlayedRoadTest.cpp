@@ -193,6 +193,14 @@ TEST_F(PlayedRoad, FromTheStartThroughTheGuideToTheWithdrawalScreen) {
     stage.settle(30);
     shoot("ripe");
     tap(firstPlot(), "the ripe plot");
+    // A crop may carry a gift: its harvest first offers the gift's video, which is watched.
+    ASSERT_TRUE(reaches("the second harvest or its gift",
+                        [&] { return !firstPlotSown() || view("popOneNodeView"); }));
+    if (view("popOneNodeView")) {
+        stage.settle(30);
+        shoot("gift-offer");
+        tap(widget(view("popOneNodeView"), "bgFrame.Node_3.watchBtn"), "the gift's video button");
+    }
     ASSERT_TRUE(reaches("the second harvest", [&] { return !firstPlotSown(); }));
     stage.settle(90);
     shoot("harvest-again");
