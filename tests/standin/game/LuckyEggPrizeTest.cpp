@@ -82,7 +82,9 @@ TEST_F(LuckyEggVideos, APlayPaysItsPrizeOnceAndTheDaysPlaysRunOut) {
         }
         EXPECT_EQ(playsLeft(), eggs::kPlays - n - 1);
 
-        EXPECT_EQ(errorOf(request(me, "video", "finish", video(show, eggs::kSource))), 0x12);
+        // The same show again: refused as seen before, or as the day's plays are spent.
+        const std::int64_t refusal = n + 1 < eggs::kPlays ? 0x12 : 0xa0;
+        EXPECT_EQ(errorOf(request(me, "video", "finish", video(show, eggs::kSource))), refusal);
         EXPECT_EQ(redpack(), before + share + red) << n << ": paid once";
     }
     const std::int64_t spent = redpack();
