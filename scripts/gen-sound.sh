@@ -112,6 +112,8 @@ effect win triangle 0.1 C5 E5 G5 C6 E6
 effect failed sine 0.16 G4 E4 C4
 effect yaoyiyao square 0.06 E5 G5 E5 G5 E5
 effect xuyuanchi pluck 0.1 G5 C6 E6 G6 C7
+effect XiaoEHongBao pluck 0.07 E6 G6 C7
+effect roll square 0.04 C5 D5 E5 F5 G5 A5 B5 C6
 effect jubaopeng pluck 0.07 C6 D6 E6 G6 E6 G6 C7
 effect smashEgg square 0.05 C6 G5 C5
 effect WhackAMole square 0.04 G4 C4

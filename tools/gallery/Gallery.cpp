@@ -17,6 +17,7 @@
 #include "app/login/LoginScene.h"
 #include "app/manager/ItemChange.h"
 #include "app/manager/ManorDataMgr.h"
+#include "app/manager/WorkDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"
 #include "app/public/HintBoxNoLongerPrompt.h"
@@ -24,6 +25,8 @@
 #include "app/tools/MessageBox.h"
 #include "engine/ui/LayerColor.h"
 #include "engine/ui/ScreenFit.h"
+#include "gallery/FriendStage.h"
+#include "gallery/FriendVisitSamples.h"
 #include "gallery/ManorStage.h"
 #include "gallery/ScreenChecks.h"
 #include "gallery/Stage.h"
@@ -40,6 +43,8 @@ constexpr const char* kLobby = "app.lobby.LobbyScene";
 constexpr const char* kMessageBox = "app.tools.MessageBox";
 // Views that show the player's manor, which the stage gives them first.
 constexpr const char* kManorPaths = "app.manor.";
+// Views that show the player's friends, which the stage gives them first.
+constexpr const char* kFriendPaths[] = {"app.lobby.popui.Friend", "app.lobby.popui.SongLiLayer"};
 // Frames a view is given to open and to hear its first answers from the stand-in.
 constexpr int kSettleFrames = 45;
 constexpr int kGroundDepth = 1000;
@@ -73,6 +78,23 @@ const std::map<std::string, Args>& arguments() {
          [] {
              fw::PassRoundView::Award award{true, nullptr, 0, 0};
              return fw::EventArgs::of(award, fw::PopupCallback{}, -1);
+         }},
+        {"app.lobby.popui.DaGongInfo",
+         [] {
+             // A task cooling down, one done for the day and a web task not begun.
+             auto& work = fw::G::MainGame().get<fw::WorkDataMgr>();
+             const auto item = [](int id, const char* name, int day, int type) {
+                 return eng::Json{{"WorkID", id},     {"WorkName", name}, {"szDesc", "看完即得,"},
+                                  {"DayNum", day},    {"Fruits", 20},     {"cbType", type},
+                                  {"video_count", 0}, {"web_count", 0}};
+             };
+             work.setInfo({{"crystal", 120},
+                           {"item", eng::Json::array({item(1, "看视频打工", 10, 0),
+                                                      item(2, "观看精选视频", 5, 0),
+                                                      item(3, "浏览推荐网页", 3, 1)})}});
+             work.setWorkVideCountByWorkID(1, 3);
+             work.setWorkVideCountByWorkID(2, 5);
+             return fw::EventArgs::of(nullptr, nullptr, 0);
          }},
         {"app.lobby.popui.SlotView",
          [] { return fw::EventArgs::of(1280000, std::function<void()>{}); }},
@@ -109,11 +131,19 @@ const std::map<std::string, Args>& arguments() {
                  {{{"id", 101}, {"name", "柿子"}, {"imagePath", "item/fruit/shizi.png"}},
                   {{"name", "柿子树"}}}));
          }},
+        {"app.lobby.popui.FriendSreachLayer",
+         [] {
+             return fw::EventArgs::of(eng::Json{
+                 {"uid", 100002}, {"name", "阿花"}, {"level", 12}, {"headicon", 1}, {"action", 0}});
+         }},
+        {"app.lobby.popui.FruitsBookDetailsLayer",
+         [] { return fw::EventArgs::of(true, 104, std::function<void()>{}); }},
         {"app.lobby.popui.FruitsBookUnlockLayer",
          [] { return fw::EventArgs::of(eng::NodePtr{}, true, 104, std::function<void()>{}); }},
         {"app.lobby.popui.qinlaozhi", [] { return fw::EventArgs::of(100, false); }},
         {"app.lobby.popui.MyWithdrawalsRecordLayer", [] { return fw::EventArgs::of(1); }},
         {"app.lobby.popui.RankReward", [] { return fw::EventArgs::of(1); }},
+        {"app.lobby.popui.YesterdayRank", [] { return fw::EventArgs::of(1); }},
         {"app.lobby.popui.YiJianLingQuView",
          [] {
              using C = fw::ItemChange;
@@ -133,6 +163,7 @@ const std::map<std::string, Args>& arguments() {
          }},
         {"app.lobby.popui.popAdsNotice",
          [] { return fw::EventArgs::of(std::function<void()>{}, eng::Json::array({3})); }},
+        {"app.lobby.popui.SongLiLayer", [] { return fw::EventArgs::of(std::int64_t{100002}); }},
         {"app.lobby.popui.SignInOffer",
          [] {
              return fw::EventArgs::of(fw::EC_ExtensionCfg().Adv.find("Sign"), fw::SignOfferDone{},
@@ -140,6 +171,9 @@ const std::map<std::string, Args>& arguments() {
          }},
         {"app.lobby.popui.Bindphoneview", [] { return fw::EventArgs::of(1); }},
         {"app.lobby.popui.finalGoal", [] { return fw::EventArgs::of(false); }},
+        {"app.lobby.popui.FriendDynamicDetailsLayer", sampleMessageDetails},
+        {"app.lobby.popui.FriendInteractionLayer", sampleVisit},
+        {"app.lobby.popui.popTalkUi", [] { return fw::EventArgs::of(100002, nullptr); }},
         {"app.lobby.popui.WithdrawalActivityResultLayer", [] { return fw::EventArgs::of(150); }},
         {"app.manor.popup.MoreUser", [] { return fw::EventArgs::of(std::string("mid")); }},
         {"app.manor.popup.personalInfo",
@@ -224,6 +258,9 @@ fw::ViewBase* Gallery::open(const std::string& path) {
         }
         fw::NewLobbyScene* lobby = stage_.lobby();
         if (path.rfind(kManorPaths, 0) == 0) giveManor(stage_);
+        for (const char* prefix : kFriendPaths) {
+            if (path.rfind(prefix, 0) == 0) giveFriends(stage_);
+        }
         if (path == kLobby) {
             view_ = std::static_pointer_cast<fw::ViewBase>(lobby->self());
         } else if (path == kMessageBox) {

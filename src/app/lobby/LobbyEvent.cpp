@@ -9,12 +9,15 @@
 #include "app/lobby/LobbyFrame.h"
 #include "app/lobby/LobbyScene.h"
 #include "app/lobby/LobbyTools.h"
+#include "app/lobby/popui/LuckBalloonRedPack.h"
+#include "app/lobby/popui/LuckSlotView.h"
 #include "app/lobby/popui/MiniGameEvents.h"
 #include "app/lobby/popui/OfferEvents.h"
 #include "app/lobby/popui/PassRoundView.h"
 #include "app/lobby/popui/PersonalEvents.h"
 #include "app/lobby/popui/PopupEvents.h"
 #include "app/lobby/popui/SignInEvents.h"
+#include "app/manager/ActivityEvents.h"
 #include "app/manager/AdsEvents.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/DataEvents.h"
@@ -326,7 +329,16 @@ void hearRequests(NewLobbyScene& scene) {
             if (closed) closed();
         });
     });
+    hear(scene, kPopuBalloonRedPack,
+         [](S& s, const ExtensionEntryPtr& entry, int kind, const BalloonEnvelopeDone& done,
+            int var) {
+             openAnswering(s, LuckBalloonRedPack::kPath, EventArgs::of(entry, kind, done, var),
+                           [&done] {
+                               if (done) done(false);
+                           });
+         });
     hear(scene, kFreeRedPackAward, freeRedPackAward);
+    hear(scene, kOpenTurnTable, [](S& s) { s.openPopup(LuckSlotView::kPath); });
     hear(scene, kOpenCongratulationsView, openCongratulations);
     hear(scene, kOpenSmashEggsAward, smashEggsAward);
     hear(scene, kPassRound, passRound);
@@ -395,7 +407,9 @@ std::shared_ptr<const ViewBase::HandlerTable> table() {
             {"onSydd", opens(kAllOrders)},
             {"onRank", opens(kRankView)},
             {"onMail", opens(kMailView)},
+            {"onFriend", opens(kFriendLayer)},
             {"onsurprised", [](ViewBase& v, const Call&) { onsurprised(lobbyOf(v)); }},
+            {"onTurnTable", [](ViewBase&, const Call&) { G::app().notify(kOpenTurnTable); }},
         });
     return handlers;
 }

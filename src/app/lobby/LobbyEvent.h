@@ -25,6 +25,7 @@ inline constexpr const char* kJubaopen = "app.lobby.popui.JubaopenLayer";
 inline constexpr const char* kInviteFriend = "app.lobby.popui.InviteFriendLayer";
 inline constexpr const char* kRankView = "app.lobby.popui.RankView";
 inline constexpr const char* kMailView = "app.lobby.popui.MailView";
+inline constexpr const char* kFriendLayer = "app.lobby.popui.FriendLayer";
 inline constexpr const char* kManor = "app.manor.ManorScene";
 inline constexpr const char* kClockin = "app.lobby.popui.ClockinLayer";
 inline constexpr const char* kParkManage = "app.lobby.popui.parkManage";

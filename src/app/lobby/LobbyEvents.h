@@ -77,8 +77,9 @@ inline const Event<> kOpenSignIn{"open_onSignIn"};
 // exchange's), 0 the seven-day task's own.
 inline const Event<int> kOpenBind{"open_onBind"};
 inline constexpr int kBindSevenDay = 0, kBindNew = 1, kBindChange = 2;
-// Screens of the lobby that this client does not build; nothing hears them.
+// The lucky wheel.
 inline const Event<> kOpenTurnTable{"openTurnTable"};
+// A screen of the lobby that this client does not build; nothing hears it.
 inline const Event<> kOpenOnlineRewards{"open_OnlineRewards"};
 
 // ---- the lobby's own display

@@ -14,6 +14,8 @@
 #include "app/lobby/npc/ChangE.h"
 #include "app/lobby/npc/npccat.h"
 #include "app/lobby/npc/npcdog.h"
+#include "app/lobby/popui/LuckBalloonView.h"
+#include "app/lobby/popui/MiniGameTreasureChest.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/TaskDataMgr.h"
 #include "app/models/MainGame.h"
@@ -117,6 +119,7 @@ void NewLobbyScene::onCreate(const EventArgs& /*args*/) {
     if (nodePopup) nodePopup->setLocalZOrder(kPopupDepth);
 
     initUI();
+    initLuckGames();
     if (!G::NetConfig().AppStoreReview) initGuide();
     updateUI();
     if (links().hasCurrentOrder && links().hasCurrentOrder() && nodeTop) {
@@ -181,6 +184,20 @@ void NewLobbyScene::initUI() {
     initAnimatedButtons();
     initFlightTargets();
     initCqrw();
+}
+
+// The treasure chest on the right bar and the balloons' layer under the popups.
+void NewLobbyScene::initLuckGames() {
+    if (eng::Node* chest = findIn(nodeRight, "FileNode_treasureChest"))
+        MiniGameTreasureChest::attach(*chest, *this);
+    if (G::NetConfig().AppStoreReview || !nodePopup) return;
+    try {
+        ViewPtr balloons = G::app().createView(LuckBalloonView::kPath);
+        balloons->setPosition(nodePopup->getPosition());
+        nodePopup->getParent()->addChild(balloons, kBalloonDepth);
+    } catch (const std::exception& e) {
+        log_error(e.what());
+    }
 }
 
 void NewLobbyScene::initGameContent() {
@@ -474,6 +491,10 @@ void NewLobbyScene::refreshPiggyBankEffect() {
 }
 
 eng::Node* NewLobbyScene::redTipOf(int kind) const {
+    if (kind == EC_redType::Friend) {
+        eng::Node* button = nodeRight ? nodeRight->getChildByName("Button_friend") : nullptr;
+        return button ? button->getChildByName(kRedDot) : nullptr;
+    }
     const char* file = kind == EC_redType::dailyClock  ? "main/btn_dk.csb"
                        : kind == EC_redType::dailyTask ? "main/btn_mrrw.csb"
                                                        : nullptr;

@@ -28,6 +28,7 @@ class NewLobbyScene : public ViewBase {
     static constexpr int kPopupDepth = 999;
     static constexpr int kGuideDepth = 999999;
     static constexpr int kUserDepth = 10;
+    static constexpr int kBalloonDepth = 500;
     static constexpr int kNotOpenText = 200045;
     static constexpr float kCounterWidth = 125.f;
     static constexpr float kPiggyWidth = 100.f;
@@ -101,6 +102,7 @@ class NewLobbyScene : public ViewBase {
     void initAnimatedButtons();
     void initFlightTargets();
     void initCqrw();
+    void initLuckGames();
     void initGuide();
     void startGuide();
     void beginGuide(ViewBase& guide);

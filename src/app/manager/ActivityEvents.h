@@ -2,6 +2,9 @@
 // balloons and the rank boards. (How to raise and hear: mvc/Event.h.)
 #pragma once
 
+#include <functional>
+
+#include "app/public/Enumerations.h"
 #include "engine/base/Json.h"
 #include "mvc/Event.h"
 
@@ -27,6 +30,14 @@ inline const Event<> kUpdateEggCountData{"updateEggCountData"};
 inline const Event<int, int> kBalloonRound{"balloonRound"};
 inline const Event<> kOpenBegin{"openBegin"};
 inline const Event<> kOpenOver{"openOver"};
+// The balloon envelope's answer: true when the free envelope was opened or the video's award
+// was granted; false when it was closed, declined or failed. It comes once.
+using BalloonEnvelopeDone = std::function<void(bool taken)>;
+// "PopuBalloonRedPack"(entry, kind (1 free, 2 video), answer, the reward popup's display
+// value): the envelope of a tapped balloon. (The small amount popup's "PopuAdvRedPack"
+// carries another payload.)
+inline const Event<ExtensionEntryPtr, int, BalloonEnvelopeDone, int> kPopuBalloonRedPack{
+    "PopuBalloonRedPack"};
 
 // ---- the rank boards, of today and yesterday: (day, board) or nothing when it failed
 inline const Event<int, eng::Json> kUpScoreRank0{"upScoreRank0"};

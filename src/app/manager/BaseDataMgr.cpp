@@ -310,6 +310,7 @@ void BaseDataMgr::reset() {
     cashCowInfo = {{"count", 0}};
     resetWithdrawalActivity();
     redEnvelopes = CashRed = goldCoin = 0;
+    crystal = 0;
     industryValue = exp = curLevelMaxExp = 0;
     level = 0;
     signDays = 0;

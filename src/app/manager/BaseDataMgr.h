@@ -140,6 +140,10 @@ class BaseDataMgr : private ParkResources::Owner,
     void addGoldCoin(double value);
     // The download reply of the coin record.
     void setGoldCoin(const NetReply& reply);
+    // The crystals of work for crystals, as the server last gave them.
+    std::int64_t crystal = 0;
+    std::int64_t getCrystal() const { return crystal; }
+    void updateCrystal(std::int64_t count) { crystal = count; }
 
     // ---- level and experience
     int level = 0;

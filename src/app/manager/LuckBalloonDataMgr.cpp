@@ -7,6 +7,7 @@
 #include "app/lobby/LobbyEvents.h"
 #include "app/manager/ActivityEvents.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/network/cmd.h"
 #include "app/public/Enumerations.h"
 #include "engine/base/Random.h"
 #include "mvc/Bus.h"
@@ -43,7 +44,28 @@ LuckBalloonDataMgr::LuckBalloonDataMgr() {
 
 void LuckBalloonDataMgr::reset() {
     bFirst = true;
+    opening = false;
+    freeCfg.reset();
+    advCfg.reset();
     connections = {};
+    life_ = links::Lifetime();
+}
+
+void LuckBalloonDataMgr::requestConfig(std::function<void()> done) {
+    auto waiting = std::make_shared<int>(2);
+    auto answered = [waiting, done = std::move(done)] {
+        if (--*waiting == 0 && done) done();
+    };
+    const auto ask = [&](const char* cmd, const ExtensionEntryPtr& entry,
+                         void (LuckBalloonDataMgr::*set)(const Json&)) {
+        links::ReplyFn got = life_.bind([this, set, answered](const NetReply& reply) {
+            if (links::hasData(reply)) (this->*set)(*reply.data);
+            answered();
+        });
+        if (!entry || links_.send("welfare", cmd, {{"id", entry->id}}, got) < 0) answered();
+    };
+    ask("free_red", EC_ExtensionCfg().Free.find("Balloon"), &LuckBalloonDataMgr::setFreeRedConfig);
+    ask("adv_red", EC_ExtensionCfg().Adv.find("Balloon"), &LuckBalloonDataMgr::setAdvRedConfig);
 }
 
 void LuckBalloonDataMgr::listener() {
@@ -105,29 +127,32 @@ std::pair<bool, std::string> LuckBalloonDataMgr::openBalloon() {
 
 void LuckBalloonDataMgr::openFree() {
     const ExtensionEntryPtr entry = EC_ExtensionCfg().Free.find("Balloon");
-    std::function<void()> claim = life_.bind([this, entry] {
-        if (!entry) return endOpening(ItemType::free, RcvState::RcvFaild);
+    if (!entry) return endOpening(ItemType::free, RcvState::RcvFaild);
+    BalloonEnvelopeDone opened = life_.bind([this, entry](bool taken) {
+        if (!taken) return endOpening(ItemType::free, RcvState::RcvFaild);
         links_.claimFree(*entry, life_.bind([this, entry](const NetReply& reply) {
-            if (!links::hasData(reply)) {
-                links::serverError(reply, links::showServerError);
-                const bool noneLeft = reply.errCode() == kNoneLeft;
-                return endOpening(ItemType::free,
-                                  noneLeft ? RcvState::TimesOut : RcvState::RcvFaild);
-            }
+            if (!links::hasData(reply)) return claimRefused(reply);
             AwardEnd landed = life_.bind(
                 [this](const Json&) { endOpening(ItemType::free, RcvState::RcvSuccess); });
             bus::notify(kFreeRedPackAward, act::field(*reply.data, "get_redpack", 0), entry, Json(),
                         landed, kIconsAfterEnd);
         }));
     });
-    bus::notify(kPopuAdvRedPack, Json(), claim);
+    bus::notify(kPopuBalloonRedPack, entry, ItemType::free, opened, kFreeVar);
+}
+
+void LuckBalloonDataMgr::claimRefused(const NetReply& reply) {
+    if (!links::serverError(reply, links::showServerError)) links::toast(cmd::socket(reply.code));
+    const bool noneLeft = reply.errCode() == kNoneLeft;
+    endOpening(ItemType::free, noneLeft ? RcvState::TimesOut : RcvState::RcvFaild);
 }
 
 void LuckBalloonDataMgr::openVideo() {
-    // The red-envelope popup plays no video: closing it ends the opening as not watched.
-    std::function<void()> closed =
-        life_.bind([this] { endOpening(ItemType::adv, RcvState::RcvFaild); });
-    bus::notify(kPopuAdvRedPack, Json(0), closed);
+    const ExtensionEntryPtr entry = EC_ExtensionCfg().Adv.find("Balloon");
+    BalloonEnvelopeDone watched = life_.bind([this](bool granted) {
+        endOpening(ItemType::adv, granted ? RcvState::RcvSuccess : RcvState::RcvFaild);
+    });
+    bus::notify(kPopuBalloonRedPack, entry, ItemType::adv, watched, kVideoVar);
 }
 
 void LuckBalloonDataMgr::endOpening(int kind, RcvState state) {

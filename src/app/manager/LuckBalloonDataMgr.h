@@ -29,6 +29,7 @@ class LuckBalloonDataMgr {
     static constexpr int kRoundWaitMin = 20, kRoundWaitMax = 30;
     static constexpr int kRoundBalloonsMin = 1, kRoundBalloonsMax = 1;
     static constexpr int kFirstWait = 3;
+    static constexpr int kFreeVar = 1, kVideoVar = 3;
     static constexpr std::int64_t kNoneLeft = 0xa0;
 
     // What the manager needs of the rest of the client; tests put fakes in.
@@ -38,13 +39,20 @@ class LuckBalloonDataMgr {
         std::function<void(const ExtensionEntry& entry, ActivityLinks::ReplyFn done)> claimFree;
         // A whole number from lo to hi, both included.
         std::function<int(int lo, int hi)> random;
+        // Sends a command of the catalogue (the day's allowances).
+        links::SendFn send = links::sendCommand;
         static Links ofFrame();
     };
 
     LuckBalloonDataMgr();
 
-    // Back to the state of a new login: the next round is the first; the allowances stay.
+    // Back to the state of a new login: the next round is the first, no opening runs, the
+    // answers still due to the last login are dropped and its allowances are forgotten
+    // (each login asks for its own).
     void reset();
+    // Asks the server for the day's free and video allowances; `done` runs once both have
+    // answered (an answer without data leaves that allowance as it was).
+    void requestConfig(std::function<void()> done);
     // Subscribes to the day change, unless subscribed.
     void listener();
     void setFreeRedConfig(const eng::Json& record);
@@ -71,6 +79,7 @@ class LuckBalloonDataMgr {
     static void setLeft(std::optional<eng::Json>& cfg, double value);
     void openFree();
     void openVideo();
+    void claimRefused(const NetReply& reply);
     void endOpening(int kind, RcvState state);
     void onDayChange();
 

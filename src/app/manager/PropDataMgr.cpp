@@ -16,8 +16,8 @@ const std::array<PropDataMgr::PropConfig, 6>& props() {
         {1200, "极速水滴", "public/gongxi_shuidiS.png"},
         {300, "普通肥料", "public/gongxi_feiliao.png"},
         {1300, "特效肥料", "public/gongxi_feiliaoS.png"},
-        {400, "除草剂", "public/gongxi_chucao.png"},
-        {500, "除虫剂", "public/gongxi_chuchong.png"},
+        {EC_PropCid::HerbicideCid, "除草剂", "public/gongxi_chucao.png"},
+        {EC_PropCid::InsecticideCid, "除虫剂", "public/gongxi_chuchong.png"},
     }};
     return table;
 }

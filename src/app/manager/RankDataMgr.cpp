@@ -2,6 +2,7 @@
 
 #include "G.h"
 #include "Log.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/manager/ActivityEvents.h"
 #include "app/network/HttpNetwork.h"
 #include "mvc/Bus.h"
@@ -137,7 +138,16 @@ std::map<int, Json>& RankDataMgr::cacheOf(const Board& board, int day) {
     return day == 0 ? _day : _Yesterday;
 }
 
+void RankDataMgr::listenToDayChange() {
+    if (dayListener_.get().valid()) return;
+    dayListener_ = act::listen(kNeedZeroRefresh, life_.bind([this] {
+        _Yesterday.clear();
+        _doDayGxRanks.erase(1);
+    }));
+}
+
 void RankDataMgr::request(const Board& board, int day) {
+    listenToDayChange();
     auto& cache = cacheOf(board, day);
     if (auto it = cache.find(day); it != cache.end()) {
         if (const auto* e = eventOf(board.events->success, day)) bus::notify(*e, day, it->second);

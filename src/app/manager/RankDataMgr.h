@@ -1,6 +1,7 @@
 // The data manager of the ranking boards: the score, invite and contribution boards of the
 // game's web service for today and yesterday, each fetched on request, normalised, with the
-// player's own unranked row taken out of today's boards, and kept until cleared; and the four
+// player's own unranked row taken out of today's boards, and kept until cleared (yesterday's
+// boards also at the change of the day, when they become two days old); and the four
 // rank-reward tables.
 #pragma once
 
@@ -13,6 +14,7 @@
 
 #include "app/manager/ActivityLinks.h"
 #include "engine/base/Json.h"
+#include "mvc/HasSignals.h"
 
 namespace fw {
 
@@ -71,11 +73,14 @@ class RankDataMgr {
 
   private:
     void request(const Board& board, int day);
+    // From the first request on, the change of the day drops yesterday's boards.
+    void listenToDayChange();
     void fetch(const Board& board, int day);
     std::map<int, eng::Json>& cacheOf(const Board& board, int day);
 
     Links links_ = Links::ofFrame();
     links::Lifetime life_;
+    ScopedSubscription dayListener_;
 };
 
 }  // namespace fw

@@ -1,5 +1,6 @@
 #include "app/manager/TaskDataMgr.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Log.h"
@@ -58,6 +59,37 @@ void TaskDataMgr::WatchVideoFinish(std::string_view group, std::string_view cmd,
             done(std::nullopt);
         }
     });
+}
+
+// ---- the lucky wheel
+
+namespace {
+
+// The spins left of a wheel reply, when it carries them.
+std::optional<int> spinsLeft(const NetReply& reply) {
+    if (!links::hasData(reply) || !reply.data->is_object()) return std::nullopt;
+    const Json surplus = reply.data->value("today_surplus", Json());
+    if (!surplus.is_object()) return std::nullopt;
+    return static_cast<int>(eng::json::getNumber(surplus, "molecule", 0));
+}
+
+}  // namespace
+
+void TaskDataMgr::refreshLuck() {
+    send("task", "luck_info", Json::object(), life_.bind([this](const NetReply& reply) {
+        if (auto left = spinsLeft(reply)) count = *left;
+        bus::notify(kLuckCDTime);
+    }));
+}
+
+void TaskDataMgr::addLuckSlotdata() {
+    count = std::max(0, count - 1);
+    send("task", "luck_spin", Json::object(), life_.bind([this](const NetReply& reply) {
+        if (auto left = spinsLeft(reply)) count = *left;
+        // Refused as spent: none left today.
+        if (reply.errCode() == kLuckNoneLeft) count = 0;
+        bus::notify(kLuckCDTime);
+    }));
 }
 
 void TaskDataMgr::upload(const char* record, const Json& value, std::function<void()> replied) {

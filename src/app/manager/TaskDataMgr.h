@@ -81,6 +81,16 @@ class TaskDataMgr : public TaskSignIn {
     // The daily tasks received today and the tasks in all.
     std::pair<int, int> GetTaskGitData();
 
+    // ---- the lucky wheel
+    // Spins left today, as the server last counted them.
+    int count = 0;
+    static constexpr std::int64_t kLuckNoneLeft = 0xa0;
+    // Asks the server for the day's spins; "luckCDTime" once they are known.
+    void refreshLuck();
+    // A spin after a granted video: one spin fewer at once, and the server counts it (its
+    // answer sets the spins left).
+    void addLuckSlotdata();
+
     // ---- long tasks
     const LongTaskList& getlongTaskCfg();
     // The first row not received, or nullptr when every row is.

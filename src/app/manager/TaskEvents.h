@@ -37,6 +37,14 @@ inline const Event<eng::Json> kUpdataClick{"updataClick"};
 // {get_red, get_cash, get_phone_coin}; null when it was refused, failed or not taken)
 inline const Event<eng::Json> kSignupRegisterData{"SignupRegisterData"};
 
+// ---- the lucky wheel: the day's spins are known or changed ("luckCDTime"); a spin's video
+// report ("LuckRewarded": its reply data, null when it brought none; "TurnTableResult": the
+// data a spin shows); "requestSlotFail" gives the buttons back
+inline const Event<> kLuckCDTime{"luckCDTime"};
+inline const Event<eng::Json> kLuckRewarded{"LuckRewarded"};
+inline const Event<eng::Json> kTurnTableResult{"TurnTableResult"};
+inline const Event<> kRequestSlotFail{"requestSlotFail"};
+
 // ---- the newcomer's task
 inline const Event<eng::Json> kNewcomerInfo{"NewcomerInfo"};
 inline const Event<eng::Json> kGetwithdraw{"Getwithdraw"};

@@ -12,7 +12,7 @@ struct Entry {
     std::string_view fileName;
 };
 
-inline constexpr std::array<Entry, 26> dataMgr{{
+inline constexpr std::array<Entry, 31> dataMgr{{
     {"BaseDataMgr", "app.manager.BaseDataMgr"},
     {"TreasureChestMgr", "app.manager.TreasureChestMgr"},
     {"TaskDataMgr", "app.manager.TaskDataMgr"},
@@ -39,6 +39,11 @@ inline constexpr std::array<Entry, 26> dataMgr{{
     {"GuideDataMgr", "app.manager.GuideDataMgr"},
     {"MailDataMgr", "app.manager.MailDataMgr"},
     {"PropDataMgr", "app.manager.PropDataMgr"},
+    {"WorkDataMgr", "app.manager.WorkDataMgr"},
+    {"FriendDataMgr", "app.friends.FriendDataMgr"},
+    {"BagDataMgr", "app.friends.BagDataMgr"},
+    {"FriendInteractionDataMgr", "app.friends.FriendInteractionDataMgr"},
+    {"DogDataMgr", "app.friends.DogDataMgr"},
 }};
 
 }  // namespace fw::FileLoader

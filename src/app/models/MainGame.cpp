@@ -4,6 +4,10 @@
 
 #include "G.h"
 #include "Log.h"
+#include "app/friends/BagDataMgr.h"
+#include "app/friends/DogDataMgr.h"
+#include "app/friends/FriendDataMgr.h"
+#include "app/friends/FriendInteractionDataMgr.h"
 #include "app/lobby/LobbyFrame.h"
 #include "app/manager/AdsTools.h"
 #include "app/manager/AnimalDataMgr.h"
@@ -32,6 +36,7 @@
 #include "app/manager/TaskDataMgr.h"
 #include "app/manager/TreasureChestMgr.h"
 #include "app/manager/WareDataMgr.h"
+#include "app/manager/WorkDataMgr.h"
 #include "app/models/FileLoader.h"
 #include "app/network/NetClient.h"
 #include "app/widgets/SoundMng.h"
@@ -78,7 +83,8 @@ MainGame::MainGame() {
                 PlayerInfoManager, PersonalCenterDataMgr, EggDataMgr, RankDataMgr,
                 LuckBalloonDataMgr, LuckEggsDataMgr, GDataMgr, LevelAwardMgr, ShareBonusDataMgr,
                 LandDataMgr, FishDataMgr, PlantDataMgr, AnimalDataMgr, FoodDataMgr, GreensDataMgr,
-                OrderDataMgr, WareDataMgr, StoveDataMgr, GuideDataMgr, MailDataMgr, PropDataMgr>();
+                OrderDataMgr, WareDataMgr, StoveDataMgr, GuideDataMgr, MailDataMgr, PropDataMgr,
+                WorkDataMgr, FriendDataMgr, BagDataMgr, FriendInteractionDataMgr, DogDataMgr>();
     built_ = true;
 }
 

@@ -180,6 +180,19 @@ void extraRecords(Builder& b) {
         alias(b, std::string("work_") + c + "_resp", "work_resp");
     }
 
+    // The work screen: the crystals held, today's exchanges of each tier and the work items
+    // with today's completions and the server time of the last video completion (0 none).
+    add(b, "work_item_t",
+        {U32("WorkID"), Str8("WorkName", 65), Str8("szDesc", 129), U32("DayNum"), U32("Fruits"),
+         U8("cbType"), Str8("WorkUrl", 256), U32("video_count"), U32("web_count"),
+         U64("video_time")});
+    add(b, "work_info_resp",
+        {U64("crystal"), U32("exchange").len(3), U32("item_count"),
+         Rec("item", "work_item_t").len("item_count")});
+    // An exchange of crystals for money: the tier decides; the rest is what the screen shows.
+    add(b, "work_exchange_req", {U8("tier"), U32("count"), U32("crystals"), U32("yuan")});
+    add(b, "work_exchange_resp", {Rec("rst", "withdraw_result_t"), U64("crystal")});
+
     // The work records: a page from a 0-based position.
     add(b, "work_page_req", {U32("start_pos"), U32("count")});
     add(b, "work_gain_t", {U64("date"), U32("source"), I64("count")});
@@ -277,6 +290,10 @@ void extraRecords(Builder& b) {
     add(b, "task_sct_getinfo_resp", {U32("general_withdraw").len(10)});
     add(b, "task_sct_getredpacket_req", {U32("id")});
     alias(b, "task_sct_getredpacket_resp", "task_sdt_getredpacket_resp");
+    alias(b, "task_luck_info_req", "nan_req");
+    add(b, "task_luck_info_resp", {Rec("today_surplus", "fraction_int32")});
+    alias(b, "task_luck_spin_req", "nan_req");
+    alias(b, "task_luck_spin_resp", "task_luck_info_resp");
 
     add(b, "minigame_play_req", {U32("count")});
     add(b, "minigame_play_resp",
@@ -317,6 +334,63 @@ void extraRecords(Builder& b) {
 
     add(b, "friends_action_leave_message_req", {U64("fid"), Str8("message", 256)});
     alias(b, "friends_action_leave_message_resp", "result_resp");
+    // A player as the friend lists show them; `action` on recommended and found players:
+    // 0 may be asked, 1 already asked, 2 cannot be asked.
+    add(b, "friends_player_t",
+        {U64("uid"), Str8("name", 65), Str8("head", 256), U32("level"), U32("headicon")});
+    add(b, "friends_candidate_t",
+        {U64("uid"), Str8("name", 65), Str8("head", 256), U32("level"), U32("headicon"),
+         U8("action")});
+    add(b, "friends_uid_req", {U64("uid")});
+    for (const char* c : {"friend_list", "apply_list", "dynamic_list"}) {
+        alias(b, std::string("friends_") + c + "_req", "person_page_req");
+    }
+    alias(b, "friends_friend_list_resp", "friends_player_t");
+    alias(b, "friends_apply_list_resp", "friends_player_t");
+    alias(b, "friends_friend_count_req", "nan_req");
+    add(b, "friends_friend_count_resp", {I32("count")});
+    add(b, "friends_apply_operation_req", {U64("uid"), U8("op")});
+    alias(b, "friends_apply_operation_resp", "result_resp");
+    alias(b, "friends_recommend_list_req", "nan_req");
+    alias(b, "friends_recommend_list_resp", "friends_candidate_t");
+    alias(b, "friends_apply_friend_req", "friends_uid_req");
+    alias(b, "friends_apply_friend_resp", "result_resp");
+    alias(b, "friends_search_req", "friends_uid_req");
+    add(b, "friends_search_resp", {Rec("info", "friends_candidate_t")});
+    alias(b, "friends_delete_friend_req", "friends_uid_req");
+    alias(b, "friends_delete_friend_resp", "result_resp");
+    // A visit to the player's farm (`key` names it for its details) and a message left there.
+    add(b, "friends_dynamic_list_resp",
+        {U64("uid"), U64("key"), Str8("name", 65), Str8("head", 256), U32("headicon"), U64("tm")});
+    alias(b, "friends_message_list_req", "nan_req");
+    add(b, "friends_message_list_resp",
+        {U64("uid"), Str8("name", 65), Str8("head", 256), Str8("msg", 256), U64("tm")});
+    add(b, "friends_dynamic_details_req", {U64("key")});
+    add(b, "friends_dynamic_details_resp", {U8("action"), U64("tm"), U32("num")});
+    alias(b, "friends_recommend_stranger_req", "nan_req");
+    add(b, "friends_recommend_stranger_resp", {U64("uid")});
+    // A visit to another player's farm: its plots, its dog and the visitor's allowances.
+    add(b, "friends_fid_t", {U64("fid")});
+    add(b, "friend_land_t", {U8("idx"), U32("id"), U32("level"), U32("phase"), U64("steal")});
+    add(b, "friends_orchard_t",
+        {U64("fid"), U32("level"), Str8("name", 65), Str8("headurl", 256), U32("friend_thumbsup"),
+         U32("dogid"), U8("patrol"), U32("new_steal_less"), U32("friend_stolen_less_for_me"),
+         U32("friend_stolen_less_for_all"), U8("land_num"),
+         Rec("info", "friend_land_t").len("land_num")});
+    alias(b, "friends_orchard_info_req", "friends_fid_t");
+    alias(b, "friends_orchard_info_resp", "friends_orchard_t");
+    add(b, "friends_steal_fruit_req", {U64("fid"), U8("idx")});
+    add(b, "friend_steal_t", {U8("idx"), U64("coins")});
+    add(b, "friends_steal_fruit_resp",
+        {U8("num"), Rec("list", "friend_steal_t").len("num"), U64("redbag"), U64("cur_red"),
+         U32("new_steal_less"), U32("friend_stolen_less_for_me"), U32("friend_stolen_less_for_all"),
+         U8("land_num"), Rec("info", "friend_land_t").len("land_num")});
+    alias(b, "friends_steal_all_req", "friends_fid_t");
+    alias(b, "friends_steal_all_resp", "friends_steal_fruit_resp");
+    alias(b, "friends_thumbsup_req", "friends_fid_t");
+    add(b, "friends_thumbsup_resp", {U32("friend_thumbsup")});
+    alias(b, "friends_change_orchard_req", "friends_fid_t");
+    alias(b, "friends_change_orchard_resp", "friends_fid_t");
 
     // The avatar frame in use, a 0-based index.
     add(b, "person_headid_t", {U8("headid")});

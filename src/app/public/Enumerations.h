@@ -221,16 +221,17 @@ inline constexpr std::array<NamedValue, 11> members{{{"signIn", 1},
                                                      {"Dial", 11}}};
 }  // namespace EC_redType
 
-// Item ids of props.
+// Item ids of props. Insecticide and herbicide carry the ids under which the server and the
+// mailbox's gifts know them.
 namespace EC_PropCid {
 inline constexpr int WaterCid = 11001, RapidWaterDropCid = 12001, SeniorFertilizerCid = 13001,
-                     CommonFertilizerCid = 3001, InsecticideCid = 5001, HerbicideCid = 4001;
+                     CommonFertilizerCid = 3001, InsecticideCid = 500, HerbicideCid = 400;
 inline constexpr std::array<NamedValue, 6> members{{{"WaterCid", 11001},
                                                     {"RapidWaterDropCid", 12001},
                                                     {"SeniorFertilizerCid", 13001},
                                                     {"CommonFertilizerCid", 3001},
-                                                    {"InsecticideCid", 5001},
-                                                    {"HerbicideCid", 4001}}};
+                                                    {"InsecticideCid", InsecticideCid},
+                                                    {"HerbicideCid", HerbicideCid}}};
 }  // namespace EC_PropCid
 
 namespace EC_AnimalStage {

@@ -7,6 +7,7 @@
 #include "app/manager/FruitEvents.h"
 #include "app/network/cmd.h"
 #include "app/public/Enumerations.h"
+#include "app/tools/PopupAnimation.h"
 #include "engine/ui/ImageView.h"
 
 namespace {
@@ -213,6 +214,31 @@ TEST_F(Market, ASubmitStoresTheReplyAndSetsTheCoinsOnlyWhenTold) {
         EXPECT_EQ(textAt(view->slot(1), "amount"), "50kg/300kg");
         env.runFrames(60);
         EXPECT_EQ(popup->getParent(), nullptr);
+        view->removeFromParent();
+    }
+}
+
+TEST_F(Market, ATapOnTheDimmedBackdropClosesTheSubmitPopupOnlyBeforeTheFirstSubmit) {
+    for (const bool submitted : {false, true}) {
+        sent.clear();
+        auto view = market(8, Json::array({task(101, 300, 0, 0)}));
+        base().setGoodsNum(101, 50);
+        auto popup = submitPopup(*view, 101);
+        ASSERT_TRUE(popup);
+        env.runFrames(30);
+        ASSERT_NE(popup->getResourceNode()->getChildByTag(fw::tools::kShelterTag), nullptr);
+        if (submitted) {
+            popup->onBtnPlus();
+            popup->onBtnSubmit();
+            // Refused: the popup stays, and so does its guard against taps outside.
+            sentTo("exp_bazaar", "buy").at(0).done(fwtest::errorReply(0x44));
+        }
+        // A tap in the screen's corner, well outside the popup's frame.
+        auto& touches = env.director().getEventDispatcher();
+        touches.touchBegan(0, {4, 4});
+        touches.touchEnded(0, {4, 4});
+        env.runFrames(60);
+        EXPECT_EQ(popup->getParent() == nullptr, !submitted) << submitted;
         view->removeFromParent();
     }
 }

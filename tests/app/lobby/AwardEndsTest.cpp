@@ -9,6 +9,7 @@
 #include "LobbyFixture.h"
 #include "app/lobby/LobbyEvent.h"
 #include "app/lobby/LobbyEvents.h"
+#include "app/manager/ActivityEvents.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/LuckBalloonDataMgr.h"
 #include "app/models/MainGame.h"
@@ -20,6 +21,7 @@ namespace {
 using fw::EventArgs;
 using fw::Json;
 namespace LE = fw::LobbyEvent;
+constexpr const char* kEnvelope = "app.lobby.popui.LuckBalloonRedPack";
 using fwtest::probes;
 
 class AwardEnds : public fwtest::LobbyFixture {
@@ -57,9 +59,9 @@ class AwardEnds : public fwtest::LobbyFixture {
 TEST_F(AwardEnds, AFreeBalloonOpeningEndsWhenItsRewardPopupCloses) {
     fw::LuckBalloonDataMgr& b = balloons();
     ASSERT_TRUE(b.openBalloon().first);
-    fwtest::ProbeView* offer = probeOf(LE::kRedView);
+    fwtest::ProbeView* offer = probeOf(kEnvelope);
     ASSERT_NE(offer, nullptr);
-    (*offer->args.get<std::function<void()>>(1))();  // the envelope is opened
+    (*offer->args.get<fw::BalloonEnvelopeDone>(2))(true);  // the envelope is opened
     ASSERT_EQ(claims.size(), 1u);
     claims[0](granted(120));
 
@@ -74,14 +76,20 @@ TEST_F(AwardEnds, AFreeBalloonOpeningEndsWhenItsRewardPopupCloses) {
 }
 
 TEST_F(AwardEnds, ABalloonOpeningEndsAlsoWhenItsPopupsCannotBeMade) {
-    fw::ViewRegistry::add(LE::kRedView, nullptr);
-    fw::ViewRegistry::add(LE::kCongratulations, nullptr);
     fw::LuckBalloonDataMgr& b = balloons();
+    fw::ViewRegistry::add(LE::kCongratulations, nullptr);
     ASSERT_TRUE(b.openBalloon().first);
-    ASSERT_EQ(claims.size(), 1u) << "no envelope popup: the claim goes out at once";
+    (*probeOf(kEnvelope)->args.get<fw::BalloonEnvelopeDone>(2))(true);
+    ASSERT_EQ(claims.size(), 1u);
     claims[0](granted(80));
-    EXPECT_FALSE(b.opening);
+    EXPECT_FALSE(b.opening) << "no reward popup: the opening ends at once";
     EXPECT_EQ(freeLeft(), 1) << "the envelope was granted";
+
+    fw::ViewRegistry::add(kEnvelope, nullptr);
+    ASSERT_TRUE(b.openBalloon().first);
+    EXPECT_FALSE(b.opening) << "no envelope: declined at once";
+    EXPECT_EQ(claims.size(), 1u) << "and nothing claimed";
+    EXPECT_EQ(freeLeft(), 1);
 }
 
 TEST_F(AwardEnds, TheNewcomerPacketsCallerHearsThePopupsFirstResult) {

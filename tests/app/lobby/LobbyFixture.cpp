@@ -22,7 +22,7 @@ const char* const kProbePaths[] = {
     fw::LobbyEvent::kSignIn,         fw::LobbyEvent::kSignInOffer,
     fw::LobbyEvent::kConvert,        fw::LobbyEvent::kBindPhone,
     fw::LobbyEvent::kSevenDayBind,   "app.lobby.popui.OrderBoardView",
-    fw::LobbyEvent::kLimitedTime,
+    fw::LobbyEvent::kLimitedTime,    "app.lobby.popui.LuckBalloonRedPack",
 };
 
 }  // namespace

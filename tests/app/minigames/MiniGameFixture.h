@@ -50,10 +50,11 @@ class MiniGameFixture : public fwtest::LoopbackLoginFrame {
     }
     static fw::BaseDataMgr& base() { return fw::G::BaseDataMgr(); }
 
-    // The first view of that kind in the lobby's popup layer or below a popup of it.
+    // The first view of that kind in the lobby's popup layer or below a popup of it (or
+    // under the node given).
     template <class V>
-    static V* find() {
-        std::vector<eng::Node*> todo{lobby()->nodePopup};
+    static V* find(eng::Node* from = nullptr) {
+        std::vector<eng::Node*> todo{from ? from : lobby()->nodePopup};
         while (!todo.empty()) {
             eng::Node* n = todo.back();
             todo.pop_back();

@@ -45,9 +45,9 @@ class MainGameTest : public ::testing::Test {
 
 TEST_F(MainGameTest, TheManagersStandInListOrderUnderTheirNames) {
     const auto& managers = game().dataMgr();
-    ASSERT_EQ(managers.size(), 26u);
+    ASSERT_EQ(managers.size(), 31u);
     EXPECT_EQ(managers.front().moduleName, "BaseDataMgr");
-    EXPECT_EQ(managers.back().moduleName, "PropDataMgr");
+    EXPECT_EQ(managers.back().moduleName, "DogDataMgr");
     EXPECT_EQ(managers[4].moduleName, "ManorDataMgr");
     ASSERT_NE(game().find("OrderDataMgr"), nullptr);
     EXPECT_TRUE(game().find("OrderDataMgr")->fileName.ends_with(".OrdersDataMgr"));
@@ -71,10 +71,10 @@ TEST_F(MainGameTest, ClearResetsTheManagersWithAResetInOrder) {
         const auto from = tab == std::string::npos ? 0 : tab + 1;
         resets.push_back(line.substr(from, at - from));
     }
-    ASSERT_EQ(resets.size(), 22u);
+    ASSERT_EQ(resets.size(), 26u);
     EXPECT_EQ(resets.front(), "BaseDataMgr");
     EXPECT_EQ(resets[8], "GDataMgr");
-    EXPECT_EQ(resets.back(), "PropDataMgr");
+    EXPECT_EQ(resets.back(), "DogDataMgr");
     EXPECT_TRUE(capture.contains("退出登录存数据！！！！！！！！"));
     EXPECT_EQ(manor.draw_num, 10);
     EXPECT_FALSE(manor.baseData.has_value());

@@ -10,6 +10,7 @@
 #include "app/manager/PropDataMgr.h"
 #include "app/network/NetEvents.h"
 #include "app/network/NetReply.h"
+#include "engine/ui/Timeline.h"
 #include "engine/ui/Widget.h"
 #include "mvc/Bus.h"
 
@@ -266,6 +267,25 @@ TEST_F(Mailbox, BulkControlsOnAnEmptyListAndRepliesAfterClosing) {
     answer(0, claimReply(1, 400, 2));
     answer(1, claimReply(2, 400, 1));
     EXPECT_EQ(mgr<fw::PropDataMgr>().count(400), 0) << "the closed mailbox credits nothing";
+}
+
+TEST_F(Mailbox, TheClaimAllTitleComesInOnceThenLoops) {
+    using fw::YiJianLingQuView;
+    auto* v = open<YiJianLingQuView>(
+        YiJianLingQuView::kPath,
+        fw::EventArgs::of(std::vector<fw::ItemChange>{}, std::function<void()>{}));
+    eng::Node* animated = v->getResourceNode()->getChildByName(YiJianLingQuView::kAnimatedNode);
+    ASSERT_NE(animated, nullptr);
+    EXPECT_TRUE(animated->isVisible());
+    auto timeline = eng::Timeline::of(*animated);
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_LE(timeline->getCurrentFrame(), 30) << "the intro first";
+    for (int frames = 0; frames < 400; frames += 40) {
+        env.runFrames(40);
+        if (frames < 40) continue;
+        EXPECT_TRUE(timeline->isPlaying());
+        EXPECT_GE(timeline->getCurrentFrame(), 31) << "then the loop, for good";
+    }
 }
 
 TEST(ClaimAllRows, TextsIconsAndColoursByItem) {

@@ -2,10 +2,13 @@
 #include <set>
 
 #include "RankMailFixture.h"
+#include "app/lobby/popui/InviteFriendLayer.h"
 #include "app/lobby/popui/RankHelpView.h"
 #include "app/lobby/popui/RankReward.h"
 #include "app/lobby/popui/RankView.h"
+#include "app/lobby/popui/YesterdayRank.h"
 #include "app/manager/ActivityEvents.h"
+#include "app/manager/DayChange.h"
 #include "app/manager/RankDataMgr.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Widget.h"
@@ -240,6 +243,135 @@ TEST_F(Ranks, TheRewardTableListsTheBandsOfTheChosenBoard) {
     EXPECT_EQ(none->rowCount(), 0u) << "a board without a tab lists nothing";
     EXPECT_TRUE(
         static_cast<eng::Widget*>(none->getResourceNode()->getChildByPath("bg.Btn1"))->isEnabled());
+}
+
+// Yesterday's ranking and the luck tip's board 3 on the ranking screen.
+class Yesterday : public Ranks {
+  protected:
+    fw::YesterdayRank* openYesterday(int board, const Json& list) {
+        replies["getscoreranklist"] = Json{{"code", 0}, {"data", {{"RankList", list}}}};
+        replies["getinvitescorerank"] = replies["getscoreranklist"];
+        return open<fw::YesterdayRank>(fw::YesterdayRank::kPath, fw::EventArgs::of(board));
+    }
+    template <class V>
+    static V* childOf(eng::Node* parent) {
+        for (const auto& c : parent->getChildren()) {
+            if (auto* v = dynamic_cast<V*>(c.get())) return v;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(Yesterday, AsksForTheDayBeforeOfItsBoardAndShowsItWithoutAnOwnRow) {
+    struct Case {
+        int board;
+        std::string fetch, caption, reward;  // the first row's reward
+        bool firstTabOff;
+    } const cases[] = {{1, "getscoreranklist/1", "当日积分", "30元", true},
+                       {2, "getinvitescorerank/1", "当日幸运", "268元", false},
+                       {3, "getscoreranklist/1", "当日幸运", "128元", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.board);
+        fetched.clear();
+        mgr<fw::RankDataMgr>().resetRank();
+        auto* v = openYesterday(c.board, rows(5));
+        EXPECT_EQ(fetched, std::vector<std::string>{c.fetch});
+        EXPECT_EQ(v->ownRow(), nullptr);
+        EXPECT_EQ(status(v), "");
+        eng::Node* row = cellItem(v, 0);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(text(row, "Text_dayval"), c.caption);
+        EXPECT_EQ(text(row, "Text_des"), "获得奖励:");
+        EXPECT_EQ(text(row, "Text_mony"), c.reward);
+        auto* tab1 =
+            static_cast<eng::Widget*>(v->getResourceNode()->getChildByPath("bg.node_center.Btn1"));
+        EXPECT_EQ(!tab1->isEnabled(), c.firstTabOff);
+    }
+}
+
+TEST_F(Yesterday, ThePlayersOwnUnplacedRowTakesNoPlace) {
+    Json list = rows(3);
+    list.insert(list.begin(), own(0, 5));
+    list.push_back(own(7, 900));  // a ranked own row stays
+    auto* v = openYesterday(1, list);
+    ASSERT_EQ(v->rows().size(), 4u);
+    EXPECT_EQ(text(cellItem(v, 0), "Text_nick"), "玩家1");
+    EXPECT_EQ(v->rows().back()["rank_num"], 7);
+}
+
+TEST_F(Yesterday, PagesLikeTodaysAndARowWithoutRewardShowsNone) {
+    auto* v = openYesterday(1, rows(101, false));
+    EXPECT_EQ(text(v->getResourceNode(), "bg.node_pager.Text_page"), "1/2");
+    v->onChangePage(2);
+    eng::Node* row = cellItem(v, 0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(text(row, "Text_rank"), "101");
+    EXPECT_FALSE(row->getChildByName("imgRank")->isVisible());
+    EXPECT_FALSE(row->getChildByName("Text_des")->isVisible());
+    EXPECT_FALSE(row->getChildByName("Text_mony")->isVisible());
+
+    mgr<fw::RankDataMgr>().resetRank();
+    auto* empty = openYesterday(1, rows(0));
+    EXPECT_EQ(status(empty), "暂无排行榜数据");
+    EXPECT_FALSE(empty->table()->isVisible());
+}
+
+TEST_F(Yesterday, YesterdaysBoardIsKeptUntilTheDayChanges) {
+    mgr<fw::RankDataMgr>().resetRank();
+    openYesterday(1, rows(3));
+    openYesterday(1, rows(3));
+    EXPECT_EQ(fetched, std::vector<std::string>{"getscoreranklist/1"}) << "kept for the run";
+    // The game's clock two seconds before midnight (game time, UTC+8), then past it.
+    constexpr double kMidnight = 20000 * 86400.0;
+    fw::G::BaseDataMgr().updateBaseData({{"server_uct", kMidnight - 8 * 3600 - 2}});
+    fw::DayChange day = fw::DayChange::ofGame();
+    EXPECT_FALSE(day.check());
+    openYesterday(1, rows(3));
+    EXPECT_EQ(fetched.size(), 1u) << "still the same day";
+    env.clock().advance(3);
+    EXPECT_TRUE(day.check());
+    openYesterday(1, rows(3));
+    EXPECT_EQ(fetched, (std::vector<std::string>(2, "getscoreranklist/1")))
+        << "two days old after midnight";
+}
+
+TEST_F(Yesterday, TheRulesButtonShowsTheRewardPanelUntilItsOK) {
+    auto* v = openYesterday(1, rows(3));
+    const std::string panel = "popup.FileNode";
+    EXPECT_FALSE(shown(v->getResourceNode(), panel));
+    v->callEventFunc("onReward");
+    env.runFrames(30);
+    EXPECT_TRUE(shown(v->getResourceNode(), panel));
+    v->callEventFunc("onOK");
+    env.runFrames(60);
+    EXPECT_FALSE(shown(v->getResourceNode(), panel));
+}
+
+TEST_F(Yesterday, TheRankingScreensLeadToYesterdayAndToThePoster) {
+    auto* today = openWith(rows(3));
+    EXPECT_FALSE(shown(today->getResourceNode(), "bg.node_center.BntYesterday"));
+    EXPECT_TRUE(shown(today->getResourceNode(), "bg.node_center.BntYaoQing"));
+    today->callEventFunc("onYaoQingHaoy");
+    EXPECT_NE(childOf<fw::InviteFriendLayer>(today), nullptr);
+    today->onYesterdayRank();
+    auto* yesterday = childOf<fw::YesterdayRank>(today);
+    ASSERT_NE(yesterday, nullptr);
+    EXPECT_EQ(yesterday->board(), 1);
+    yesterday->callEventFunc("onYaoQingHaoy");
+    EXPECT_NE(childOf<fw::InviteFriendLayer>(yesterday), nullptr);
+    yesterday->onYesterdayRank();
+    EXPECT_EQ(childOf<fw::YesterdayRank>(yesterday), nullptr);
+}
+
+TEST_F(Yesterday, BoardThreeShowsTodaysScoresUnderItsOwnCaptionAndBands) {
+    auto* v = openWith(rows(5));
+    fetched.clear();
+    v->setPanelType(3);
+    EXPECT_EQ(fetched, std::vector<std::string>{});  // answered from the cache
+    eng::Node* row = cellItem(v, 0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(text(row, "Text_dayval"), "今日幸运");
+    EXPECT_EQ(text(row, "Text_mony"), "128元");
 }
 
 }  // namespace

@@ -1,11 +1,18 @@
 // The lobby's ranking and mail entries against the stand-in program: today's board with
 // the player among made-up players; the farm's welcome gifts read, claimed one and then all,
-// and deleted; after a restart of both programs the deleted mail is still gone.
+// and deleted; after a restart of both programs the deleted mail is still gone. Yesterday's
+// board, the poster and the luck tip, which open by their paths.
+#include <optional>
+
 #include "WorldRoad.h"
 #include "app/lobby/LobbyScene.h"
+#include "app/lobby/popui/InviteFriendLayer.h"
 #include "app/lobby/popui/MailView.h"
 #include "app/lobby/popui/RankView.h"
+#include "app/lobby/popui/YesterdayRank.h"
 #include "app/lobby/popui/YiJianLingQuView.h"
+#include "app/lobby/popui/redPackTishiView.h"
+#include "app/network/NetEvents.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -60,9 +67,42 @@ TEST_F(RankMailRoad, RankingsAndTheMailboxFromTheLobby) {
     EXPECT_EQ(rank->pageCount(), 2);
     rank->onChangePage(2);
     EXPECT_EQ(rank->curPage(), 2);
+
+    // The poster over the screen, and yesterday's board through its hidden button's handler.
+    rank->onYaoQingHaoy();
+    auto* poster = find<fw::InviteFriendLayer>(rank);
+    ASSERT_NE(poster, nullptr);
+    poster->onBtnClose();
+    env.runFor(1.f);
+    EXPECT_EQ(find<fw::InviteFriendLayer>(rank), nullptr);
+    rank->onYesterdayRank();
+    auto* yesterday = find<fw::YesterdayRank>(rank);
+    ASSERT_NE(yesterday, nullptr);
+    ASSERT_TRUE(pump([&] { return !yesterday->rows().empty(); }));
+    EXPECT_EQ(yesterday->ownRow(), nullptr);
+    yesterday->onClose();
+    env.runFor(1.f);
     rank->onClose();
     env.runFor(1.f);  // the close animation
     EXPECT_EQ(find<fw::RankView>(screen()), nullptr);
+
+    // The luck tip with the value the stand-in keeps, and its way to the ranking screen.
+    std::optional<Json> lucky;
+    auto heard = fw::G::app().on(fw::kBankMyLucky, [&](const Json& reply) { lucky = reply; });
+    fw::ViewPtr tip = fw::G::app().createView(fw::redPackTishiView::kPath);
+    screen()->addChild(tip);
+    ASSERT_TRUE(pump([&] { return lucky.has_value(); }));
+    heard.remove();
+    ASSERT_TRUE(lucky->contains("data")) << lucky->dump();
+    auto* luck = dynamic_cast<eng::Text*>(tip->getResourceNode()->getChildByPath("bgFrame.luck"));
+    ASSERT_NE(luck, nullptr);
+    EXPECT_EQ(luck->getString(), (*lucky)["data"]["HotVal"].dump());
+    static_cast<fw::redPackTishiView*>(tip.get())->onClickRank();
+    auto* board3 = find<fw::RankView>(tip.get());
+    ASSERT_NE(board3, nullptr);
+    ASSERT_TRUE(pump([&] { return !board3->rows().empty(); }));
+    EXPECT_EQ(board3->board(), 3);
+    tip->removeFromParent();
 
     tapLobby("onMail");
     auto* box = await<fw::MailView>();

@@ -38,6 +38,17 @@ namespace worldroad {
 using eng::Json;
 namespace withdraw = fw::withdraw;
 
+// The first view of type V in the tree under `node`.
+template <class V>
+V* findView(eng::Node* node) {
+    if (!node) return nullptr;
+    if (auto* v = dynamic_cast<V*>(node)) return v;
+    for (const auto& c : node->getChildren()) {
+        if (V* v = findView<V>(c.get())) return v;
+    }
+    return nullptr;
+}
+
 class WorldRoad : public ::testing::Test {
   protected:
     ~WorldRoad() override {

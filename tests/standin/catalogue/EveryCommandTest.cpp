@@ -10,6 +10,7 @@
 
 #include "app/table/PlantTable.h"
 #include "standin/world/Accounts.h"
+#include "standin/world/Friends.h"
 #include "standin/world/Keys.h"
 #include "standin/world/Manor.h"
 #include "standin/world/Progress.h"
@@ -71,6 +72,12 @@ class EveryCommand : public fwtest::StandinWorld {
             m.itemType = 1;
             m.itemCount = 100;
             mailGid = world::social::sendMail(tx, m);
+            // A friend who visited, a player asking to be a friend and one not yet asked.
+            world::friends::befriend(tx, uid, friendUid);
+            visitKey = world::friends::noteVisit(tx, uid, friendUid);
+            askerUid = world::accounts::create(tx, {"asker"});
+            world::friends::ask(tx, askerUid, uid);
+            strangerUid = world::accounts::create(tx, {"stranger"});
         });
     }
 
@@ -96,8 +103,8 @@ class EveryCommand : public fwtest::StandinWorld {
     }
 
     Player player;
-    std::uint64_t uid = 0, friendUid = 0;
-    std::int64_t mailGid = 0;
+    std::uint64_t uid = 0, friendUid = 0, askerUid = 0, strangerUid = 0;
+    std::int64_t mailGid = 0, visitKey = 0;
 };
 
 TEST_F(EveryCommand, EveryCommandOfTheCatalogueSucceedsWithARecordTheClientDecodes) {
@@ -162,8 +169,9 @@ TEST_F(EveryCommand, EveryCommandOfTheCatalogueSucceedsWithARecordTheClientDecod
         {"sign", "limit_info", {}},
         {"sign", "limit_signup", {}},
         {"sign", "limit_receive", {}},
+        {"work", "info", {}},
         {"work", "watch_video", {{"id", 1}, {"count", 0}}},
-        {"work", "watch_webpage", {{"id", 2}, {"count", 0}}},
+        {"work", "watch_webpage", {{"id", 3}, {"count", 0}}},
         {"work", "crystal_record", {{"start_pos", 0}, {"count", 20}}},
         {"work", "exchange_record", {{"start_pos", 0}, {"count", 20}}},
         {"cash_activity", "count", {}},
@@ -194,6 +202,8 @@ TEST_F(EveryCommand, EveryCommandOfTheCatalogueSucceedsWithARecordTheClientDecod
         {"task", "nut_getredpacket", {{"nan", 0}}},
         {"task", "sct_getinfo", {{"nan", 1}}},
         {"task", "sct_getredpacket", {{"id", 1}}},
+        {"task", "luck_info", {{"nan", 1}}},
+        {"task", "luck_spin", {{"nan", 1}}},
         {"minigame", "smash_eggs", {{"count", 0}}},
         {"minigame", "scratch_card", {{"count", 0}}},
         {"minigame", "mouse_game_award", {{"nan", 1}}},
@@ -203,6 +213,23 @@ TEST_F(EveryCommand, EveryCommandOfTheCatalogueSucceedsWithARecordTheClientDecod
         {"limit_fruit", "redbag", {{"id", 1}}},  // the new player's ripe fruit
         {"limit_fruit", "record", {{"start", 0}}},
         {"friends", "action_leave_message", {{"fid", friendUid}, {"message", "你好"}}},
+        {"friends", "orchard_info", {{"fid", friendUid}}},
+        {"friends", "steal_fruit", {{"fid", friendUid}, {"idx", 1}}},
+        {"friends", "steal_all", {{"fid", friendUid}}},
+        {"friends", "thumbsup", {{"fid", friendUid}}},
+        {"friends", "change_orchard", {{"fid", 0}}},
+        {"friends", "friend_list", {{"start_pos", 0}, {"count", 10}}},
+        {"friends", "friend_count", {{"nan", 0}}},
+        {"friends", "apply_list", {{"start_pos", 0}, {"count", 10}}},
+        {"friends", "apply_operation", {{"uid", askerUid}, {"op", 1}}},
+        {"friends", "recommend_list", {{"nan", 0}}},
+        {"friends", "apply_friend", {{"uid", strangerUid}}},
+        {"friends", "search", {{"uid", friendUid}}},
+        {"friends", "dynamic_list", {{"start_pos", 0}, {"count", 10}}},
+        {"friends", "message_list", {{"nan", 0}}},
+        {"friends", "dynamic_details", {{"key", visitKey}}},
+        {"friends", "recommend_stranger", {{"nan", 0}}},
+        {"friends", "delete_friend", {{"uid", friendUid}}},
         {"primary", "get_son_count", {{"type", 1}, {"value", 0}}},
         {"roll_caption", "do_work", {}},
         {"bazaar", "info", {}},
@@ -213,8 +240,9 @@ TEST_F(EveryCommand, EveryCommandOfTheCatalogueSucceedsWithARecordTheClientDecod
     };
     // Every command of the catalogue but the server's own system messages, and the login
     // (made by the fixture), is in the table once; the day's settlement of the market is
-    // played in the stand-in's rules test.
-    std::set<std::string> listed = {"auth.login", "bazaar.buy", "exp_bazaar.settle"};
+    // played in the stand-in's rules test, the exchange of crystals in the work tests.
+    std::set<std::string> listed = {"auth.login", "bazaar.buy", "exp_bazaar.settle",
+                                    "work.exchange"};
     for (const auto& [group, name, data] : rows) listed.insert(group + "." + name);
     for (const auto& [group, commands] : fw::cmd::groups()) {
         if (group == "sysmsg") continue;

@@ -11,13 +11,17 @@ void installAll(GameServer& server) {
     installFarmHandlers(server);
     installBookHandlers(server);
     installManorHandlers(server);
+    installLuckHandlers(server);
     installDrawHandlers(server);
     installMiniGameHandlers(server);
     installNewcomerHandlers(server);
     installSignHandlers(server);
     installPersonHandlers(server);
+    installWorkHandlers(server);
+    installFriendVisitHandlers(server);
     installHeadFrameHandlers(server);
     installActivityHandlers(server);
+    installFriendHandlers(server);
 }
 
 }  // namespace standin::game

@@ -23,6 +23,8 @@ void installFarmHandlers(GameServer& server);
 void installBookHandlers(GameServer& server);
 // manor.* and primary.get_son_count.
 void installManorHandlers(GameServer& server);
+// The lucky wheel's spins of the day.
+void installLuckHandlers(GameServer& server);
 // lucky_draw.*, laba.*, minigame.*, roll_caption.do_work.
 void installDrawHandlers(GameServer& server);
 // minigame.egg_info, minigame.mouse_game_info and limit_fruit.*.
@@ -32,12 +34,18 @@ void installNewcomerHandlers(GameServer& server);
 // sign.*: the first red packet, the thirty-day sign-in, the phone-credit exchange and the
 // limited-time prize.
 void installSignHandlers(GameServer& server);
-// person.*, friends.action_leave_message, work.*.
+// person.*, friends.action_leave_message.
 void installPersonHandlers(GameServer& server);
+// work.*: work for crystals, the exchange of crystals for money and their records.
+void installWorkHandlers(GameServer& server);
+// friends.orchard_info, steal_fruit, steal_all, thumbsup, change_orchard: farm visits.
+void installFriendVisitHandlers(GameServer& server);
 // person.get_headid and person.set_headid: the player's avatar frame.
 void installHeadFrameHandlers(GameServer& server);
 // cash_activity.*, the withdrawal activity.
 void installActivityHandlers(GameServer& server);
+// friends.* but the message: friends, requests, recommendations, search, visits.
+void installFriendHandlers(GameServer& server);
 
 // Every family above, in order.
 void installAll(GameServer& server);

@@ -10,7 +10,7 @@ namespace standin::game {
 
 namespace {
 
-constexpr const char* kHeadFrame = "person.headid";
+using world::keys::kHeadFrame;
 // The level each frame opens at, by its 0-based index (the client's table).
 constexpr std::array<int, 8> kUnlockLevels = {1, 10, 30, 50, 70, 100, 150, 200};
 

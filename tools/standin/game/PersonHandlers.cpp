@@ -2,9 +2,8 @@
 // person.del_mail, person.send_mail), the balance records (person.red_pack_record,
 // person.gold_record, person.water_record), the withdrawal records
 // (person.withdraw_record, person.person_withdraw_record_new), the withdrawal options and
-// a withdrawal (person.person_withdraw_info_new_info, person.withdraw), a message left on a
-// friend's farm (friends.action_leave_message), work for crystals (work.*) and its records
-// (work.crystal_record, work.exchange_record).
+// a withdrawal (person.person_withdraw_info_new_info, person.withdraw) and a message left on
+// a friend's farm (friends.action_leave_message).
 //
 // Records come from the ledger and the withdrawals; coins and water drops are the
 // client's own records, of which the server keeps no ledger, so their pages are empty.
@@ -30,6 +29,7 @@ constexpr std::int64_t kMaxPage = 30;
 // client counts.
 constexpr int kMoneyKinds = 10;
 constexpr std::int64_t kDailyGifts = 10;
+constexpr std::int64_t kPropGift = 2;
 constexpr std::size_t kMessageBytes = 255;
 
 // ---- mail
@@ -62,8 +62,9 @@ Answer sendMail(PlayerCall& c) {
     world::Mail m;
     m.uid = to;
     m.from = c.uid;
-    m.itemType = static_cast<int>(c.num("item_type"));
     m.itemId = c.num("item_id");
+    // A prop (item type 2) arrives as the mailbox's kinds read it: its own id.
+    m.itemType = static_cast<int>(c.num("item_type") == kPropGift ? m.itemId : c.num("item_type"));
     m.itemCount = std::max<std::int64_t>(0, c.num("item_count"));
     world::social::sendMail(c.tx, m);
     return Answer::record({{"result", 0}});
@@ -189,64 +190,6 @@ Answer leaveMessage(PlayerCall& c) {
     return Answer::record({{"result", 0}});
 }
 
-// ---- work for crystals: each work item is done a number of times a day, each time
-// paying crystals.
-
-constexpr std::int64_t kWorkTimes = 5;
-constexpr std::int64_t kWorkCrystals = 10;
-
-Answer work(PlayerCall& c, const char* kind) {
-    const std::int64_t id = c.num("id");
-    if (id <= 0) return Answer::error(err::kOutOfRange);
-    const std::string name = std::string("work.") + kind + "." + std::to_string(id);
-    const std::int64_t count = progress::addToday(c.tx, c.player(), name);
-    if (count > kWorkTimes) return Answer::error(err::kNoneLeft);
-    const bool video = std::string(kind) == "video";
-    wallet::pay(c.tx, c.uid, Currency::Crystal, kWorkCrystals,
-                video ? world::source::kWorkVideo : world::source::kWorkPage);
-    return Answer::record({{"id", id},
-                           {"count", count},
-                           {"finish", count >= kWorkTimes ? 1 : 0},
-                           {"crystal", kWorkCrystals}});
-}
-
-// The crystal records' sources: 13 a work video, 14 a work web page, others as the ledger
-// has them.
-std::int64_t gainSource(std::int64_t source) {
-    if (source == world::source::kWorkVideo) return 13;
-    if (source == world::source::kWorkPage) return 14;
-    return source;
-}
-
-Answer crystalRecords(PlayerCall& c) {
-    Json rows = Json::array();
-    const auto entries = wallet::history(c.tx, c.uid, Currency::Crystal, c.num("start_pos"),
-                                         std::clamp<std::int64_t>(c.num("count"), 0, kMaxPage));
-    for (const auto& e : entries) {
-        rows.push_back(
-            {{"info", {{"date", e.time}, {"source", gainSource(e.source)}, {"count", e.amount}}}});
-    }
-    return Answer::list(rows);
-}
-
-// An exchange's state as the records show it: 1 paid, 2 in process, 3 failed.
-Answer exchangeRecords(PlayerCall& c) {
-    const auto all = world::withdrawals::list(c.tx, c.uid, WithdrawKind::Crystal);
-    const auto from = static_cast<std::size_t>(std::max<std::int64_t>(0, c.num("start_pos")));
-    const auto count =
-        static_cast<std::size_t>(std::clamp<std::int64_t>(c.num("count"), 0, kMaxPage));
-    Json rows = Json::array();
-    for (std::size_t i = from; i < all.size() && i < from + count; ++i) {
-        const int state = all[i].status == 0 ? 1 : all[i].status == 1 ? 2 : 3;
-        rows.push_back({{"info",
-                         {{"date", all[i].time},
-                          {"count", all[i].cost},
-                          {"money", all[i].fen},
-                          {"status", state}}}});
-    }
-    return Answer::list(rows);
-}
-
 }  // namespace
 
 void installPersonHandlers(GameServer& server) {
@@ -264,10 +207,6 @@ void installPersonHandlers(GameServer& server) {
     server.handlePlayer("person", "person_withdraw_info_new_info", withdrawOptions);
     server.handlePlayer("person", "withdraw", withdraw);
     server.handlePlayer("friends", "action_leave_message", leaveMessage);
-    server.handlePlayer("work", "watch_video", [](PlayerCall& c) { return work(c, "video"); });
-    server.handlePlayer("work", "watch_webpage", [](PlayerCall& c) { return work(c, "webpage"); });
-    server.handlePlayer("work", "crystal_record", crystalRecords);
-    server.handlePlayer("work", "exchange_record", exchangeRecords);
 }
 
 }  // namespace standin::game

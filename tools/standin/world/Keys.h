@@ -35,5 +35,7 @@ inline const std::string kSignDays = "sign.days";
 inline const std::string kOrderLevel = "order.level";
 // Daily-task claims in all (eTask_msg.task_get_red); the withdrawal activity's task draws.
 inline const std::string kTaskClaims = "task.claims";
+// The avatar frame in use, a 0-based index (person.set_headid; the friend lists show it).
+inline const std::string kHeadFrame = "person.headid";
 
 }  // namespace standin::world::keys

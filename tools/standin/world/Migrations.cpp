@@ -143,6 +143,36 @@ CREATE TABLE messages (
 );
 CREATE INDEX messages_by_owner ON messages(owner, id);
 )sql"},
+        {2, R"sql(
+-- Friendships (one row each way), the requests a player has received, the visits paid to
+-- a player's farm and what each visitor did there.
+CREATE TABLE friendships (
+    uid INTEGER NOT NULL,
+    friend INTEGER NOT NULL,
+    since INTEGER NOT NULL,
+    PRIMARY KEY (uid, friend)
+);
+CREATE TABLE friend_requests (
+    to_uid INTEGER NOT NULL,
+    from_uid INTEGER NOT NULL,
+    tm INTEGER NOT NULL,
+    PRIMARY KEY (to_uid, from_uid)
+);
+CREATE TABLE visits (
+    id INTEGER PRIMARY KEY,
+    owner INTEGER NOT NULL,
+    visitor INTEGER NOT NULL,
+    tm INTEGER NOT NULL
+);
+CREATE INDEX visits_by_owner ON visits(owner, id);
+CREATE TABLE visit_actions (
+    visit INTEGER NOT NULL,
+    action INTEGER NOT NULL,
+    tm INTEGER NOT NULL,
+    num INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX visit_actions_by_visit ON visit_actions(visit);
+)sql"},
     };
     return list;
 }

@@ -26,6 +26,8 @@ inline constexpr std::int64_t kVideo = 10, kWelfare = 11, kPiggy = 12, kManor = 
                               kUltimate = 20, kWithdrawal = 30, kExchange = 31;
 // Crystals of work for crystals: a work video, a work web page.
 inline constexpr std::int64_t kWorkVideo = 21, kWorkPage = 22;
+// Produce taken on another player's farm.
+inline constexpr std::int64_t kFriendSteal = 23;
 }  // namespace source
 
 namespace wallet {

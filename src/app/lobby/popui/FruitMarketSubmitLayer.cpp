@@ -9,6 +9,7 @@
 #include "app/manager/FarmServices.h"
 #include "app/manager/FruitEvents.h"
 #include "app/public/Enumerations.h"
+#include "app/tools/PopupAnimation.h"
 #include "app/tools/Utilities.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Widget.h"
@@ -108,6 +109,22 @@ void FruitMarketSubmitLayer::onCreate(const EventArgs& args) {
     redraw();
 }
 
+void FruitMarketSubmitLayer::onEnterTransitionFinish() {
+    auto backdrop =
+        tools::viewScaleAction(getResourceNode(), {}, static_cast<int>(tools::ScaleKind::Open));
+    if (!backdrop) return;
+    std::weak_ptr<eng::Node> weak = self();
+    backdrop->addClickEventListener([weak](eng::Node*) {
+        if (auto node = weak.lock()) static_cast<FruitMarketSubmitLayer*>(node.get())->onBackdrop();
+    });
+}
+
+void FruitMarketSubmitLayer::onBackdrop() {
+    // From the first submit on, only Cancel (or the answer) closes the popup.
+    if (submitted_) return;
+    closeView();
+}
+
 void FruitMarketSubmitLayer::redraw() {
     eng::Node* bg = farmui::child(getResourceNode(), "bg");
     farmui::setText(bg, "stock", "库存：" + kilos(amount_->stock()));
@@ -166,6 +183,7 @@ void FruitMarketSubmitLayer::onBtnSubmit() {
     tools::playPressButtonSound();
     if (!farmGameReady()) return;
     sending_ = true;
+    submitted_ = true;
     eng::Node* bg = farmui::child(getResourceNode(), "bg");
     offerui::setEnabled(bg, {"btnCancel", "btnSubmit"}, false);
     farmui::setVisible(getResourceNode(), "blocker", true);

@@ -50,6 +50,8 @@ class FruitMarketSubmitLayer : public ViewBase {
     FruitMarketSubmitLayer(std::string name, std::string path);
     // Arguments: the pair [fruit row {id, name, imagePath}, fruit-tree row {name}].
     void onCreate(const EventArgs& args) override;
+    // Opens over a dimmed backdrop, a tap on which closes the popup until the first submit.
+    void onEnterTransitionFinish() override;
 
     void onBtnMinus();
     void onBtnPlus();
@@ -57,6 +59,7 @@ class FruitMarketSubmitLayer : public ViewBase {
     void onBtnCancel();
     void onBtnSubmit();
     void onClickInput();
+    void onBackdrop();
     // The amount field's editing events ("began", "changed", "return") with its text.
     void onTyping(const std::string& event, const std::string& text);
 
@@ -71,6 +74,7 @@ class FruitMarketSubmitLayer : public ViewBase {
     std::optional<MarketAmount> amount_;
     eng::EditBoxPtr input_;
     bool sending_ = false;
+    bool submitted_ = false;
 };
 
 }  // namespace fw

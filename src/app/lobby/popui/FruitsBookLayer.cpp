@@ -263,6 +263,14 @@ void FruitsBookLayer::rebuildGrid() {
         farmui::setVisible(item.get(), "lock", locked);
         farmui::setText(item.get(), "reward", yuanText(p.money));
         const int index = static_cast<int>(i) + 1;
+        if (auto* page = widgetIn(item.get(), "itemBg"); page && !locked) {
+            page->setTag(index);
+            page->setTouchEnabled(true);
+            page->addClickEventListener([this](eng::Node* sender) {
+                tools::playPressButtonSound();
+                if (sender) onBtnPage(sender->getTag());
+            });
+        }
         if (auto* get = widgetIn(item.get(), "btnGet")) {
             get->setTag(index);
             get->addClickEventListener([this](eng::Node* sender) {
@@ -397,6 +405,16 @@ void FruitsBookLayer::onBtnWithdraw() {
         return;
     }
     if (farmGameReady()) G::BaseDataMgr().sendFruitBookWithdrawal();
+}
+
+void FruitsBookLayer::onBtnPage(int index) {
+    if (index < 1 || index > static_cast<int>(pages_.size())) return;
+    const int id = pages_[static_cast<std::size_t>(index - 1)].id;
+    ViewPtr details =
+        G::app().createView(kDetailsPath, EventArgs::of(false, id, std::function<void()>{}));
+    if (!details) return;
+    addChild(details, kExplainDepth);
+    details->showView();
 }
 
 void FruitsBookLayer::onBtnHelp() {

@@ -3,7 +3,8 @@
 // book's balance once the book's videos reach the page's requirement; the balance is
 // withdrawn from a minimum on. Videos are watched from the book up to a daily limit. The
 // book's record is the base manager's (FruitBook). Opened by the newcomer screen's second
-// task and by the unlock popup, without arguments.
+// task and by the unlock popup, without arguments. An unlocked page's picture opens the
+// details page of its kind.
 #pragma once
 
 #include <functional>
@@ -37,6 +38,7 @@ class FruitsBookLayer : public ViewBase {
     static constexpr const char* kPath = "app.lobby.popui.FruitsBookLayer";
     static constexpr const char* kLayout = "popup/tujian/FruitsBookLayer.csb";
     static constexpr const char* kExplainPath = "app.lobby.popui.FruitsBookExplainLayer";
+    static constexpr const char* kDetailsPath = "app.lobby.popui.FruitsBookDetailsLayer";
     static constexpr const char* kGlow = "animations/tujian_meirijindu/tujian_jindu.csb";
     static constexpr int ColCount = 3;
     static constexpr int PercentSpace = 10;
@@ -66,6 +68,8 @@ class FruitsBookLayer : public ViewBase {
     void onBtnWithdraw();
     void onBtnHelp();
     void onBtnGet(int index);
+    // An unlocked page's picture: the fruit's details page over the book.
+    void onBtnPage(int index);
     // After a watched book video.
     void videoWatched();
 

@@ -9,6 +9,7 @@
 #include "app/tools/HeadIcon.h"
 #include "app/tools/LayoutTools.h"
 #include "app/tools/NodeTools.h"
+#include "app/tools/OffscreenPicture.h"
 #include "app/tools/Utilities.h"
 #include "config/NetConfig.h"
 #include "engine/base/FileUtils.h"
@@ -153,16 +154,8 @@ void InviteFriendLayer::saveScreenToRenderTexture() {
     copy->setAnchorPoint({0.5f, 0.5f});
     copy->setPosition(size.width / 2, size.height / 2);
     initView(*copy, true);
-    if (target_) target_->removeFromParent();
-    target_ =
-        eng::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height),
-                                   eng::RenderTexture::PixelFormat::RGBA8888,
-                                   eng::RenderTexture::DepthStencil::Depth24Stencil8);
-    target_->setVisible(false);
-    target_->addChild(copy);
-    addChild(target_);
     eng::Node* content = copy->getChildByName("Panel_content");
-    written_ = content && target_->render(*content) && target_->saveToFile(posterFile());
+    written_ = content && tools::drawToFile(*this, target_, copy, *content, posterFile());
 }
 
 void InviteFriendLayer::shareCallBack(const eng::Json& answer) {

@@ -12,4 +12,10 @@ VideoPlayer advertFlow() {
     };
 }
 
+bool forSource(const AdRequest& request, const ExtensionEntryPtr& entry) {
+    if (!request || !entry) return false;
+    const eng::Json ext = request->value("extension", eng::Json());
+    return ext.is_object() && eng::json::getInt(ext, "source") == entry->source;
+}
+
 }  // namespace fw::minigame

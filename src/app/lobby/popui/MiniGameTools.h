@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "app/manager/AdsEvents.h"
+#include "app/public/Enumerations.h"
 #include "engine/base/Json.h"
 
 namespace fw::minigame {
@@ -14,5 +16,9 @@ using VideoPlayer =
 
 // The advert flow's rewarded video.
 VideoPlayer advertFlow();
+
+// Whether a watched video's request was made for the reward source: its `extension`
+// carries that source.
+bool forSource(const AdRequest& request, const ExtensionEntryPtr& entry);
 
 }  // namespace fw::minigame

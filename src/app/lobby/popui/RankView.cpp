@@ -35,7 +35,6 @@ constexpr const char* kStatusEmpty = "暂无排行榜数据";
 constexpr std::uint8_t kUsable = 255;
 constexpr std::uint8_t kUnusable = 125;
 constexpr double kNickWidth = 7;
-constexpr int kDepth = 999;
 
 RankDataMgr& ranks() {
     return G::MainGame().get<RankDataMgr>();
@@ -66,7 +65,10 @@ int rankOf(const Json& row, int place) {
 }  // namespace
 
 RankView::RankView(std::string name, std::string path)
-    : ViewBase(std::move(name), std::move(path)) {
+    : RankView(std::move(name), std::move(path), 0) {}
+
+RankView::RankView(std::string name, std::string path, int day)
+    : ViewBase(std::move(name), std::move(path)), day_(day) {
     RESOURCE_FILENAME = kLayout;
     handle("onChangeRank", [this](const HandlerCall& c) {
         if (c.sender) onChangeRank(c.sender->getTag());
@@ -76,16 +78,54 @@ RankView::RankView(std::string name, std::string path)
         onChangePage(curPage_ + (next ? 1 : -1));
     });
     handle("onClose", [this](const HandlerCall&) { onClose(); });
-    handle("onReward", [this](const HandlerCall&) { openOver(RankHelpView::kPath, {}); });
+    handle("onReward", [this](const HandlerCall&) {
+        if (day_ == 0) return openOver(RankHelpView::kPath, {});
+        showRewardPanel(true);
+    });
     handle("onShowReward",
            [this](const HandlerCall&) { openOver(RankReward::kPath, EventArgs::of(board_)); });
+    // Today's screen leads to yesterday's; yesterday's has the reward panel of its layout.
+    if (day_ == 0) handle("onYesterdayRank", [this](const HandlerCall&) { onYesterdayRank(); });
+    if (day_ == 1) handle("onOK", [this](const HandlerCall&) { showRewardPanel(false); });
+    handle("onYaoQingHaoy", [this](const HandlerCall&) { onYaoQingHaoy(); });
 }
 
 void RankView::openOver(const char* path, const EventArgs& args) {
-    if (auto popup = G::app().createView(path, args)) addChild(popup, kDepth);
+    ViewPtr popup = G::app().createView(path, args);
+    if (!popup) return;
+    addChild(popup, kDepth);
+    popup->showView();
 }
 
-std::string RankView::valueCaption(int board) {
+void RankView::onYesterdayRank() {
+    if (day_ == 0) openOver(kYesterdayPath, EventArgs::of(board_));
+}
+
+void RankView::onYaoQingHaoy() {
+    // The poster's share callback is the task manager's share report, which counts nothing
+    // here: the poster is opened without one.
+    openOver(kPosterPath, {});
+}
+
+void RankView::showRewardPanel(bool on) {
+    eng::Node* panel = node("popup.FileNode");
+    if (!panel) return;
+    if (on) {
+        panel->setVisible(true);
+        tools::viewScaleAction(panel, {}, static_cast<int>(tools::ScaleKind::Open));
+        return;
+    }
+    std::weak_ptr<eng::Node> weak = panel->weak_from_this();
+    tools::viewScaleAction(
+        panel,
+        [weak] {
+            if (auto p = weak.lock()) p->setVisible(false);
+        },
+        static_cast<int>(tools::ScaleKind::Close));
+}
+
+std::string RankView::valueCaption(int board, int day) {
+    if (day == 1) return board == 1 ? "当日积分" : "当日幸运";
     return board == 1 ? "今日积分" : "今日幸运";
 }
 
@@ -105,12 +145,19 @@ eng::Node* RankView::ownRow() const {
     return node("bg.node_myself");
 }
 
-void RankView::onCreate(const EventArgs&) {
+void RankView::onCreate(const EventArgs& args) {
+    if (const eng::Json board = args.json(0); day_ == 1 && board.is_number())
+        board_ = board.get<int>();
     // The luck board has its own entry (the luck tip): its tab is hidden here, and the score
     // tab stands alone in the middle.
     if (eng::Node* luck = node("bg.node_center.Btn2")) luck->setVisible(false);
     if (eng::Node* score = node("bg.node_center.Btn1"))
         score->setPosition({0, score->getPosition().y});
+    // Yesterday's board has no entry on this screen.
+    show(node("bg.node_center"), "BntYesterday", false);
+    show(node("bg"), "panel_btn", false);
+    show(node("popup"), "FileNode", false);
+    if (day_ == 1) show(node("bg"), "node_myself", false);
     eng::Node* list = node("bg.Panel");
     template_ = rows::takeTemplate(list, "Panel_item");
     table_ = rows::tableOver(
@@ -120,28 +167,35 @@ void RankView::onCreate(const EventArgs&) {
             const std::size_t before = kPageRows * static_cast<std::size_t>(curPage_ - 1);
             return std::min(kPageRows, list_.size() - std::min(before, list_.size()));
         });
-    ranks().checkClearDayRank();
+    if (day_ == 0) ranks().checkClearDayRank();
     show(node("bg"), "node_pager", false);
+    listen();
+    scheduleUpdate([this](float) { loadOneHead(); }, 1);
+    if (day_ == 0) showOwnRow(0, 0);
+    selectBoard(board_, true);
+}
+
+void RankView::listen() {
     std::weak_ptr<eng::Node> weak = weak_from_this();
     auto self = [weak]() -> RankView* {
         auto p = weak.lock();
         return p ? static_cast<RankView*>(p.get()) : nullptr;
     };
-    connections.push_back(G::app().on(kUpScoreRank0, [self](int, const Json& record) {
-        if (auto* v = self()) v->onRecord(1, record);
-    }));
-    connections.push_back(G::app().on(kUpGxRank0, [self](int, const Json& record) {
-        if (auto* v = self()) v->onRecord(2, record);
-    }));
-    connections.push_back(G::app().on(kUpScoreRankFaild0, [self] {
+    const bool today = day_ == 0;
+    connections.push_back(
+        G::app().on(today ? kUpScoreRank0 : kUpScoreRank1, [self](int, const Json& record) {
+            if (auto* v = self()) v->onRecord(1, record);
+        }));
+    connections.push_back(
+        G::app().on(today ? kUpGxRank0 : kUpGxRank1, [self](int, const Json& record) {
+            if (auto* v = self()) v->onRecord(2, record);
+        }));
+    connections.push_back(G::app().on(today ? kUpScoreRankFaild0 : kUpScoreRankFaild1, [self] {
         if (auto* v = self()) v->onFailed(1);
     }));
-    connections.push_back(G::app().on(kUpGxRankFaild0, [self] {
+    connections.push_back(G::app().on(today ? kUpGxRankFaild0 : kUpGxRankFaild1, [self] {
         if (auto* v = self()) v->onFailed(2);
     }));
-    scheduleUpdate([this](float) { loadOneHead(); }, 1);
-    showOwnRow(0, 0);
-    selectBoard(1, true);
 }
 
 void RankView::onEnterTransitionFinish() {
@@ -158,7 +212,7 @@ void RankView::onChangeRank(int board) {
     curPage_ = 1;
     rankIndex_ = 0;
     if (auto* banner = dynamic_cast<eng::ImageView*>(node("bg.node_top.ads_2"));
-        banner && (board == 1 || board == 2)) {
+        banner && day_ == 0 && (board == 1 || board == 2)) {
         banner->loadTexture("popup/paihangbang/banner" + std::to_string(board) + ".png");
     }
     selectBoard(board, true);
@@ -169,7 +223,7 @@ void RankView::selectBoard(int board, bool placeholder) {
     if (placeholder) {
         show(node("bg"), "node_pager", false);
         list_ = Json::array();
-        showOwnRow(0, board == 1 ? ranks().getMyselfVar() : ranks().getXyVar());
+        if (day_ == 0) showOwnRow(0, board == 1 ? ranks().getMyselfVar() : ranks().getXyVar());
     }
     for (int tab : {1, 2}) {
         const std::string name = "bg.node_center.Btn" + std::to_string(tab);
@@ -179,7 +233,17 @@ void RankView::selectBoard(int board, bool placeholder) {
     if (table_) table_->setVisible(false);
     list_ = Json::array();
     if (table_) table_->reloadData();
-    if (board == 1) ranks().requestScoreRank(0);
+    if (day_ == 1) {
+        // Every board but the luck board shows yesterday's score board.
+        if (board == 2)
+            ranks().requestXYRank(1);
+        else
+            ranks().requestScoreRank(1);
+        return;
+    }
+    // Board 3 (asked for by the luck tip) shows today's score board under its own captions
+    // and reward bands.
+    if (board == 1 || board == 3) ranks().requestScoreRank(0);
     if (board == 2) ranks().requestXYRank(0);
 }
 
@@ -196,6 +260,7 @@ void RankView::onRecord(int board, const Json& record) {
     if (board != (board_ == 2 ? 2 : 1)) return;
     const Json rows = record.is_object() ? record.value("RankList", Json::array()) : Json();
     list_ = rows.is_array() ? rows : Json::array();
+    if (day_ == 1) dropOwnUnplacedRow();
     showStatus(list_.empty() ? kStatusEmpty : "");
     int ownRank = 0;
     double ownValue = 0;
@@ -208,10 +273,24 @@ void RankView::onRecord(int board, const Json& record) {
     }
     show(node("bg"), "node_pager", list_.size() > kPageRows);
     onChangePage(1);
+    if (table_) table_->setVisible(!list_.empty());
+    if (day_ == 1) return;
     if (board_ == 1) ownValue = ranks().getMyselfVar();
     if (board_ == 2) ownValue = ranks().getXyVar();
     showOwnRow(ownRank, std::round(ownValue));
-    if (table_) table_->setVisible(!list_.empty());
+}
+
+void RankView::dropOwnUnplacedRow() {
+    // Yesterday's board keeps the player's own row, which the server sends without a place
+    // when the player was not ranked: in the list it would take the place it stands at (the
+    // first) with that place's medal and reward.
+    const std::int64_t me = G::BaseDataMgr().uid();
+    for (auto it = list_.begin(); it != list_.end(); ++it) {
+        if (eng::json::getInt(*it, "uid", 0) == me && eng::json::getInt(*it, "rank_num", 0) < 1) {
+            list_.erase(it);
+            return;
+        }
+    }
 }
 
 void RankView::onFailed(int board) {
@@ -295,10 +374,11 @@ void RankView::fill(eng::TableViewCell& cell, std::size_t index) {
     const int rank = rankOf(row, n);
     showPlace(item, rank, std::to_string(n));
     setText(item, "Text_point", tools::plainNumber(eng::json::getNumber(row, "num")));
-    setText(item, "Text_dayval", valueCaption(board_));
+    setText(item, "Text_dayval", valueCaption(board_, day_));
     show(item, "Text_dayval", true);
     const double reward = RankDataMgr::getRankReward(board_, rank);
-    setText(item, "Text_des", rankIndex_ == 0 ? "预计获得:" : "获得奖励:");
+    // Yesterday's rows keep the layout's caption.
+    if (day_ == 0) setText(item, "Text_des", rankIndex_ == 0 ? "预计获得:" : "获得奖励:");
     setText(item, "Text_mony", yuanText(reward));
     show(item, "Text_des", reward > 0);
     show(item, "Text_mony", reward > 0);

@@ -4,11 +4,15 @@
 #include <cmath>
 
 #include "G.h"
+#include "app/lobby/LobbyTools.h"
 #include "app/lobby/popui/ListRows.h"
+#include "app/public/Enumerations.h"
 #include "app/tools/Formatting.h"
+#include "app/tools/LayoutTools.h"
 #include "app/widgets/SoundMng.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Timeline.h"
 
 namespace fw {
 
@@ -31,8 +35,8 @@ constexpr std::array<Item, 11> kItems{{
     {1200, "极速水滴", "#53CCFF", "public/gongxi_shuidiS.png"},
     {300, "普通肥料", "#FFEB40", "public/gongxi_feiliao.png"},
     {1300, "特效肥料", "#FFEB40", "public/gongxi_feiliaoS.png"},
-    {400, "除草剂", "#44EA54", "public/gongxi_chucao.png"},
-    {500, "除虫剂", "#59DAFF", "public/gongxi_chuchong.png"},
+    {EC_PropCid::HerbicideCid, "除草剂", "#44EA54", "public/gongxi_chucao.png"},
+    {EC_PropCid::InsecticideCid, "除虫剂", "#59DAFF", "public/gongxi_chuchong.png"},
     {0, "黄金麦橞", "#FF5A5A", "animations/gongxihuode/img_fenhongzhong_1.png"},
     {1, "向日天葵", "#28BEFF", "animations/gongxihuode/img_fenhongzhong_2.png"},
     {2, "长生石兰", "#F069FF", "animations/gongxihuode/img_fenhongzhong_3.png"},
@@ -81,12 +85,23 @@ YiJianLingQuView::Row YiJianLingQuView::rowOf(const ItemChange& e) {
 void YiJianLingQuView::onCreate(const EventArgs& args) {
     if (const auto* list = args.get<std::vector<ItemChange>>(0)) entries_ = *list;
     if (const auto* cb = args.get<std::function<void()>>(1)) closeCall_ = *cb;
+    eng::Node* animated = getResourceNode()->getChildByName(kAnimatedNode);
+    if (animated) {
+        animated->setVisible(false);
+        eng::Timeline::attach(*animated,
+                              tools::createTimeLineWithNode(kTimeline, *animated, true, false));
+    }
     eng::Node* panel = getResourceNode()->getChildByPath("bg.Panel_list");
     template_ = rows::takeTemplate(panel, "Panel_item");
     table_ = rows::tableOver(
         panel, template_, [this](eng::TableViewCell& c, std::size_t i) { fill(c, i); },
         [this] { return entries_.size(); }, true);
     if (table_) table_->reloadData();
+    if (animated) {
+        // The title comes in once, then breathes for as long as the popup stays.
+        animated->setVisible(true);
+        lobby::playThenLoop(animated, kIntro, kLoop);
+    }
     // Credited once, here: money kinds to the estate's wallet, the rest to the counters.
     applyItemChanges(entries_);
     G::SoundMng().playEffect(kSound);

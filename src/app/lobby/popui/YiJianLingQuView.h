@@ -19,6 +19,10 @@ class YiJianLingQuView : public ViewBase {
     static constexpr const char* kPath = "app.lobby.popui.YiJianLingQuView";
     static constexpr const char* kLayout = "animations/gongxihuode/yjlq.csb";
     static constexpr const char* kSound = "res/sound/getredbag.mp3";
+    static constexpr const char* kTimeline = "animations/gongxihuode/yijian.csb";
+    static constexpr const char* kAnimatedNode = "Node_ani";
+    static constexpr const char* kIntro = "animation0";
+    static constexpr const char* kLoop = "animation1";
 
     struct Row {
         std::string text;

@@ -72,17 +72,21 @@ TEST_F(BalloonsFixture, NothingLeftEndsTheDayUntilTheDayChangeRefills) {
     EXPECT_EQ(rounds.size(), 1u);
 }
 
-TEST_F(BalloonsFixture, AFreeOpeningClaimsThroughThePopupAndCountsOnlyWhatItGot) {
+TEST_F(BalloonsFixture, AFreeOpeningClaimsThroughItsEnvelopeAndCountsOnlyWhatItGot) {
     Balloons& b = balloons();
     videosLeft = false;  // only the free kind is on offer
-    auto& offers = listen(fw::kPopuAdvRedPack);
+    auto& offers = listen(fw::kPopuBalloonRedPack);
     auto& awards = listen(fw::kFreeRedPackAward);
     auto& over = listen(fw::kOpenOver);
     ASSERT_TRUE(b.openBalloon().first);
     EXPECT_EQ(b.openBalloon(), (std::pair<bool, std::string>{false, "点击速度过快,请一个一个来"}));
     ASSERT_EQ(offers.size(), 1u);
-    EXPECT_TRUE(offers[0].json(0).is_null()) << "no amount before the claim";
-    (*offers[0].get<std::function<void()>>(1))();
+    EXPECT_EQ((*offers[0].get<fw::ExtensionEntryPtr>(0))->id,
+              fw::EC_ExtensionCfg().Free.find("Balloon")->id);
+    EXPECT_EQ(offers[0].json(1), Balloons::ItemType::free);
+    EXPECT_EQ(offers[0].json(3), 1) << "the reward popup's display value of the free kind";
+    EXPECT_TRUE(claims.empty()) << "nothing is claimed before the envelope is opened";
+    (*offers[0].get<fw::BalloonEnvelopeDone>(2))(true);
     ASSERT_EQ(claims.size(), 1u);
     EXPECT_EQ(claims[0].entry, fw::EC_ExtensionCfg().Free.find("Balloon")->id);
 
@@ -101,24 +105,49 @@ TEST_F(BalloonsFixture, AFreeOpeningClaimsThroughThePopupAndCountsOnlyWhatItGot)
 
     // The server has none left: the count becomes 0, with its text.
     ASSERT_TRUE(b.openBalloon().first);
-    (*offers[1].get<std::function<void()>>(1))();
+    (*offers[1].get<fw::BalloonEnvelopeDone>(2))(true);
     claims[1].done(errorReply(0xa0));
     EXPECT_EQ(left(b.freeCfg), 0);
     EXPECT_FALSE(b.opening);
 }
 
-TEST_F(BalloonsFixture, AVideoOpeningEndsUnwatchedWhenItsPopupCloses) {
+TEST_F(BalloonsFixture, AnEnvelopeClosedUnopenedOrAVideoNotGrantedSpendsNothing) {
     Balloons& b = balloons();
-    b.setFreeRedConfig({{"today_surplus", {{"molecule", 0}, {"denominator", 2}}}});
-    auto& offers = listen(fw::kPopuAdvRedPack);
+    auto& offers = listen(fw::kPopuBalloonRedPack);
+    struct Case {
+        bool free;
+        bool taken;
+        double freeLeft, advLeft;
+    } cases[] = {{true, false, 2, 3}, {false, false, 2, 3}, {false, true, 2, 2}};
+    for (const Case& c : cases) {
+        b.setFreeRedConfig({{"today_surplus", {{"molecule", c.free ? 2 : 0}, {"denominator", 2}}}});
+        ASSERT_TRUE(b.openBalloon().first);
+        const auto& offer = offers.back();
+        EXPECT_EQ(offer.json(1), c.free ? Balloons::ItemType::free : Balloons::ItemType::adv);
+        EXPECT_EQ(offer.json(3), c.free ? 1 : 3);
+        (*offer.get<fw::BalloonEnvelopeDone>(2))(c.taken);
+        EXPECT_FALSE(b.opening);
+        EXPECT_TRUE(claims.empty());
+        EXPECT_EQ(c.free ? left(b.freeCfg) : left(b.advCfg), c.free ? c.freeLeft : c.advLeft);
+    }
+}
+
+TEST_F(BalloonsFixture, AResetEndsTheOpeningAndDropsTheAnswersOfTheLastLogin) {
+    Balloons& b = balloons();
+    videosLeft = false;
+    auto& offers = listen(fw::kPopuBalloonRedPack);
+    auto& over = listen(fw::kOpenOver);
     ASSERT_TRUE(b.openBalloon().first);
-    ASSERT_EQ(offers.size(), 1u);
-    EXPECT_EQ(offers[0].json(0), 0);
-    EXPECT_TRUE(b.opening);
-    (*offers[0].get<std::function<void()>>(1))();
-    EXPECT_EQ(left(b.advCfg), 3) << "the popup plays no video: nothing is counted";
+    const fw::BalloonEnvelopeDone stale = *offers[0].get<fw::BalloonEnvelopeDone>(2);
+    b.reset();
     EXPECT_FALSE(b.opening);
-    EXPECT_TRUE(b.openBalloon().first) << "the next tap opens again";
+    EXPECT_FALSE(b.freeCfg);
+    b.setFreeRedConfig({{"today_surplus", {{"molecule", 2}, {"denominator", 2}}}});
+    ASSERT_TRUE(b.openBalloon().first) << "not refused as too fast";
+    stale(true);  // the envelope of the last login answers late
+    EXPECT_TRUE(claims.empty());
+    EXPECT_TRUE(over.empty());
+    EXPECT_TRUE(b.opening);
 }
 
 TEST(TreasureChest, PrizeCountsAndProgressComeFromReplies) {

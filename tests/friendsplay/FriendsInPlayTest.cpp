@@ -1,0 +1,132 @@
+// The friend screens played in the window by mouse taps against the stand-in: the lobby's
+// entry opens the friends screen, the add button the search, the search by id the player
+// found, whom the player asks; once they are friends the friend's row opens the gift popup
+// and its prop list. At each step the screen is whole (ScreenChecks.h); a picture is kept.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "G.h"
+#include "app/friends/FriendAddLayer.h"
+#include "app/friends/FriendDataMgr.h"
+#include "app/friends/FriendLayer.h"
+#include "app/friends/SongLiLayer.h"
+#include "app/lobby/LobbyScene.h"
+#include "app/manager/BaseDataMgr.h"
+#include "app/manager/PropDataMgr.h"
+#include "app/models/MainGame.h"
+#include "app/public/Enumerations.h"
+#include "app/tools/EditBoxReplacement.h"
+#include "gallery/Road.h"
+#include "gallery/ScreenChecks.h"
+#include "gallery/Stage.h"
+#include "mvc/ViewBase.h"
+#include "standin/game/GameServer.h"
+#include "standin/world/Accounts.h"
+#include "standin/world/Friends.h"
+#include "standin/world/World.h"
+
+namespace {
+
+namespace world = standin::world;
+using gallery::Road;
+
+class FriendsInPlay : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(stage.ok()) << stage.error();
+        ASSERT_TRUE(stage.enterLobby());
+        std::filesystem::create_directories(FW_FRIENDS_DIR);
+        me = static_cast<std::uint64_t>(fw::G::BaseDataMgr().uid());
+        stage.gameServer().world().transact([&](world::Tx& tx) {
+            other = world::accounts::create(tx, {"friend-ahua", "", "阿花"});
+            world::friends::ask(tx, world::accounts::create(tx, {"asker", "", "稻草人"}), me);
+        });
+    }
+    // A tap through the window on the named part, which must take it.
+    void tap(const fw::ViewBase* owner, const std::string& path) {
+        eng::Node* target = Road::part(owner, path);
+        ASSERT_NE(target, nullptr) << path;
+        EXPECT_EQ(Road::missedBy(*target), "") << path;
+        road.tap(*target);
+    }
+    // The screen whole, and its picture.
+    void look(fw::ViewBase* view, const std::string& name) {
+        ASSERT_NE(view, nullptr) << name;
+        stage.runFor(0.6f);  // the opening animation
+        if (eng::Node* root = view->getResourceNode()) {
+            for (const std::string& p : gallery::checkScreen(*root))
+                ADD_FAILURE() << name << ": " << p;
+        }
+        EXPECT_TRUE(road.shoot(name));
+    }
+    template <class V>
+    V* await(const std::string& name) {
+        V* v = nullptr;
+        road.reaches([&] { return (v = dynamic_cast<V*>(Road::view(name))) != nullptr; });
+        return v;
+    }
+
+    gallery::Stage stage{{375, 667, true}};
+    Road road{stage, FW_FRIENDS_DIR};
+    std::uint64_t me = 0, other = 0;
+};
+
+TEST_F(FriendsInPlay, FromTheLobbyToAFriendRequestAndAGift) {
+    tap(stage.lobby(), "Node_right.Button_friend");
+    auto* friends = await<fw::FriendLayer>("FriendLayer");
+    ASSERT_NE(friends, nullptr);
+    ASSERT_TRUE(road.reaches([&] { return !friends->friends().empty(); }));
+    look(friends, "friends");
+
+    tap(friends, "bg.Button_add");
+    auto* add = await<fw::FriendAddLayer>("FriendAddLayer");
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(road.reaches([&] { return !add->applies().empty(); }));
+    look(add, "add-requests");
+    tap(add, "bg.Panel_search.Image_box.TextField_id");
+    ASSERT_TRUE(add->idBox()->isEditing());
+    add->idBox()->insertText(std::to_string(other));
+    add->idBox()->closeKeyboard(true);
+    stage.runFor(0.3f);  // the keyboard's backdrop goes
+    look(add, "add-typed");
+    tap(add, "bg.Panel_search.Button_search");
+    auto* found = await<fw::ViewBase>("FriendSreachLayer");
+    look(found, "search-result");
+    tap(found, "bg.Button_apply");
+    ASSERT_TRUE(road.reaches([] { return Road::view("FriendSreachLayer") == nullptr; }));
+
+    // The request agreed to on the other side; the list again shows the friend.
+    stage.gameServer().world().transact(
+        [&](world::Tx& tx) { world::friends::befriend(tx, other, me); });
+    tap(add, "bg.BntClose");
+    ASSERT_TRUE(road.reaches([] { return Road::view("FriendAddLayer") == nullptr; }));
+    auto& mgr = fw::G::MainGame().get<fw::FriendDataMgr>();
+    mgr.reqFriendDataList(true);
+    mgr.reqFriendCount();
+    ASSERT_TRUE(road.reaches([&] { return friends->friends().size() == 2; }));
+    EXPECT_TRUE(road.reaches([&] { return mgr.getFriendCount() == 1; }))
+        << mgr.getFriendCount();
+    look(friends, "friends-list");
+
+    fw::G::MainGame().get<fw::PropDataMgr>().change(fw::EC_PropCid::HerbicideCid, 6,
+                                                    fw::EC_updateType::reset);
+    eng::Node* row = nullptr;
+    for (auto* cell : friends->table(fw::FriendLayer::MenuType::FriendList)->visibleCells()) {
+        if (cell->getIdx() == 1) row = cell->getChildByName("item");
+    }
+    ASSERT_NE(row, nullptr);
+    eng::Node* giftButton = row->getChildByName("Button_gift");
+    ASSERT_NE(giftButton, nullptr);
+    EXPECT_EQ(Road::missedBy(*giftButton), "");
+    road.tap(*giftButton);
+    auto* gift = await<fw::SongLiLayer>("SongLiLayer");
+    ASSERT_NE(gift, nullptr);
+    look(gift, "gift");
+    tap(gift, "bg.Panel_gift");
+    ASSERT_TRUE(road.reaches([&] { return gift->listOpen(); }));
+    look(gift, "gift-list");
+}
+
+}  // namespace
