@@ -131,6 +131,12 @@ TEST_F(InPlay, TheLuckyEggsOpenOneAfterTheOther) {
     ASSERT_TRUE(stage.runUntil([eggs] { return eggs->busy(); }));
     stage.runFor(3.5f);
     EXPECT_TRUE(stage.saveScreenshot(std::string(FW_PLAY_DIR) + "/LuckSmashEggsView_opened.png"));
+    ASSERT_TRUE(stage.runUntil([] { return popup<fw::CongratulationsView>() != nullptr; }));
+    stage.runFor(1);
+    auto* prize = popup<fw::CongratulationsView>();
+    EXPECT_FALSE(prize->awards().empty());
+    look(*prize, "LuckSmashEggsView_prize");
+    prize->onClose(nullptr);
     stage.runFor(2);
     eggs->onRecord();
     stage.runFor(1.5f);

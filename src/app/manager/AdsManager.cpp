@@ -51,6 +51,13 @@ std::string showId(const Json& req) {
     return {};
 }
 
+// The reward source of the request's extension entry, which tells the server what the video
+// pays for (the lucky eggs' prize); 0 without one.
+double rewardSource(const Json& req) {
+    const Json* ext = act::member(req, "extension");
+    return ext && ext->is_object() ? numberOf(*ext, "source") : 0;
+}
+
 Json reportRecord(const Json& req, int click, double value) {
     Json info{{"provider_id", act::wholeNumber(act::field(req, "adsTypes", 0))},
               {"adc_type", AdsType::e_RewardVideo},
@@ -58,7 +65,8 @@ Json reportRecord(const Json& req, int click, double value) {
               {"time", 0},
               {"os_type", 0},
               {"adv_location", std::max(0.0, std::floor(value + 0.5))},
-              {"adv_show_id", showId(req)}};
+              {"adv_show_id", showId(req)},
+              {"extension", rewardSource(req)}};
     return {{"info", info}};
 }
 

@@ -75,11 +75,11 @@ void authRecords(Builder& b) {
 void gameRecords(Builder& b) {
     add(b, "video_info_t",
         {U8("provider_id"), U8("adc_type"), U8("click"), U32("time"), U8("os_type"),
-         U32("adv_location"), Str8("adv_show_id", 64)});
+         U32("adv_location"), Str8("adv_show_id", 64), U32("extension")});
     add(b, "video_finish_req", {Rec("info", "video_info_t")});
     add(b, "video_award_t",
         {U64("redpack"), U64("savecoin"), U64("cashcoin"), U64("phonecoin"),
-         Rec("role", "role_info_t")});
+         Rec("role", "role_info_t"), U64("count"), U64("count1")});
     add(b, "video_finish_resp",
         {Rec("day_video_progress_acc", "fraction_int32"),
          Rec("day_video_progress_mac", "fraction_int32"), Rec("award", "video_award_t"), B8("risk"),

@@ -1,14 +1,17 @@
 // The lucky eggs in the lobby over loopback: nothing to play before the first pool reply, a
 // play's reveal egg by egg with its win offered once (also when the screen closes during
-// it), the winners' record with its best row and names shown as typed, and the rules' rows.
+// it), its prize paid once by the stand-in and shown in the reward popup, the winners' record with
+// its best row and names shown as typed, and the rules' rows.
+#include "app/lobby/LobbyEvent.h"
 #include "app/lobby/LobbyEvents.h"
+#include "app/lobby/popui/CongratulationsView.h"
 #include "app/lobby/popui/LuckSmashEggsExplain.h"
 #include "app/lobby/popui/LuckSmashEggsRecord.h"
 #include "app/lobby/popui/LuckSmashEggsView.h"
 #include "app/manager/LuckEggsDataMgr.h"
 #include "app/minigames/MiniGameFixture.h"
-#include "engine/ui/Text.h"
 #include "app/tools/Utilities.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Timeline.h"
 
 namespace minigametest {
@@ -16,6 +19,7 @@ namespace {
 
 using fw::LuckSmashEggsRecord;
 using fw::LuckSmashEggsView;
+using standin::world::Currency;
 
 class LuckyEggs : public MiniGameFixture {
   protected:
@@ -91,6 +95,33 @@ TEST_F(LuckyEggs, AScreenClosedDuringTheRevealStillOffersTheWinOnce) {
     v->onClose();
     advance(6);
     EXPECT_EQ(heard, std::vector<std::string>{"openSmashEggsAward"});
+}
+
+TEST_F(LuckyEggs, APlayOnLoopbackPaysItsPrizeOnceAndTheRewardPopupShowsIt) {
+    auto* v = open();
+    const std::int64_t before = serverBalance(Currency::RedPack);
+    v->onSmash();
+    advance(0.6f);
+    answered([v] { return v->busy(); });
+    const std::int64_t paid = serverBalance(Currency::RedPack) - before;
+    ASSERT_GT(paid, 0) << "the test's seed wins a prize";
+    fw::CongratulationsView* popup = nullptr;
+    for (int i = 0; i < 80 && !popup; ++i) {
+        advance(0.1f);
+        popup = find<fw::CongratulationsView>();
+    }
+    ASSERT_NE(popup, nullptr);
+    double shown = 0;
+    for (const auto& a : popup->awards()) {
+        EXPECT_TRUE(a.category == fw::LobbyEvent::kCategoryBaoChi ||
+                    a.category == fw::EC_DataType::red)
+            << a.category;
+        shown += a.value;
+    }
+    EXPECT_EQ(static_cast<std::int64_t>(shown), paid);
+    popup->onClose(nullptr);
+    advance(4);
+    EXPECT_EQ(serverBalance(Currency::RedPack) - before, paid) << "credited once";
 }
 
 TEST(LuckyEggRecord, TheBestRowIsTheHighestAndTheEarlierOnATie) {

@@ -8,10 +8,11 @@
 // plays per server day and pay from their award tables by the world's seeded random source. The
 // lucky eggs' winners and the marquee's players are made up (the displays show other players by
 // design); the pool grows with every player's videos. A lucky-egg play is a rewarded video whose
-// report carries no mark of the eggs, so the plays left count down only on the client.
+// report names the eggs' reward source; its prize is paid by the video report (LuckyEggs.h).
 #include <algorithm>
 #include <iterator>
 
+#include "standin/game/LuckyEggs.h"
 #include "standin/game/PlayerRecord.h"
 #include "standin/world/MadeUp.h"
 
@@ -70,8 +71,6 @@ Answer luckyDraw(PlayerCall& c) {
 
 // ---- the lucky eggs
 
-constexpr std::int64_t kEggPlays = 10;
-constexpr double kPoolBase = 1'000'000;
 constexpr int kEggRecords = 8;
 
 Json madeUpWinner(world::Tx& tx, std::int64_t ago) {
@@ -82,15 +81,11 @@ Json madeUpWinner(world::Tx& tx, std::int64_t ago) {
 }
 
 Answer labaInfo(PlayerCall& c) {
-    const double videosToday = static_cast<double>(
-        c.tx.number("SELECT COALESCE(SUM(value), 0) FROM counters WHERE name = ? "
-                    "AND daily = 1 AND day = ? AND owner LIKE 'u%'",
-                    counter::kVideos, c.tx.day())
-            .value_or(0));
-    const std::int64_t left = kEggPlays - progress::today(c.tx, c.player(), "laba.plays");
-    return Answer::record({{"today_surplus", fraction(std::max<std::int64_t>(0, left), kEggPlays)},
-                           {"last_player", madeUpWinner(c.tx, c.tx.random().between(10, 600))},
-                           {"pool", kPoolBase + videosToday * 100}});
+    const std::int64_t left = eggs::kPlays - progress::today(c.tx, c.player(), eggs::kPlaysCounter);
+    return Answer::record(
+        {{"today_surplus", fraction(std::max<std::int64_t>(0, left), eggs::kPlays)},
+         {"last_player", madeUpWinner(c.tx, c.tx.random().between(10, 600))},
+         {"pool", eggs::pool(c.tx)}});
 }
 
 Answer labaLog(PlayerCall& c) {

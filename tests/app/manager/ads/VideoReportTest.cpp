@@ -5,6 +5,7 @@
 #include "app/manager/DataEvents.h"
 #include "app/manager/TaskDataMgr.h"
 #include "app/models/MainGame.h"
+#include "app/public/Enumerations.h"
 
 namespace {
 
@@ -106,6 +107,18 @@ TEST_F(VideoReport, APhoneReportsTheAdvertsOwnValue) {
     EXPECT_EQ(info["provider_id"], 13);
     EXPECT_EQ(info["click"], 1);
     EXPECT_EQ(info["adv_show_id"], "show-7");
+    EXPECT_EQ(info["extension"], 0) << "no reward source";
+}
+
+TEST_F(VideoReport, TheReportNamesTheRewardSourceOfTheRequest) {
+    const fw::ExtensionEntryPtr laba = fw::EC_ExtensionCfg().Adv.find("Laba");
+    ASSERT_TRUE(laba);
+    auto req = fw::makeAdRequest(
+        {{"types", 1}, {"extension", {{"id", laba->id}, {"source", laba->source}}}});
+    fw::AdsManager::saveData(req, 0);
+    auto sends = sentOf("video", "finish");
+    ASSERT_EQ(sends.size(), 1u);
+    EXPECT_EQ(sends[0].request["info"]["extension"], laba->source);
 }
 
 }  // namespace
