@@ -196,12 +196,17 @@ TEST_F(PlayedRoad, FromTheStartThroughTheGuideToTheWithdrawalScreen) {
     // A crop may carry a gift: its harvest first offers the gift's video, which is watched.
     ASSERT_TRUE(reaches("the second harvest or its gift",
                         [&] { return !firstPlotSown() || view("popOneNodeView"); }));
-    if (view("popOneNodeView")) {
+    const bool gift = view("popOneNodeView") != nullptr;
+    if (gift) {
         stage.settle(30);
         shoot("gift-offer");
         tap(widget(view("popOneNodeView"), "bgFrame.Node_3.watchBtn"), "the gift's video button");
     }
     ASSERT_TRUE(reaches("the second harvest", [&] { return !firstPlotSown(); }));
+    // The gift's award is shown in the reward popup, whose button takes it.
+    if (gift && road.reaches([&] { return view("PopCongratulationsLayer"); }))
+        tap(widget(view("PopCongratulationsLayer"), "Panel_content.Button_Receive"),
+            "the award's button");
     stage.settle(90);
     shoot("harvest-again");
     // The second wheat finishes the first order.
