@@ -1,11 +1,14 @@
 // Encode and decode of three records of the game protocol (the login request, a system
 // notice, the login reply with the base record) by the record codec, beside protobuf-lite
 // encoding the same fields, a memcpy of the codec's bytes as the ceiling, and a copy of the
-// decoded JSON record (what making and freeing the record alone costs).
+// decoded JSON record (what making and freeing the record alone costs). The login reply
+// and the base record are also read into and written from their structs, as the client
+// reads them.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
+#include "app/network/BaseRecord.h"
 #include "app/network/RecordCodec.h"
 #include "app/network/climsg.h"
 #include "codec.pb.h"
@@ -169,6 +172,42 @@ void JsonCopy(benchmark::State& state) {
     state.SetLabel(r.schema);
 }
 
+// The typed form: the struct of a fixed-layout record read from and written to its bytes.
+template <class T>
+void TypedDecode(benchmark::State& state, const char* schema, Json (*json)()) {
+    const eng::DataBuffer bytes = fw::codec::makeBuffer(fw::climsg::find(schema), json());
+    for (auto _ : state) benchmark::DoNotOptimize(fw::codec::decode<T>(bytes));
+    state.SetBytesProcessed(state.iterations() * bytes.getSize());
+}
+
+template <class T>
+void TypedEncode(benchmark::State& state, const char* schema, Json (*json)()) {
+    const T record = fw::codec::decode<T>(fw::codec::makeBuffer(fw::climsg::find(schema), json()));
+    for (auto _ : state) benchmark::DoNotOptimize(fw::codec::encode(record));
+    state.SetBytesProcessed(state.iterations() * T::binding().size());
+}
+
+Json baseRecord() {
+    return loginReply()["updateData"];
+}
+
+fwbench::BaseRecord protoBaseRecord() {
+    return protoLoginReply().updatedata();
+}
+
+void TypedDecodeLoginReply(benchmark::State& state) {
+    TypedDecode<fw::LoginReply>(state, "auth_login_resp", loginReply);
+}
+void TypedDecodeBaseRecord(benchmark::State& state) {
+    TypedDecode<fw::BaseRecord>(state, "auth_update_resp", baseRecord);
+}
+void TypedEncodeLoginReply(benchmark::State& state) {
+    TypedEncode<fw::LoginReply>(state, "auth_login_resp", loginReply);
+}
+void TypedEncodeBaseRecord(benchmark::State& state) {
+    TypedEncode<fw::BaseRecord>(state, "auth_update_resp", baseRecord);
+}
+
 template <class Message>
 void ProtoEncode(benchmark::State& state, Message (*make)()) {
     const Message m = make();
@@ -209,10 +248,16 @@ void Memcpy(benchmark::State& state) {
 BENCHMARK(CodecEncode)->DenseRange(0, 2);
 BENCHMARK(CodecDecode)->DenseRange(0, 2);
 BENCHMARK(JsonCopy)->DenseRange(0, 2);
+BENCHMARK(TypedEncodeLoginReply);
+BENCHMARK(TypedEncodeBaseRecord);
+BENCHMARK(TypedDecodeLoginReply);
+BENCHMARK(TypedDecodeBaseRecord);
 BENCHMARK_CAPTURE(ProtoEncode, auth_login_req, protoLoginRequest);
 BENCHMARK_CAPTURE(ProtoEncode, sysmsg_system_notic_resp, protoNotice);
 BENCHMARK_CAPTURE(ProtoEncode, auth_login_resp, protoLoginReply);
+BENCHMARK_CAPTURE(ProtoEncode, auth_update_resp, protoBaseRecord);
 BENCHMARK_CAPTURE(ProtoDecode, auth_login_req, protoLoginRequest);
 BENCHMARK_CAPTURE(ProtoDecode, sysmsg_system_notic_resp, protoNotice);
 BENCHMARK_CAPTURE(ProtoDecode, auth_login_resp, protoLoginReply);
+BENCHMARK_CAPTURE(ProtoDecode, auth_update_resp, protoBaseRecord);
 BENCHMARK(Memcpy)->DenseRange(0, 2);

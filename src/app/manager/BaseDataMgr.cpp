@@ -196,11 +196,11 @@ void BaseDataMgr::forgetPlayer() {
 }
 
 void BaseDataMgr::loginData(const Json& data) {
+    const Json* json = find(data, "updateData");
+    const std::optional<BaseRecord> base =
+        json ? codec::recordFrom<BaseRecord>(*json) : std::nullopt;
     // Whose login this is comes first: a new player's fields must not be dropped again.
-    const Json* base = find(data, "updateData");
-    if (const Json* v = base ? find(*base, "uid") : nullptr; v && v->is_number()) {
-        setUid(static_cast<std::int64_t>(whole(*v)));
-    }
+    if (base && base->uid != 0) setUid(static_cast<std::int64_t>(base->uid));
     if (const Json* v = find(data, "name"); v && v->is_string()) name = v->get<std::string>();
     if (const Json* v = find(data, "gender")) gender = *v;
     if (const Json* v = find(data, "headurl"); v && v->is_string()) headurl = v->get<std::string>();
@@ -220,37 +220,28 @@ void BaseDataMgr::loginData(const Json& data) {
     reqWhackAMoleConfig();
 }
 
-void BaseDataMgr::updateBaseData(const Json& r, std::optional<bool> refresh) {
-    if (r.is_array()) {
-        applyChanges(r);
-        return;
-    }
-    if (const Json* v = find(r, "uid"); v && v->is_number()) {
-        setUid(static_cast<std::int64_t>(whole(*v)));
-    }
-    if (const Json* v = find(r, "server_uct"); v && v->is_number()) {
-        setServerTime(v->get<double>() + timeZone);
-    }
-    double red = redEnvelopes;
-    take(r, "redpack", red);
-    setRedEnvelopes(red);
-    take(r, "cash_coin", CashRed);
-    if (const Json* role = find(r, "role")) {
-        if (const Json* e = find(*role, "experience")) setExp(*e);
-        if (const Json* lv = find(*role, "level")) setLevel(static_cast<int>(whole(*lv)), true);
-    }
-    take(r, "cur_card_combo", curcardcombo);
-    take(r, "max_card_combo", maxcardcombo);
-    take(r, "sum_card_combo", sumcardcombo);
-    take(r, "today_video_mac", todayWatchVideoMac);
-    take(r, "today_video_acc", todayWatchVideoAcc);
-    take(r, "history_video_mac", historyWatchVideoMac);
-    take(r, "history_video_acc", historyWatchVideoAcc);
-    take(r, "online_seconds", online_seconds);
-    take(r, "day_seconds", day_seconds);
-    take(r, "game_seconds", game_seconds);
-    take(r, "day_pass_count", todayPassCount);
-    take(r, "day_pass_score", todayPassScore);
+void BaseDataMgr::updateBaseData(const BaseRecord& r, std::optional<bool> refresh) {
+    // Every record the server sends names its player and its time; one without them (a
+    // zero) leaves whose data this is and the clock as they are.
+    if (r.uid != 0) setUid(static_cast<std::int64_t>(r.uid));
+    if (r.server_uct != 0) setServerTime(static_cast<double>(r.server_uct) + timeZone);
+    setRedEnvelopes(static_cast<double>(r.redpack));
+    CashRed = static_cast<double>(r.cash_coin);
+    curLevelMaxExp = r.role.experience.denominator;
+    exp = r.role.experience.molecule;
+    setLevel(static_cast<int>(r.role.level), true);
+    curcardcombo = r.cur_card_combo;
+    maxcardcombo = r.max_card_combo;
+    sumcardcombo = r.sum_card_combo;
+    todayWatchVideoMac = r.today_video_mac;
+    todayWatchVideoAcc = r.today_video_acc;
+    historyWatchVideoMac = r.history_video_mac;
+    historyWatchVideoAcc = r.history_video_acc;
+    online_seconds = static_cast<double>(r.online_seconds);
+    day_seconds = static_cast<double>(r.day_seconds);
+    game_seconds = static_cast<double>(r.game_seconds);
+    todayPassCount = r.day_pass_count;
+    todayPassScore = r.day_pass_score;
     bus::notify(kUserLoginData, refresh ? Json(*refresh) : Json());
 }
 
@@ -298,8 +289,8 @@ void BaseDataMgr::applyChanges(const Json& changes) {
 
 void BaseDataMgr::reqRefreshBaseData() {
     links_.send("auth", "update", Json{{"ignore", 0}}, [this](const NetReply& reply) {
-        if (hasData(reply)) {
-            updateBaseData(*reply.data, true);
+        if (auto base = replyRecord<BaseRecord>(reply)) {
+            updateBaseData(*base, true);
         } else if (auto code = errorCode(reply)) {
             links_.showServerError(*code);
         }

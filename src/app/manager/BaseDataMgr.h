@@ -26,6 +26,7 @@
 #include "app/manager/ServerClock.h"
 #include "app/manager/SevenDayTask.h"
 #include "app/manager/WithdrawalActivity.h"
+#include "app/network/BaseRecord.h"
 #include "app/public/Enumerations.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Json.h"
@@ -110,9 +111,12 @@ class BaseDataMgr : private ParkResources::Owner,
     // ---- login and base record
     // The login reply's data, with the request's name, headurl, gender and unionid added.
     void loginData(const eng::Json& data);
-    // Applies a base record, or a list of changes to currencies (see applyChanges);
-    // `refresh` is true only for the reply of reqRefreshBaseData.
-    void updateBaseData(const eng::Json& record, std::optional<bool> refresh = std::nullopt);
+    // Applies the server's base record; `refresh` is true only for the reply of
+    // reqRefreshBaseData.
+    void updateBaseData(const BaseRecord& record, std::optional<bool> refresh = std::nullopt);
+    // A list of changes {type 1, category, value, updateType} (EC_updateType) of a
+    // currency: only coins are changed here, locally (the server keeps the record).
+    void applyChanges(const eng::Json& changes);
     void reqRefreshBaseData();
     void setLeaveTime(double seconds) { leaveTime = seconds; }
     double getLeaveTime() const { return leaveTime.value_or(0); }
@@ -311,9 +315,6 @@ class BaseDataMgr : private ParkResources::Owner,
     int sendMarketCommand(std::string_view group, std::string_view cmd, const eng::Json& request,
                           ReplyFn done) override;
     int sendBookCommand(std::string_view cmd, const eng::Json& request, ReplyFn done) override;
-    // A list of changes {type 1, category, value, updateType} (EC_updateType) of a
-    // currency: only coins are changed here, locally (the server keeps the record).
-    void applyChanges(const eng::Json& changes);
     bool reviewMode() const;
     // Clears isNoReshView; true when the refresh event may be emitted.
     bool takeRefresh();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "app/network/BaseRecord.h"
 #include "app/network/NetEvents.h"
 #include "app/network/NetLinks.h"
 #include "app/network/RecordCodec.h"
@@ -382,10 +383,9 @@ void NetClient::completeLogin(NetReply reply, const LoginCallback& callback) {
     }
     state_ = NetState::Logined;
     logined_ = *reply.data;
-    Json update = reply.data->is_object() ? reply.data->value("updateData", Json()) : Json();
-    if (update.is_object() && update.contains("uid") && update["uid"].is_number()) {
-        links_->setUid(update["uid"].get<std::uint64_t>());
-    }
+    std::optional<BaseRecord> update;
+    if (auto login = replyRecord<LoginReply>(reply)) update = login->updateData;
+    if (update) links_->setUid(update->uid);
     std::weak_ptr<int> alive = alive_;
     auto confirmed = [this, alive, reply = std::move(reply), callback, update](bool ok) mutable {
         if (alive.expired()) return;
@@ -399,8 +399,8 @@ void NetClient::completeLogin(NetReply reply, const LoginCallback& callback) {
         }
         if (callback) {
             call(callback, reply);
-        } else if (ok && update.is_object()) {
-            links_->updateBaseData(update);
+        } else if (ok && update) {
+            links_->updateBaseData(*update);
         }
     };
     if (!eng::guarded("device token", [&] { tokenStep_(confirmed); })) confirmed(false);

@@ -65,7 +65,7 @@ void NetLinks::setUid(std::uint64_t uid) {
     if (auto* base = baseData()) base->setUid(static_cast<std::int64_t>(uid));
 }
 
-void NetLinks::updateBaseData(const Json& record) {
+void NetLinks::updateBaseData(const BaseRecord& record) {
     if (auto* base = baseData()) base->updateBaseData(record);
 }
 

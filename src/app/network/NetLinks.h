@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/network/BaseRecord.h"
 #include "engine/base/Json.h"
 #include "mvc/Event.h"
 
@@ -39,7 +40,7 @@ class NetLinks {
     // The player's user id of the base record.
     virtual void setUid(std::uint64_t uid);
     // A base record to apply (the login that followed a reconnection).
-    virtual void updateBaseData(const Json& record);
+    virtual void updateBaseData(const BaseRecord& record);
     // System notices for the marquee.
     virtual void addSystemMsg(const Json& notices);
     virtual void setAutoLoginAccount(bool on);

@@ -2,6 +2,7 @@
 #include "app/lobby/LobbyEvents.h"
 #include "app/lobby/LobbyFrame.h"
 #include "app/manager/ManorEvents.h"
+#include "support/BaseRecords.h"
 
 namespace manortest {
 namespace {
@@ -273,7 +274,7 @@ TEST_F(ManorData, TheWalletBeforeAnyBaseRecordAndItsUnit) {
 TEST_F(ManorData, TheLobbyTickOverMidnightMakesTodaysContributionYesterdays) {
     // The game's clock one second before its midnight.
     constexpr double kMidnight = 19676.0 * 86400;
-    base().updateBaseData({{"server_uct", kMidnight - 1.5 - 8 * 3600}});
+    base().updateBaseData(fwtest::makeBaseRecord({{"server_uct", kMidnight - 1.5 - 8 * 3600}}));
     loadBase(1, 0, Json::array({apprentice(1)}));
     fw::LobbyFrame frame;
     frame.timeCD(0.5);

@@ -504,7 +504,7 @@ TEST_F(NetClientTest, ALoginWithoutCallbackHandsTheBaseRecordOn) {
     fake->connected(0);
     fake->reply(fake->sent.back().msgId, fake->sent.back().tag, loginReply(42));
     ASSERT_EQ(links->baseData.size(), 1u);
-    EXPECT_EQ(links->baseData[0]["uid"], 42);
+    EXPECT_EQ(links->baseData[0].uid, 42u);
 }
 
 // Every request ends exactly once, whatever mix of replies, errors, closes, time-outs,

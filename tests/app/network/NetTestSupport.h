@@ -143,7 +143,7 @@ class RecordingLinks : public fw::NetLinks {
         lastPayload = payload;
     }
     void setUid(std::uint64_t u) override { uid = u; }
-    void updateBaseData(const Json& r) override { baseData.push_back(r); }
+    void updateBaseData(const fw::BaseRecord& r) override { baseData.push_back(r); }
     void addSystemMsg(const Json& n) override { notices.push_back(n); }
     void setAutoLoginAccount(bool on) override { autoLogin = on; }
     void setFirstPort(int p) override { firstPort = p; }
@@ -155,7 +155,7 @@ class RecordingLinks : public fw::NetLinks {
     std::vector<std::string> events;
     fw::Payload lastPayload;
     std::optional<std::uint64_t> uid;
-    std::vector<Json> baseData;
+    std::vector<fw::BaseRecord> baseData;
     std::vector<Json> notices;
     std::optional<bool> autoLogin;
     std::optional<int> firstPort;

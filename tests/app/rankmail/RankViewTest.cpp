@@ -13,6 +13,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Widget.h"
 #include "mvc/Bus.h"
+#include "support/BaseRecords.h"
 
 namespace rankmail {
 namespace {
@@ -323,7 +324,8 @@ TEST_F(Yesterday, YesterdaysBoardIsKeptUntilTheDayChanges) {
     EXPECT_EQ(fetched, std::vector<std::string>{"getscoreranklist/1"}) << "kept for the run";
     // The game's clock two seconds before midnight (game time, UTC+8), then past it.
     constexpr double kMidnight = 20000 * 86400.0;
-    fw::G::BaseDataMgr().updateBaseData({{"server_uct", kMidnight - 8 * 3600 - 2}});
+    fw::G::BaseDataMgr().updateBaseData(
+        fwtest::makeBaseRecord({{"server_uct", kMidnight - 8 * 3600 - 2}}));
     fw::DayChange day = fw::DayChange::ofGame();
     EXPECT_FALSE(day.check());
     openYesterday(1, rows(3));

@@ -211,7 +211,7 @@ void FruitMarketSubmitLayer::onReply(const NetReply& reply) {
     base.setGoodsNum(fruit, eng::json::getInt(data, "prop_count"));
     // The wire record carries 0 for a balance the server does not tell.
     if (const double gold = eng::json::getNumber(data, "cur_gold"); gold > 0) {
-        base.updateBaseData(eng::Json::array({{{"type", 1},
+        base.applyChanges(eng::Json::array({{{"type", 1},
                                                {"category", EC_DataType::coin},
                                                {"value", gold},
                                                {"updateType", EC_updateType::reset}}}));

@@ -1,5 +1,6 @@
 #include "DataFixture.h"
 #include "app/manager/DataEvents.h"
+#include "support/BaseRecords.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST_F(BaseDataMgrTest, TheBaseRecordIsAppliedInOrderWithItsEventsBetween) {
     }));
     listen(fw::kRefreshLevel, fw::kRefreshCashRed);
 
-    base->updateBaseData(baseRecord());
+    base->updateBaseData(fwtest::makeBaseRecord(baseRecord()));
     EXPECT_EQ(seen,
               (std::vector<std::string>{"red 5000 cash 0 level 0", "login - level 4 streak 3"}));
     EXPECT_TRUE(events.empty());  // no level or cash event while a record is applied
@@ -54,9 +55,11 @@ TEST_F(BaseDataMgrTest, TheBaseRecordIsAppliedInOrderWithItsEventsBetween) {
     EXPECT_EQ(base->historyWatchVideoAcc, 40);
     EXPECT_EQ(base->todayPassScore, 30);
 
-    // A refresh says so; a record without streaks or uid keeps them.
+    // A refresh says so.
     seen.clear();
-    base->updateBaseData({{"redpack", 1}}, true);
+    Json again = baseRecord();
+    again["redpack"] = 1;
+    base->updateBaseData(fwtest::makeBaseRecord(again), true);
     EXPECT_EQ(seen.back(), "login true level 4 streak 3");
     EXPECT_EQ(base->uid(), 777);
     EXPECT_EQ(base->maxcardcombo, 9);
@@ -178,7 +181,7 @@ TEST_F(BaseDataMgrTest, TheCashDrawRatioIsCutToTwoDecimalsAndGuardsAZeroMaximum)
 }
 
 TEST_F(BaseDataMgrTest, ResetClearsTheLoginsValuesAndKeepsIdentityClockAndRecords) {
-    base->updateBaseData(baseRecord());
+    base->updateBaseData(fwtest::makeBaseRecord(baseRecord()));
     base->goldCoin = 80;
     base->setCashDrawData({{"cur_progress", 1}, {"max_progress", 2}});
     base->webAdvNum = 3;

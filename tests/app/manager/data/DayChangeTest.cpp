@@ -3,6 +3,7 @@
 #include "app/manager/DayChange.h"
 #include "app/manager/ManorDataMgr.h"
 #include "app/manager/TaskDataMgr.h"
+#include "support/BaseRecords.h"
 
 namespace {
 
@@ -19,8 +20,9 @@ class DayChangeTest : public fwtest::DataFixture {
         DataFixture::SetUp();
         change.emplace(*base, tasks, fw::G::LocalData(), manor);
     }
-    // Syncs the game's clock so that its (shifted) time is `gameTime` now.
-    void syncAt(double gameTime) { base->updateBaseData({{"server_uct", gameTime - 8 * 3600}}); }
+    // Syncs the game's clock so that its (shifted) time is `gameTime` now, as a base record
+    // does (to the fraction of a second: the record's whole seconds arrive at any moment).
+    void syncAt(double gameTime) { base->setServerTime(gameTime); }
     double midnight(double day) const { return day * 86400; }
     bool tick(double seconds) {
         env.clock().advance(seconds);
@@ -52,7 +54,7 @@ TEST_F(DayChangeTest, WithoutASyncTheDeviceClocksMidnightChangesTheDay) {
 }
 
 TEST_F(DayChangeTest, FourPmUtcIsTheFirstSecondOfTheGamesNextDay) {
-    base->updateBaseData({{"server_uct", kMidnightUtc + 16 * 3600}});
+    base->updateBaseData(fwtest::makeBaseRecord({{"server_uct", kMidnightUtc + 16 * 3600}}));
     EXPECT_DOUBLE_EQ(base->getServerTime(), midnight(kDay + 1));
     EXPECT_EQ(base->today(), kDay + 1);
     EXPECT_EQ(fw::ServerClock::secondsOfDay(base->getServerTime()), 0);

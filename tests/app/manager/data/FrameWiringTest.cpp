@@ -6,6 +6,7 @@
 #include "app/manager/LocalSettings.h"
 #include "app/models/MainGame.h"
 #include "app/network/NetLinks.h"
+#include "support/BaseRecords.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -33,7 +34,8 @@ TEST_F(FrameWiringTest, TheLoginReachesTheBaseRecordAndTheSettingsFollowItsPlaye
     fw::G::LocalData().setIsPopTixian(2);
     EXPECT_EQ(fw::G::LocalData().get()["4242"]["popTixian"], 2);
 
-    links.updateBaseData({{"server_uct", 19675.0 * 86400 + 16 * 3600}, {"redpack", 70}});
+    links.updateBaseData(
+        fwtest::makeBaseRecord({{"server_uct", 19675.0 * 86400 + 16 * 3600}, {"redpack", 70}}));
     EXPECT_EQ(base().redEnvelopes, 70);
     EXPECT_TRUE(fw::DayChange::ofGame().check());  // the first second of a game day
     EXPECT_EQ(fw::G::LocalData().get()["date"], 19676);

@@ -2,6 +2,7 @@
 #include "app/lobby/LobbyEvents.h"
 #include "app/manager/DataEvents.h"
 #include "config/NetConfig.h"
+#include "support/BaseRecords.h"
 
 namespace {
 
@@ -79,7 +80,8 @@ TEST_F(ParkResourcesTest, VideosLeftFollowTheLimitsTheCountsAndTheScarecrow) {
 
 TEST_F(ParkResourcesTest, StoredCountsAreKeptOnlyFromTheSameServerDay) {
     const double midnight = 19676.0 * 86400;
-    base->updateBaseData({{"server_uct", midnight + 3600 - 8 * 3600}});  // 01:00 of the day
+    base->updateBaseData(
+        fwtest::makeBaseRecord({{"server_uct", midnight + 3600 - 8 * 3600}}));  // 01:00 of the day
     base->setLimitAdvConfig(fwtest::storedReply({{"advCfg", {{"3", 4}, {"5", 2}}}}));
 
     base->setadvWatchNumConfig(

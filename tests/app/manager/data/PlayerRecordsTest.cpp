@@ -1,5 +1,6 @@
 #include "DataFixture.h"
 #include "app/manager/PlayerRecords.h"
+#include "support/BaseRecords.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST_F(PlayerRecordsTest, ARecordWhoseReadFailedIsNeverOverwrittenByItsDefaults)
 }
 
 TEST_F(PlayerRecordsTest, TheSignInHintCountIsKeptOnlyFromARecordOfToday) {
-    base->updateBaseData({{"server_uct", 19675.0 * 86400}});
+    base->updateBaseData(fwtest::makeBaseRecord({{"server_uct", 19675.0 * 86400}}));
     const auto today = base->today();
     base->readSignInData();
     answerDownload("SignIn", fwtest::storedReply({{"signInTipCount", 7}, {"day", today - 1}}));

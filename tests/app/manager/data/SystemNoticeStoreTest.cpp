@@ -3,6 +3,7 @@
 #include "DataFixture.h"
 #include "app/manager/MarqueeData.h"
 #include "app/manager/SystemNoticeStore.h"
+#include "support/BaseRecords.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ class NoticeClockTest : public fwtest::DataFixture {};
 // running clock instead, so they start and end on time.
 TEST_F(NoticeClockTest, NoticesFollowTheRunningServerClock) {
     const double synced = 19675.0 * 86400 + 3600;  // game time at the sync
-    base->updateBaseData({{"server_uct", synced - 8 * 3600}});
+    base->updateBaseData(fwtest::makeBaseRecord({{"server_uct", synced - 8 * 3600}}));
     fw::MarqueeData::addSystemMsg(Json::array({notice(5, synced + 100, synced + 200, "维护通知")}));
     EXPECT_FALSE(fw::MarqueeData::popSystemMsg());
     env.clock().advance(150);

@@ -25,7 +25,7 @@ class ManagerLinks : public fwtest::RecordingLinks {
   public:
     explicit ManagerLinks(fw::BaseDataMgr& base) : base_(base) {}
     void setUid(std::uint64_t uid) override { base_.setUid(static_cast<std::int64_t>(uid)); }
-    void updateBaseData(const Json& r) override { base_.updateBaseData(r); }
+    void updateBaseData(const fw::BaseRecord& r) override { base_.updateBaseData(r); }
     void addSystemMsg(const Json& n) override { fw::MarqueeData::addSystemMsg(n); }
 
   private:

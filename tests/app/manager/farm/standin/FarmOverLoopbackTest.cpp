@@ -30,7 +30,9 @@ class BaseLinks : public fwtest::RecordingLinks {
     void setUid(std::uint64_t uid) override {
         fw::G::BaseDataMgr().setUid(static_cast<std::int64_t>(uid));
     }
-    void updateBaseData(const Json& r) override { fw::G::BaseDataMgr().updateBaseData(r); }
+    void updateBaseData(const fw::BaseRecord& r) override {
+        fw::G::BaseDataMgr().updateBaseData(r);
+    }
 };
 
 class FarmOverLoopback : public ::testing::Test {

@@ -27,7 +27,7 @@ class BaseLinks : public fwtest::RecordingLinks {
   public:
     explicit BaseLinks(fw::BaseDataMgr& base) : base_(base) {}
     void setUid(std::uint64_t uid) override { base_.setUid(static_cast<std::int64_t>(uid)); }
-    void updateBaseData(const Json& r) override { base_.updateBaseData(r); }
+    void updateBaseData(const fw::BaseRecord& r) override { base_.updateBaseData(r); }
 
   private:
     fw::BaseDataMgr& base_;
