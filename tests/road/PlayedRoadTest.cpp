@@ -18,6 +18,7 @@
 #include "app/lobby/LobbyScene.h"
 #include "app/lobby/popui/GoldShopView.h"
 #include "app/login/LoginScene.h"
+#include "app/manager/AdsGlobals.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/GuideDataMgr.h"
 #include "app/manager/LandDataMgr.h"
@@ -200,6 +201,9 @@ TEST_F(PlayedRoad, FromTheStartThroughTheGuideToTheWithdrawalScreen) {
     if (gift) {
         stage.settle(30);
         shoot("gift-offer");
+        // The speed-up's video has just played: the player waits out the videos' cool-down.
+        const fw::AdsGlobals& ads = fw::G::AdsGlobals();
+        if (ads.coolDownStamp) stage.clock().advance(ads.coolDownLength + 1);
         tap(widget(view("popOneNodeView"), "bgFrame.Node_3.watchBtn"), "the gift's video button");
     }
     ASSERT_TRUE(reaches("the second harvest", [&] { return !firstPlotSown(); }));
