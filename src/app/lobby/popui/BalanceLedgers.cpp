@@ -7,13 +7,12 @@
 #include "app/cash/Money.h"
 #include "app/cash/WithdrawWeb.h"
 #include "app/lobby/popui/CashPopupTools.h"
+#include "app/lobby/popui/ListRows.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/tools/Formatting.h"
-#include "app/tools/ListViewTools.h"
 #include "app/tools/Utilities.h"
 #include "engine/base/Clock.h"
-#include "engine/ui/Text.h"
 #include "mvc/AppBase.h"
 #include "mvc/Bus.h"
 
@@ -35,10 +34,7 @@ PersonalCenterDataMgr& centre() {
     return G::MainGame().get<PersonalCenterDataMgr>();
 }
 
-void setText(eng::Node* parent, const char* name, const std::string& text) {
-    if (auto* t = parent ? dynamic_cast<eng::Text*>(parent->getChildByName(name)) : nullptr)
-        t->setString(text);
-}
+using rows::setText;
 
 std::string plain(const Json& count) {
     return tools::plainNumber(static_cast<double>(money::whole(count)));
@@ -66,19 +62,11 @@ float BalanceLedger::keptOffset(std::size_t rows, int pageSize, float rowHeight)
 
 void BalanceLedger::onCreate(const EventArgs&) {
     drawHeader();
-    if (eng::Node* list = find(kList)) {
-        if (eng::Node* item = list->getChildByName("Panel_item1")) {
-            template_ = item->self();
-            item->removeFromParent();
-            template_->setVisible(false);
-        }
-        const eng::Size cell = template_ ? template_->getContentSize() : eng::Size{};
-        table_ = tools::createListView(
-            list->getContentSize(), cell,
-            [this](eng::TableViewCell& c, std::size_t i) { fill(c, i); },
-            [this] { return applyDataList_.size(); });
-        if (table_) list->addChild(table_);
-    }
+    eng::Node* list = find(kList);
+    template_ = rows::takeTemplate(list, "Panel_item1");
+    table_ = rows::tableOver(
+        list, template_, [this](eng::TableViewCell& c, std::size_t i) { fill(c, i); },
+        [this] { return applyDataList_.size(); });
     std::weak_ptr<eng::Node> weak = weak_from_this();
     connections.push_back(G::app().on(pageEvent(), [weak] {
         if (auto self = weak.lock()) static_cast<BalanceLedger&>(*self).onPage();
@@ -139,27 +127,30 @@ void BalanceLedger::onBack() {
     closeView();
 }
 
-// ---- coins
+// ---- the ledgers of the personal centre
 
-MyGoldLayer::MyGoldLayer(std::string name, std::string path)
-    : BalanceLedger(std::move(name), std::move(path), kCoinPage) {
-    RESOURCE_FILENAME = kLayout;
+CentreLedger::CentreLedger(std::string name, std::string path, int pageSize, Feed feed)
+    : BalanceLedger(std::move(name), std::move(path), pageSize), feed_(feed) {}
+
+void CentreLedger::requestPage(int position, int count) {
+    (centre().*feed_.send)(position, count);
 }
 
-void MyGoldLayer::requestPage(int position, int count) {
-    centre().sendGold(position, count);
+const std::vector<BalanceLedger::Row>& CentreLedger::source() const {
+    return (centre().*feed_.rows)();
 }
 
-const std::vector<BalanceLedger::Row>& MyGoldLayer::source() const {
-    return centre().getgoldData();
-}
-
-bool MyGoldLayer::lastPageFailed() const {
+bool CentreLedger::lastPageFailed() const {
     return centre().pageFailed;
 }
 
-const fw::Event<>& MyGoldLayer::pageEvent() const {
-    return kUpdateGoldData;
+// ---- coins
+
+MyGoldLayer::MyGoldLayer(std::string name, std::string path)
+    : CentreLedger(std::move(name), std::move(path), kCoinPage,
+                   {&PersonalCenterDataMgr::sendGold, &PersonalCenterDataMgr::getgoldData,
+                    &kUpdateGoldData}) {
+    RESOURCE_FILENAME = kLayout;
 }
 
 void MyGoldLayer::drawHeader() {
@@ -178,24 +169,10 @@ std::string MyGoldLayer::amountText(const Json& count) const {
 // ---- water drops
 
 MyWaterDropLayer::MyWaterDropLayer(std::string name, std::string path)
-    : BalanceLedger(std::move(name), std::move(path), kWaterPage) {
+    : CentreLedger(std::move(name), std::move(path), kWaterPage,
+                   {&PersonalCenterDataMgr::sendWater, &PersonalCenterDataMgr::getwaterData,
+                    &kUpdateWaterData}) {
     RESOURCE_FILENAME = kLayout;
-}
-
-void MyWaterDropLayer::requestPage(int position, int count) {
-    centre().sendWater(position, count);
-}
-
-const std::vector<BalanceLedger::Row>& MyWaterDropLayer::source() const {
-    return centre().getwaterData();
-}
-
-bool MyWaterDropLayer::lastPageFailed() const {
-    return centre().pageFailed;
-}
-
-const fw::Event<>& MyWaterDropLayer::pageEvent() const {
-    return kUpdateWaterData;
 }
 
 void MyWaterDropLayer::drawHeader() {

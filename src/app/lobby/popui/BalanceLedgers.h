@@ -63,7 +63,28 @@ class BalanceLedger : public ViewBase {
     eng::TableViewPtr table_;
 };
 
-class MyGoldLayer : public BalanceLedger {
+// A ledger whose pages the personal-centre manager asks the game server for; the manager's
+// request, its rows and the event that follows them name the balance.
+class CentreLedger : public BalanceLedger {
+  protected:
+    struct Feed {
+        void (PersonalCenterDataMgr::*send)(std::optional<int> start, int count);
+        std::vector<Row>& (PersonalCenterDataMgr::*rows)();
+        const fw::Event<>* event;
+    };
+
+    CentreLedger(std::string name, std::string path, int pageSize, Feed feed);
+
+    void requestPage(int position, int count) override;
+    const std::vector<Row>& source() const override;
+    bool lastPageFailed() const override;
+    const fw::Event<>& pageEvent() const override { return *feed_.event; }
+
+  private:
+    Feed feed_;
+};
+
+class MyGoldLayer : public CentreLedger {
   public:
     static constexpr const char* kPath = "app.lobby.popui.MyGoldLayer";
     static constexpr const char* kLayout = "popup/gerenzhongxin/MyGoldLayer.csb";
@@ -71,15 +92,11 @@ class MyGoldLayer : public BalanceLedger {
     std::string_view getDescription() const override { return "MyGoldLayer"; }
 
   protected:
-    void requestPage(int position, int count) override;
-    const std::vector<Row>& source() const override;
-    bool lastPageFailed() const override;
-    const fw::Event<>& pageEvent() const override;
     void drawHeader() override;
     std::string amountText(const eng::Json& count) const override;
 };
 
-class MyWaterDropLayer : public BalanceLedger {
+class MyWaterDropLayer : public CentreLedger {
   public:
     static constexpr const char* kPath = "app.lobby.popui.MyWaterDropLayer";
     static constexpr const char* kLayout = "popup/gerenzhongxin/MyWaterDropLayer.csb";
@@ -87,10 +104,6 @@ class MyWaterDropLayer : public BalanceLedger {
     std::string_view getDescription() const override { return "MyWaterDropLayer"; }
 
   protected:
-    void requestPage(int position, int count) override;
-    const std::vector<Row>& source() const override;
-    bool lastPageFailed() const override;
-    const fw::Event<>& pageEvent() const override;
     void drawHeader() override;
     std::string amountText(const eng::Json& count) const override;
 };

@@ -4,10 +4,9 @@
 #include "app/cash/CashEvents.h"
 #include "app/cash/WithdrawWeb.h"
 #include "app/lobby/popui/CashPopupTools.h"
-#include "app/tools/ListViewTools.h"
+#include "app/lobby/popui/ListRows.h"
 #include "app/tools/PopupAnimation.h"
 #include "app/tools/Utilities.h"
-#include "engine/ui/Text.h"
 #include "mvc/AppBase.h"
 
 namespace fw {
@@ -18,10 +17,7 @@ const RegisterView<MyWithdrawalsRecordLayer> registration(MyWithdrawalsRecordLay
 
 constexpr const char* kListPath = "Panel_content.Panel_redinfo.Panel_list";
 
-void setText(eng::Node* parent, const char* name, const std::string& text) {
-    if (auto* t = parent ? dynamic_cast<eng::Text*>(parent->getChildByName(name)) : nullptr)
-        t->setString(text);
-}
+using rows::setText;
 
 }  // namespace
 
@@ -41,22 +37,10 @@ void MyWithdrawalsRecordLayer::onCreate(const EventArgs& args) {
     const eng::Json type = args.json(0);
     type_ = type.is_number() ? type.get<int>() : 0;
     eng::Node* list = getResourceNode()->getChildByPath(kListPath);
-    if (list) {
-        if (eng::Node* item = list->getChildByName("Panel_item1")) {
-            template_ = item->self();
-            item->removeFromParent();
-            template_->setVisible(false);
-        }
-        const eng::Size cell = template_ ? template_->getContentSize() : eng::Size{};
-        table_ = tools::createListView(
-            list->getContentSize(), cell,
-            [this](eng::TableViewCell& c, std::size_t i) { fill(c, i); },
-            [this] { return applyDataList_.size(); });
-        if (table_) {
-            table_->setPosition({0, 0});
-            list->addChild(table_);
-        }
-    }
+    template_ = rows::takeTemplate(list, "Panel_item1");
+    table_ = rows::tableOver(
+        list, template_, [this](eng::TableViewCell& c, std::size_t i) { fill(c, i); },
+        [this] { return applyDataList_.size(); });
     withdrawData_.clear();
     std::weak_ptr<eng::Node> weak = weak_from_this();
     withdraw::get(withdraw::cashLogUrl(type_), [weak](const withdraw::Reply& reply) {
