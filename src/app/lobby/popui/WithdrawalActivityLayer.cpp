@@ -7,6 +7,7 @@
 #include "app/cash/CashEvents.h"
 #include "app/cash/Money.h"
 #include "app/lobby/popui/CashPopupTools.h"
+#include "app/lobby/popui/WholeNumbers.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/DataEvents.h"
 #include "app/manager/PersonalCenterDataMgr.h"
@@ -50,14 +51,6 @@ void setText(eng::Node* node, const std::string& text) {
 
 BaseDataMgr& base() {
     return G::BaseDataMgr();
-}
-
-template <std::size_t N>
-std::array<int, N> numbers(const Json& list) {
-    std::array<int, N> out{};
-    for (std::size_t i = 0; i < N && list.is_array() && i < list.size(); ++i)
-        out[i] = static_cast<int>(money::whole(list[i]));
-    return out;
 }
 
 // Plays a looping timeline of a node from its first frame, or stops it there.
@@ -208,8 +201,8 @@ void L::selectMenu(int kind) {
 }
 
 void L::takeCounts(const Json& record, bool withContribute) {
-    surplusCountList_ = numbers<kKinds>(record.value("item", Json()));
-    adsCountList_ = numbers<kKinds>(record.value("advset_need", Json()));
+    surplusCountList_ = wholeNumbers<kKinds>(record.value("item", Json()));
+    adsCountList_ = wholeNumbers<kKinds>(record.value("advset_need", Json()));
     nextUpgradeLevel_ = static_cast<int>(money::field(record, "next_level"));
     if (withContribute) contribute_ = money::field(record, "contribute");
     collect_ = std::max(kCollectLeast, static_cast<int>(money::field(record, "exp_bazzar_lev")));

@@ -7,6 +7,7 @@
 #include "Log.h"
 #include "app/cash/Money.h"
 #include "app/lobby/popui/CashPopupTools.h"
+#include "app/lobby/popui/WholeNumbers.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/network/NetClient.h"
 #include "app/network/cmd.h"
@@ -58,20 +59,11 @@ eng::Widget* widgetAt(eng::Node* parent, const std::string& name) {
     return parent ? dynamic_cast<eng::Widget*>(parent->getChildByName(name)) : nullptr;
 }
 
-// A list of `n` numbers of the record (missing ones 0).
-template <std::size_t N>
-std::array<int, N> row(const Json& list) {
-    std::array<int, N> out{};
-    for (std::size_t i = 0; i < N && list.is_array() && i < list.size(); ++i)
-        out[i] = static_cast<int>(money::whole(list[i]));
-    return out;
-}
-
 template <std::size_t D, std::size_t K>
 std::array<std::array<int, K>, D> grid(const Json& list) {
     std::array<std::array<int, K>, D> out{};
     for (std::size_t d = 0; d < D && list.is_array() && d < list.size(); ++d)
-        out[d] = row<K>(list[d]);
+        out[d] = wholeNumbers<K>(list[d]);
     return out;
 }
 
@@ -109,7 +101,7 @@ L::Info L::Info::of(const Json& r) {
     info.need = grid<kDays, kKinds>(r.value("sevendaytask_need", Json()));
     info.state = grid<kDays, kKinds>(r.value("sevendaytask_get", Json()));
     info.rate = grid<kDays, kKinds>(r.value("sevendaytask_everyrate", Json()));
-    info.done = row<kKinds>(r.value("sevendaytask_com", Json()));
+    info.done = wholeNumbers<kKinds>(r.value("sevendaytask_com", Json()));
     return info;
 }
 
