@@ -62,15 +62,7 @@ bool paidOut(const Json& reply) {
 }  // namespace
 
 CashRedLayer::Option CashRedLayer::Option::of(const Json& r) {
-    Option o;
-    o.cfgId = field(r, "cfg_id");
-    o.cost = field(r, "cost_currency");
-    o.maxNum = field(r, "max_num");
-    o.cashNum = field(r, "cash_num");
-    o.advNum = field(r, "adv_num");
-    o.signedCard = field(r, "signed_card");
-    o.lev = field(r, "lev");
-    return o;
+    return {CashCoinTerms::of(r)};
 }
 
 std::optional<CashRedLayer::Tip> CashRedLayer::conditionOf(const Option& o, std::int64_t balance) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/lobby/popui/CashCoinTerms.h"
 #include "app/lobby/popui/CashLogPopup.h"
 #include "app/lobby/popui/CashPopupTools.h"
 #include "engine/ui/TableView.h"
@@ -26,9 +27,7 @@ class CashRedLayer : public ViewBase {
     static constexpr int kTipDepth = 999;
     static constexpr float kRecordScale = 1.2f;
 
-    struct Option {
-        std::int64_t cfgId = 0, cost = 0, maxNum = 0, cashNum = 0;
-        std::int64_t advNum = 0, signedCard = 0, lev = 0;
+    struct Option : CashCoinTerms {
         bool withdrawn() const { return cashNum == maxNum; }
         static Option of(const eng::Json& record);
     };

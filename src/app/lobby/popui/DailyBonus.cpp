@@ -144,17 +144,10 @@ std::int64_t DailyBonus::Option::remaining() const {
 }
 
 DailyBonus::Option DailyBonus::Option::of(const Json& r) {
-    Option o;
-    o.cfgId = field(r, "cfg_id");
+    Option o{CashCoinTerms::of(r)};
     o.cashVal = field(r, "cash_val");
-    o.cost = field(r, "cost_currency");
-    o.maxNum = field(r, "max_num");
-    o.cashNum = field(r, "cash_num");
     o.dayNum = field(r, "day_num");
     o.nowDayNum = field(r, "now_day_num");
-    o.advNum = field(r, "adv_num");
-    o.signedCard = field(r, "signed_card");
-    o.lev = field(r, "lev");
     return o;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/cash/WithdrawWeb.h"
+#include "app/lobby/popui/CashCoinTerms.h"
 #include "app/lobby/popui/CashLogPopup.h"
 #include "mvc/ViewBase.h"
 
@@ -46,10 +47,9 @@ class DailyBonus : public ViewBase {
         static Tier of(const eng::Json& record);
     };
     // One cash-coin option of the held list.
-    struct Option {
-        std::int64_t cfgId = 0, cashVal = 0, cost = 0;
-        std::int64_t maxNum = 0, cashNum = 0, dayNum = 0, nowDayNum = 0;
-        std::int64_t advNum = 0, signedCard = 0, lev = 0;
+    struct Option : CashCoinTerms {
+        std::int64_t cashVal = 0;  // fen
+        std::int64_t dayNum = 0, nowDayNum = 0;
         // Withdrawals left, counts taken as they come (0 is no withdrawal left).
         std::int64_t remaining() const;
         static Option of(const eng::Json& record);
