@@ -6,6 +6,7 @@
 #include "app/gameCenter/FarmEvents.h"
 #include "app/gameCenter/FarmViewTools.h"
 #include "app/gameCenter/GameConfig.h"
+#include "app/gameCenter/HarvestRequest.h"
 #include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/OfferEvents.h"
 #include "app/manager/FishDataMgr.h"
@@ -209,11 +210,7 @@ void FishLandLayout::allSpeed() {
 void FishLandLayout::clickHarvest() {
     if (harvesting_ || !row_) return;
     harvesting_ = true;
-    GDataMgr::HarvestRequest request;
-    request.id = row_->sid;
-    request.worldPos = convertToWorldSpace({0, 0});
-    request.moneyCoins = row_->profit;
-    request.red = row_->redbag;
+    GDataMgr::HarvestRequest request = farm::harvestRequest(*row_, *this);
     std::weak_ptr<eng::Node> weak = weak_from_this();
     const int sid = row_->sid, lo = row_->num_min, hi = row_->num_max;
     request.callBack = [weak, sid, lo, hi](bool ok) {

@@ -5,6 +5,7 @@
 #include "app/gameCenter/FarmEvents.h"
 #include "app/gameCenter/FarmViewTools.h"
 #include "app/gameCenter/GameConfig.h"
+#include "app/gameCenter/HarvestRequest.h"
 #include "app/gameCenter/Plants.h"
 #include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/OfferEvents.h"
@@ -158,11 +159,7 @@ bool GameLandItem::clickHarvest() {
     if (isNoClickHarvest || !row_) return false;
     if (farm::guideRuns()) bus::notify(kRefreshGuide);
     isNoClickHarvest = true;
-    GDataMgr::HarvestRequest request;
-    request.id = row_->sid;
-    request.worldPos = convertToWorldSpace({0, 0});
-    request.moneyCoins = row_->profit;
-    request.red = row_->redbag;
+    GDataMgr::HarvestRequest request = farm::harvestRequest(*row_, *this);
     std::weak_ptr<eng::Node> weak = weak_from_this();
     const int kind = kind_, idx = idx_, sid = row_->sid, lo = row_->num_min, hi = row_->num_max;
     request.callBack = [weak, kind, idx, sid, lo, hi](bool ok) {
