@@ -7,6 +7,7 @@
 #include "app/gameCenter/FarmEvents.h"
 #include "app/gameCenter/FarmViewTools.h"
 #include "app/gameCenter/GameConfig.h"
+#include "app/gameCenter/HarvestRequest.h"
 #include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/OfferEvents.h"
 #include "app/manager/AnimalDataMgr.h"
@@ -178,12 +179,8 @@ void Animal::allSpeed() {
 bool Animal::clickHarvest() {
     if (harvesting_ || !row_) return false;
     harvesting_ = true;
-    GDataMgr::HarvestRequest request;
-    request.id = row_->sid;
-    eng::Node* time = statusNode("Sprite_time");
-    request.worldPos = time ? time->convertToWorldSpace({0, 0}) : convertToWorldSpace({0, 0});
-    request.moneyCoins = row_->profit;
-    request.red = row_->redbag;
+    const eng::Node* time = statusNode("Sprite_time");
+    GDataMgr::HarvestRequest request = farm::harvestRequest(*row_, time ? *time : *this);
     std::weak_ptr<eng::Node> weak = weak_from_this();
     const int idx = idx_, sid = row_->sid, lo = row_->num_min, hi = row_->num_max;
     request.callBack = [weak, idx, sid, lo, hi](bool ok) {
