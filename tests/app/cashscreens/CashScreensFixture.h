@@ -29,6 +29,7 @@
 #include "standin/world/Progress.h"
 #include "standin/world/Wallet.h"
 #include "standin/world/World.h"
+#include "support/BaseDataLinks.h"
 #include "support/BusTap.h"
 #include "support/TestEnv.h"
 
@@ -36,17 +37,6 @@ namespace cashscreens {
 
 using eng::Json;
 namespace world = standin::world;
-
-// The client's login reply goes into its base data, as the login road does.
-class BaseLinks : public fwtest::RecordingLinks {
-  public:
-    void setUid(std::uint64_t uid) override {
-        fw::G::BaseDataMgr().setUid(static_cast<std::int64_t>(uid));
-    }
-    void updateBaseData(const fw::BaseRecord& r) override {
-        fw::G::BaseDataMgr().updateBaseData(r);
-    }
-};
 
 class CashScreens : public ::testing::Test {
   protected:
@@ -71,8 +61,8 @@ class CashScreens : public ::testing::Test {
         scene = eng::Scene::create("test");
         env.director().runWithScene(scene);
         fw::G::NetConfig().BaseWebUrl = service.baseUrl();
-        fw::G::frame().netClient = std::make_unique<fw::NetClient>(eng::NativeConnection::create(),
-                                                                   std::make_unique<BaseLinks>());
+        fw::G::frame().netClient = std::make_unique<fw::NetClient>(
+            eng::NativeConnection::create(), std::make_unique<fwtest::BaseDataLinks>());
         Json rec = fwtest::loginRecord(server.port());
         rec["host"] = server.host();
         rec["openid"] = "cash";
