@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "G.h"
-#include "app/language/ToastProbe.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/DataEvents.h"
 #include "app/models/MainGame.h"
@@ -31,6 +30,7 @@
 #include "standin/world/World.h"
 #include "support/BaseDataLinks.h"
 #include "support/BusTap.h"
+#include "support/ScreenReads.h"
 #include "support/TestEnv.h"
 
 namespace cashscreens {
@@ -38,7 +38,7 @@ namespace cashscreens {
 using eng::Json;
 namespace world = standin::world;
 
-class CashScreens : public ::testing::Test {
+class CashScreens : public ::testing::Test, public fwtest::ScreenReads {
   protected:
     CashScreens() : server({{0}, true, model}), service(model) {
         server.attach();
@@ -130,15 +130,6 @@ class CashScreens : public ::testing::Test {
         inWorld([&](world::Tx& tx) {
             world::progress::setTotal(tx, world::Owner::player(uid), counter, value);
         });
-    }
-
-    static std::string text(eng::Node* root, const std::string& path) {
-        auto* t = root ? dynamic_cast<eng::Text*>(root->getChildByPath(path)) : nullptr;
-        return t ? t->getString() : "<none>";
-    }
-    static std::string lastToast() {
-        auto t = fwtest::toastTexts();
-        return t.empty() ? std::string() : t.back();
     }
 
     std::shared_ptr<world::World> model = std::make_shared<world::World>();
