@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "G.h"
-#include "app/language/ToastProbe.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/DataEvents.h"
 #include "app/models/MainGame.h"
@@ -29,7 +28,9 @@
 #include "standin/world/Progress.h"
 #include "standin/world/Wallet.h"
 #include "standin/world/World.h"
+#include "support/BaseDataLinks.h"
 #include "support/BusTap.h"
+#include "support/ScreenReads.h"
 #include "support/TestEnv.h"
 
 namespace cashscreens {
@@ -37,18 +38,7 @@ namespace cashscreens {
 using eng::Json;
 namespace world = standin::world;
 
-// The client's login reply goes into its base data, as the login road does.
-class BaseLinks : public fwtest::RecordingLinks {
-  public:
-    void setUid(std::uint64_t uid) override {
-        fw::G::BaseDataMgr().setUid(static_cast<std::int64_t>(uid));
-    }
-    void updateBaseData(const fw::BaseRecord& r) override {
-        fw::G::BaseDataMgr().updateBaseData(r);
-    }
-};
-
-class CashScreens : public ::testing::Test {
+class CashScreens : public ::testing::Test, public fwtest::ScreenReads {
   protected:
     CashScreens() : server({{0}, true, model}), service(model) {
         server.attach();
@@ -71,8 +61,8 @@ class CashScreens : public ::testing::Test {
         scene = eng::Scene::create("test");
         env.director().runWithScene(scene);
         fw::G::NetConfig().BaseWebUrl = service.baseUrl();
-        fw::G::frame().netClient = std::make_unique<fw::NetClient>(eng::NativeConnection::create(),
-                                                                   std::make_unique<BaseLinks>());
+        fw::G::frame().netClient = std::make_unique<fw::NetClient>(
+            eng::NativeConnection::create(), std::make_unique<fwtest::BaseDataLinks>());
         Json rec = fwtest::loginRecord(server.port());
         rec["host"] = server.host();
         rec["openid"] = "cash";
@@ -140,15 +130,6 @@ class CashScreens : public ::testing::Test {
         inWorld([&](world::Tx& tx) {
             world::progress::setTotal(tx, world::Owner::player(uid), counter, value);
         });
-    }
-
-    static std::string text(eng::Node* root, const std::string& path) {
-        auto* t = root ? dynamic_cast<eng::Text*>(root->getChildByPath(path)) : nullptr;
-        return t ? t->getString() : "<none>";
-    }
-    static std::string lastToast() {
-        auto t = fwtest::toastTexts();
-        return t.empty() ? std::string() : t.back();
     }
 
     std::shared_ptr<world::World> model = std::make_shared<world::World>();

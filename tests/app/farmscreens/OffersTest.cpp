@@ -106,9 +106,8 @@ class Offers : public ScreensFixture {
 // ---- the speed-up offer
 
 TEST_F(Offers, EachSpeedUpVariantShowsItsOfferAndAnswersItsWay) {
-    struct Case {
-        const char* what;
-        Json request;
+    // What a variant shows and how it answers.
+    struct Offer {
         const char* title;
         const char* picture;
         const char* message;  // "msg", or "msg_1" when the variant has a lead line
@@ -117,78 +116,74 @@ TEST_F(Offers, EachSpeedUpVariantShowsItsOfferAndAnswersItsWay) {
         std::pair<bool, bool> answer;
         std::optional<int> task;
     };
+    const Offer animals{"popup/popBox/title_s.png",
+                        "popup/popBox/banner_dw.png",
+                        "投喂饲料加速所有动物10分钟",
+                        false,
+                        {},
+                        {false, true},
+                        5};
+    const Offer fish{"popup/popBox/title_s.png",
+                     "popup/popBox/banner_yu.png",
+                     "投喂鱼饲料加速鱼苗生长10分钟",
+                     false,
+                     {},
+                     {false, true},
+                     4};
     const char* crops = "土地公公留下的法宝";
+    struct Case {
+        const char* what;
+        Json request;
+        Offer offer;
+    };
     const Case cases[] = {
-        {"animals",
-         {{"index", 1}, {"needUp", 2}},
-         "popup/popBox/title_s.png",
-         "popup/popBox/banner_dw.png",
-         "投喂饲料加速所有动物10分钟",
-         false,
-         {},
-         {false, true},
-         5},
-        {"fish",
-         {{"index", 14}, {"needUp", 2}},
-         "popup/popBox/title_s.png",
-         "popup/popBox/banner_yu.png",
-         "投喂鱼饲料加速鱼苗生长10分钟",
-         false,
-         {},
-         {false, true},
-         4},
+        {"animals", {{"index", 1}, {"needUp", 2}}, animals},
+        {"fish", {{"index", 14}, {"needUp", 2}}, fish},
         {"crops",
          {{"index", 11}},
-         "popup/popBox/title_qtjs.png",
-         "popup/popBox/banner_qt.png",
-         crops,
-         true,
-         11,
-         {true, false},
-         6},
+         {"popup/popBox/title_qtjs.png",
+          "popup/popBox/banner_qt.png",
+          crops,
+          true,
+          11,
+          {true, false},
+          6}},
         {"no land",
          {{"index", 11}, {"state", true}},
-         "popup/popBox/title_tdbz.png",
-         "popup/popBox/banner_td.png",
-         crops,
-         true,
-         11,
-         {true, false},
-         6},
+         {"popup/popBox/title_tdbz.png",
+          "popup/popBox/banner_td.png",
+          crops,
+          true,
+          11,
+          {true, false},
+          6}},
         {"stoves",
          {{"index", 2}},
-         "popup/popBox/title_zt.png",
-         "popup/popBox/banner_zt.png",
-         "灶王爷送来的旺火",
-         true,
-         fw::upSpeedView::kStoveRole,
-         {true, false},
-         {}},
+         {"popup/popBox/title_zt.png",
+          "popup/popBox/banner_zt.png",
+          "灶王爷送来的旺火",
+          true,
+          fw::upSpeedView::kStoveRole,
+          {true, false},
+          {}}},
+        // The fish offer's words and task under the animals' picture.
         {"other",
          {{"index", 9}},
-         "popup/popBox/title_s.png",
-         "popup/popBox/banner_dw.png",
-         "投喂鱼饲料加速鱼苗生长10分钟",
-         false,
-         {},
-         {false, true},
-         4},
-        {"absent",
-         Json(),
-         "popup/popBox/title_s.png",
-         "popup/popBox/banner_dw.png",
-         "投喂饲料加速所有动物10分钟",
-         false,
-         {},
-         {false, true},
-         5},
+         {"popup/popBox/title_s.png",
+          "popup/popBox/banner_dw.png",
+          "投喂鱼饲料加速鱼苗生长10分钟",
+          false,
+          {},
+          {false, true},
+          4}},
+        {"absent", Json(), animals},
     };
     stock(1001, 5);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const auto& [what, request, c] : cases) {
+        SCOPED_TRACE(what);
         asked.clear();
         SpeedAnswers answers;
-        auto view = speed(c.request, answers);
+        auto view = speed(request, answers);
         eng::Node* frame = view->getResourceNode()->getChildByName("bgFrame");
         EXPECT_EQ(imageOf(frame, "title"), c.title);
         EXPECT_EQ(imageOf(frame, "pic"), c.picture);

@@ -9,7 +9,6 @@
 
 #include "G.h"
 #include "app/friends/FriendDataMgr.h"
-#include "app/language/ToastProbe.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/network/NetReply.h"
@@ -18,6 +17,7 @@
 #include "mvc/AppBase.h"
 #include "mvc/ViewBase.h"
 #include "support/FrameFixture.h"
+#include "support/ScreenReads.h"
 
 namespace friendstest {
 
@@ -25,7 +25,7 @@ using eng::Json;
 
 inline constexpr std::int64_t kMe = 100001;
 
-class FriendsFixture : public fwtest::FrameFixture {
+class FriendsFixture : public fwtest::FrameFixture, public fwtest::ScreenReads {
   protected:
     struct Sent {
         std::string cmd;
@@ -91,18 +91,6 @@ class FriendsFixture : public fwtest::FrameFixture {
         Json out = Json::array();
         for (int i = 0; i < n; ++i) out.push_back(player(from + i, "农友" + std::to_string(i)));
         return out;
-    }
-    static std::string text(eng::Node* root, const std::string& path) {
-        auto* t = root ? dynamic_cast<eng::Text*>(root->getChildByPath(path)) : nullptr;
-        return t ? t->getString() : "<none>";
-    }
-    static bool shown(eng::Node* root, const std::string& path) {
-        eng::Node* n = root ? root->getChildByPath(path) : nullptr;
-        return n && n->isVisible();
-    }
-    static std::string lastToast() {
-        auto t = fwtest::toastTexts();
-        return t.empty() ? std::string() : t.back();
     }
     // The copies of the row template the table shows (its cells' "item" children).
     static std::vector<eng::Node*> rowsOf(eng::Node* table) {

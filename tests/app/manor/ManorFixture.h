@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "G.h"
-#include "app/language/ToastProbe.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/ManorDataMgr.h"
 #include "app/models/MainGame.h"
@@ -24,6 +23,7 @@
 #include "mvc/AppBase.h"
 #include "mvc/ViewBase.h"
 #include "support/BusTap.h"
+#include "support/ScreenReads.h"
 #include "support/TestEnv.h"
 
 namespace manortest {
@@ -47,7 +47,7 @@ inline Json apprentice(std::int64_t uid, double tec = 0, int lev = 1, double all
             {"friend_draw_flag", 0}};
 }
 
-class ManorFixture : public ::testing::Test {
+class ManorFixture : public ::testing::Test, public fwtest::ScreenReads {
   protected:
     struct Command {
         std::string name;  // "group.cmd"
@@ -178,18 +178,8 @@ class ManorFixture : public ::testing::Test {
         events.touchBegan(0, at);
         events.touchEnded(0, at);
     }
-    static std::string text(eng::Node* root, const std::string& path) {
-        auto* t = root ? dynamic_cast<eng::Text*>(root->getChildByPath(path)) : nullptr;
-        return t ? t->getString() : "<none>";
-    }
-    static bool shown(eng::Node* root, const std::string& path) {
-        eng::Node* n = root ? root->getChildByPath(path) : nullptr;
-        return n && n->isVisible();
-    }
-    static std::string lastFade() {
-        auto t = fwtest::toastTexts();
-        return t.empty() ? std::string() : t.back();
-    }
+    // The newest toast's text, by the name the manor's tests read it under.
+    static std::string lastFade() { return lastToast(); }
 
     fwtest::TestEnv env;
     eng::ScenePtr scene;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "G.h"
-#include "app/language/ToastProbe.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/models/MainGame.h"
 #include "engine/scene/Scene.h"
@@ -16,6 +15,7 @@
 #include "mvc/AppBase.h"
 #include "mvc/ViewBase.h"
 #include "support/FrameFixture.h"
+#include "support/ScreenReads.h"
 
 namespace rankmail {
 
@@ -24,7 +24,7 @@ using eng::Json;
 // The player's id.
 inline constexpr std::int64_t kMe = 4321;
 
-class RankMailFixture : public fwtest::FrameFixture {
+class RankMailFixture : public fwtest::FrameFixture, public fwtest::ScreenReads {
   protected:
     RankMailFixture() : FrameFixture("res/") {
         env.runFrames(1);
@@ -43,18 +43,6 @@ class RankMailFixture : public fwtest::FrameFixture {
         scene->addChild(views.back());
         env.runFrames(2);
         return static_cast<V*>(views.back().get());
-    }
-    static std::string text(eng::Node* root, const std::string& path) {
-        auto* t = root ? dynamic_cast<eng::Text*>(root->getChildByPath(path)) : nullptr;
-        return t ? t->getString() : "<none>";
-    }
-    static bool shown(eng::Node* root, const std::string& path) {
-        eng::Node* n = root ? root->getChildByPath(path) : nullptr;
-        return n && n->isVisible();
-    }
-    static std::string lastToast() {
-        auto t = fwtest::toastTexts();
-        return t.empty() ? std::string() : t.back();
     }
 
     std::vector<fw::ViewPtr> views;

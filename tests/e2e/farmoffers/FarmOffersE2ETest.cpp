@@ -28,6 +28,7 @@
 #include "mvc/AppBase.h"
 #include "standin/game/GameServer.h"
 #include "standin/world/World.h"
+#include "support/ClientFrame.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -53,15 +54,9 @@ class FarmOffersE2E : public ::testing::Test {
     }
     // A new client on the same writable directory, logged in to the lobby.
     bool startClientInLobby() {
-        fw::G::resetProcessForTests();
-        fw::LoginFrame::resetForTests();
-        fw::G::startFrame(fw::G::FrameStart::WithoutLoginScene);
-        env.files().setSearchPaths({env.writable() + "up/", "res/"});
-        env.director().runWithScene(eng::Scene::create());
-        fw::G::frame().netClient = std::make_unique<fw::NetClient>(eng::NativeConnection::create());
+        fwtest::startClientFrame(env);
         fw::G::NetConfig().ServerAddr = {server->host(), server->port(), {}};
-        fw::G::NetConfig().connetServer = 2;  // no conversion reports
-        fw::G::LocalData().setIsReadUserInfo(true);
+        fwtest::quietLoginRoad();
         auto view = fw::G::app().run(fw::LoginScene::kPath);
         env.runFrames(2);
         auto* login = static_cast<fw::LoginScene*>(view.get());

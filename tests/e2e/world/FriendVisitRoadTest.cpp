@@ -14,17 +14,8 @@
 namespace {
 
 using eng::Json;
+using worldroad::findView;
 using worldroad::WorldRoad;
-
-template <class V>
-V* find(eng::Node* node) {
-    if (!node) return nullptr;
-    if (auto* v = dynamic_cast<V*>(node)) return v;
-    for (const auto& c : node->getChildren()) {
-        if (V* v = find<V>(c.get())) return v;
-    }
-    return nullptr;
-}
 
 class FriendVisitRoad : public WorldRoad {
   protected:
@@ -32,7 +23,7 @@ class FriendVisitRoad : public WorldRoad {
     template <class V>
     V* await() {
         V* v = nullptr;
-        pump([&] { return (v = find<V>(screen())) != nullptr; });
+        pump([&] { return (v = findView<V>(screen())) != nullptr; });
         return v;
     }
     // A second player, logged in over a socket of its own.
@@ -102,12 +93,12 @@ TEST_F(FriendVisitRoad, StealLeaveAMessageAndComeHome) {
     talk->tapFace(7);
     ASSERT_TRUE(pump([&] { return !talk->sending(); }));
     env.runFor(1.f);
-    EXPECT_EQ(find<fw::popTalkUi>(screen()), nullptr);
+    EXPECT_EQ(findView<fw::popTalkUi>(screen()), nullptr);
     ASSERT_FALSE(farm->scroller()->queue().empty() && farm->scroller()->lane(1).empty());
 
     farm->onGoHome();
     env.runFor(4.f);
-    EXPECT_EQ(find<fw::FriendInteractionLayer>(screen()), nullptr);
+    EXPECT_EQ(findView<fw::FriendInteractionLayer>(screen()), nullptr);
     EXPECT_TRUE(fw::G::MainGame().isLobby);
     EXPECT_EQ(field(), farmBefore);
 

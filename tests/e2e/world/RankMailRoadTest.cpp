@@ -18,31 +18,21 @@
 namespace {
 
 using eng::Json;
+using worldroad::findView;
 using worldroad::WorldRoad;
-
-// The first view of type V in the tree under `node`.
-template <class V>
-V* find(eng::Node* node) {
-    if (!node) return nullptr;
-    if (auto* v = dynamic_cast<V*>(node)) return v;
-    for (const auto& c : node->getChildren()) {
-        if (V* v = find<V>(c.get())) return v;
-    }
-    return nullptr;
-}
 
 class RankMailRoad : public WorldRoad {
   protected:
     static eng::Node* screen() { return fw::G::app().getRunningScene(); }
     static void tapLobby(const std::string& handler) {
-        auto* lobby = find<fw::NewLobbyScene>(screen());
+        auto* lobby = findView<fw::NewLobbyScene>(screen());
         ASSERT_NE(lobby, nullptr);
         lobby->callEventFunc(handler);
     }
     template <class V>
     V* await() {
         V* v = nullptr;
-        pump([&] { return (v = find<V>(screen())) != nullptr; });
+        pump([&] { return (v = findView<V>(screen())) != nullptr; });
         return v;
     }
     static std::string status(fw::MailView* v) {
@@ -70,13 +60,13 @@ TEST_F(RankMailRoad, RankingsAndTheMailboxFromTheLobby) {
 
     // The poster over the screen, and yesterday's board through its hidden button's handler.
     rank->onYaoQingHaoy();
-    auto* poster = find<fw::InviteFriendLayer>(rank);
+    auto* poster = findView<fw::InviteFriendLayer>(rank);
     ASSERT_NE(poster, nullptr);
     poster->onBtnClose();
     env.runFor(1.f);
-    EXPECT_EQ(find<fw::InviteFriendLayer>(rank), nullptr);
+    EXPECT_EQ(findView<fw::InviteFriendLayer>(rank), nullptr);
     rank->onYesterdayRank();
-    auto* yesterday = find<fw::YesterdayRank>(rank);
+    auto* yesterday = findView<fw::YesterdayRank>(rank);
     ASSERT_NE(yesterday, nullptr);
     ASSERT_TRUE(pump([&] { return !yesterday->rows().empty(); }));
     EXPECT_EQ(yesterday->ownRow(), nullptr);
@@ -84,7 +74,7 @@ TEST_F(RankMailRoad, RankingsAndTheMailboxFromTheLobby) {
     env.runFor(1.f);
     rank->onClose();
     env.runFor(1.f);  // the close animation
-    EXPECT_EQ(find<fw::RankView>(screen()), nullptr);
+    EXPECT_EQ(findView<fw::RankView>(screen()), nullptr);
 
     // The luck tip with the value the stand-in keeps, and its way to the ranking screen.
     std::optional<Json> lucky;
@@ -98,7 +88,7 @@ TEST_F(RankMailRoad, RankingsAndTheMailboxFromTheLobby) {
     ASSERT_NE(luck, nullptr);
     EXPECT_EQ(luck->getString(), (*lucky)["data"]["HotVal"].dump());
     static_cast<fw::redPackTishiView*>(tip.get())->onClickRank();
-    auto* board3 = find<fw::RankView>(tip.get());
+    auto* board3 = findView<fw::RankView>(tip.get());
     ASSERT_NE(board3, nullptr);
     ASSERT_TRUE(pump([&] { return !board3->rows().empty(); }));
     EXPECT_EQ(board3->board(), 3);
@@ -114,17 +104,17 @@ TEST_F(RankMailRoad, RankingsAndTheMailboxFromTheLobby) {
     box->openDetails(first);
     box->onReceiveMail();
     fw::YiJianLingQuView* one = nullptr;
-    ASSERT_TRUE(pump([&] { return (one = find<fw::YiJianLingQuView>(box)) != nullptr; }));
+    ASSERT_TRUE(pump([&] { return (one = findView<fw::YiJianLingQuView>(box)) != nullptr; }));
     EXPECT_EQ(one->entries().size(), 1u);
     one->onClose();
     env.runFor(1.f);
-    EXPECT_EQ(find<fw::YiJianLingQuView>(box), nullptr);
+    EXPECT_EQ(findView<fw::YiJianLingQuView>(box), nullptr);
 
     // The other four at once.
     box->onGetAll();
     box->onYiJianLingQu();
     fw::YiJianLingQuView* all = nullptr;
-    ASSERT_TRUE(pump([&] { return (all = find<fw::YiJianLingQuView>(box)) != nullptr; }));
+    ASSERT_TRUE(pump([&] { return (all = findView<fw::YiJianLingQuView>(box)) != nullptr; }));
     EXPECT_EQ(all->entries().size(), 4u);
     all->onClose();
     env.runFor(1.f);

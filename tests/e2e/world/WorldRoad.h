@@ -30,6 +30,7 @@
 #include "engine/net/NativeConnection.h"
 #include "engine/scene/Scene.h"
 #include "mvc/AppBase.h"
+#include "support/ClientFrame.h"
 #include "support/StandinProcess.h"
 #include "support/TestEnv.h"
 
@@ -64,15 +65,9 @@ class WorldRoad : public ::testing::Test {
     // A new client process, as far as the test can make one: a new frame on the same
     // writable directory, pointed at the stand-in by its settings file.
     void startClient() {
-        fw::G::resetProcessForTests();
-        fw::LoginFrame::resetForTests();
-        fw::G::startFrame(fw::G::FrameStart::WithoutLoginScene);
-        env.files().setSearchPaths({env.writable() + "up/", "res/"});
-        env.director().runWithScene(eng::Scene::create());
-        fw::G::frame().netClient = std::make_unique<fw::NetClient>(eng::NativeConnection::create());
+        fwtest::startClientFrame(env);
         ASSERT_FALSE(fw::G::NetConfig().applySettingsFile(standin->endpoints()));
-        fw::G::NetConfig().connetServer = 2;  // no conversion reports
-        fw::G::LocalData().setIsReadUserInfo(true);
+        fwtest::quietLoginRoad();
     }
 
     // Frames that do not move the clock (so that no reply times out while the other

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 
+#include "standin/game/Paging.h"
 #include "standin/game/PlayerRecord.h"
 #include "standin/world/Accounts.h"
 #include "standin/world/Manor.h"
@@ -146,15 +147,10 @@ int recordState(int status) {
 
 Answer records(PlayerCall& c) {
     const auto all = world::withdrawals::list(c.tx, c.uid, WithdrawKind::Activity);
-    const auto from = static_cast<std::size_t>(std::max<std::int64_t>(0, c.num("start_pos")));
-    const auto count =
-        static_cast<std::size_t>(std::clamp<std::int64_t>(c.num("count"), 0, kMaxPage));
     Json rows = Json::array();
-    for (std::size_t i = from; i < all.size() && i < from + count; ++i) {
-        rows.push_back({{"info",
-                         {{"date", all[i].time},
-                          {"money", all[i].fen},
-                          {"status", recordState(all[i].status)}}}});
+    for (const auto& w : requestedPage(c, all, kMaxPage)) {
+        rows.push_back(
+            {{"info", {{"date", w.time}, {"money", w.fen}, {"status", recordState(w.status)}}}});
     }
     return Answer::list(rows);
 }

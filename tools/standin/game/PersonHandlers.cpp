@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "standin/game/Paging.h"
 #include "standin/game/PlayerRecord.h"
 #include "standin/world/Accounts.h"
 #include "standin/world/Social.h"
@@ -104,15 +105,10 @@ std::vector<world::Withdrawal> withdrawalsOfType(PlayerCall& c) {
 
 Answer withdrawRecord(PlayerCall& c) {
     const auto all = withdrawalsOfType(c);
-    const auto from = static_cast<std::size_t>(std::max<std::int64_t>(0, c.num("start_pos")));
-    const auto count =
-        static_cast<std::size_t>(std::clamp<std::int64_t>(c.num("count"), 0, kMaxPage));
     Json rows = Json::array();
-    for (std::size_t i = from; i < all.size() && i < from + count; ++i) {
-        rows.push_back({{"info",
-                         {{"cash_tm", all[i].time},
-                          {"cash_cal", all[i].fen},
-                          {"cash_status", all[i].status}}}});
+    for (const auto& w : requestedPage(c, all, kMaxPage)) {
+        rows.push_back(
+            {{"info", {{"cash_tm", w.time}, {"cash_cal", w.fen}, {"cash_status", w.status}}}});
     }
     return Answer::list(rows);
 }

@@ -12,6 +12,7 @@
 #include "standin/game/GameServer.h"
 #include "standin/game/NoticeBoard.h"
 #include "standin/world/Accounts.h"
+#include "support/BaseDataLinks.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -20,16 +21,12 @@ using eng::Json;
 using fw::NetReply;
 using standin::game::GameServer;
 
-// What the socket client hands to the rest of the client goes to the manager under test.
-class ManagerLinks : public fwtest::RecordingLinks {
+// What the socket client hands to the rest of the client goes to the manager under test,
+// and its pushed notices to the marquee.
+class ManagerLinks : public fwtest::BaseDataLinks {
   public:
-    explicit ManagerLinks(fw::BaseDataMgr& base) : base_(base) {}
-    void setUid(std::uint64_t uid) override { base_.setUid(static_cast<std::int64_t>(uid)); }
-    void updateBaseData(const fw::BaseRecord& r) override { base_.updateBaseData(r); }
+    using BaseDataLinks::BaseDataLinks;
     void addSystemMsg(const Json& n) override { fw::MarqueeData::addSystemMsg(n); }
-
-  private:
-    fw::BaseDataMgr& base_;
 };
 
 class RecordsOverLoopback : public ::testing::Test {
@@ -62,15 +59,8 @@ class RecordsOverLoopback : public ::testing::Test {
 
     // Logs in as the one stand-in player and applies the reply as the login road does.
     void login() {
-        Json rec = fwtest::loginRecord(server.port());
-        rec["host"] = server.host();
-        std::optional<NetReply> got;
-        net->Login(rec, [&](const NetReply& r) {
-            got = r;
-            return true;
-        });
-        ASSERT_TRUE(pumpUntil([&] { return got.has_value(); }));
-        ASSERT_TRUE(got->data);
+        auto got = fwtest::loopbackLogin(env, *net, server.host(), server.port());
+        ASSERT_TRUE(got && got->data);
         base->reset();
         base->loginData(*got->data);
         settle();

@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "mvc/AppBase.h"
 #include "standin/game/GameServer.h"
+#include "support/BaseDataLinks.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -23,17 +24,6 @@ namespace {
 using eng::Json;
 using fw::NetReply;
 using standin::game::GameServer;
-
-// What the socket client hands on goes to the game object's base record.
-class BaseLinks : public fwtest::RecordingLinks {
-  public:
-    void setUid(std::uint64_t uid) override {
-        fw::G::BaseDataMgr().setUid(static_cast<std::int64_t>(uid));
-    }
-    void updateBaseData(const fw::BaseRecord& r) override {
-        fw::G::BaseDataMgr().updateBaseData(r);
-    }
-};
 
 class FarmOverLoopback : public ::testing::Test {
   protected:
@@ -77,7 +67,7 @@ class FarmOverLoopback : public ::testing::Test {
     // A new connection, the login, the managers reset and read as the login's batch does.
     void login() {
         net = std::make_unique<fw::NetClient>(eng::NativeConnection::create(),
-                                              std::make_unique<BaseLinks>());
+                                              std::make_unique<fwtest::BaseDataLinks>());
         auto got = fwtest::loopbackLogin(env, *net, server.host(), server.port());
         ASSERT_TRUE(got && got->data);
         fw::G::MainGame().clear();

@@ -15,6 +15,7 @@
 #include "mvc/AppBase.h"
 #include "standin/game/GameServer.h"
 #include "standin/world/Wallet.h"
+#include "support/BaseDataLinks.h"
 #include "support/BusTap.h"
 
 namespace {
@@ -22,16 +23,6 @@ namespace {
 using eng::Json;
 using fw::NetReply;
 using standin::game::GameServer;
-
-class BaseLinks : public fwtest::RecordingLinks {
-  public:
-    explicit BaseLinks(fw::BaseDataMgr& base) : base_(base) {}
-    void setUid(std::uint64_t uid) override { base_.setUid(static_cast<std::int64_t>(uid)); }
-    void updateBaseData(const fw::BaseRecord& r) override { base_.updateBaseData(r); }
-
-  private:
-    fw::BaseDataMgr& base_;
-};
 
 class TasksOverLoopback : public ::testing::Test {
   protected:
@@ -76,7 +67,7 @@ class TasksOverLoopback : public ::testing::Test {
     // records as the post-login batch does.
     void login(const std::string& openid) {
         net = std::make_unique<fw::NetClient>(eng::NativeConnection::create(),
-                                              std::make_unique<BaseLinks>(*base));
+                                              std::make_unique<fwtest::BaseDataLinks>(*base));
         Json rec = fwtest::loginRecord(server.port());
         rec["host"] = server.host();
         rec["openid"] = openid;
