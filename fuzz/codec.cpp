@@ -1,13 +1,23 @@
-// Decodes arbitrary payloads with every reply record of the catalogue, with both readers.
-// The first byte picks the command; the rest is the payload. Any outcome but a decoded
-// record or a CodecError is a fault.
+// Decodes arbitrary payloads with every reply record of the catalogue, with both readers,
+// and into the structs of the records the client reads typed. The first byte picks the
+// command; the rest is the payload. Any outcome but a decoded record or a CodecError is a
+// fault.
 #include <cstdint>
 #include <vector>
 
+#include "app/network/BaseRecord.h"
 #include "app/network/RecordCodec.h"
 #include "app/network/cmd.h"
 
 namespace {
+
+template <class T>
+void decodeTyped(const eng::DataBuffer& payload) {
+    try {
+        fw::codec::decode<T>(payload);
+    } catch (const fw::CodecError&) {
+    }
+}
 
 const std::vector<const fw::CmdEntry*>& entries() {
     static const std::vector<const fw::CmdEntry*> list = [] {
@@ -40,5 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fw::codec::parseBuffer(e->server, payload);
     } catch (const fw::CodecError&) {
     }
+    decodeTyped<fw::BaseRecord>(payload);
+    decodeTyped<fw::LoginReply>(payload);
     return 0;
 }
