@@ -28,3 +28,35 @@ function(fw_test name)
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 endfunction()
 
+
+# fw_window_test(<program> <test> LABEL <label> PICTURES <define> <folder> [LIBS ...]
+#                [CASES <case>...]): a test program that plays the client in the window,
+# made of every *.cpp in the calling folder and linked with the screen gallery, run by
+# ctest under a private virtual display. The macro <define> tells the program where to
+# keep its pictures: <folder> below the build folder. With CASES, one run <test>.<case>
+# per case, each of the fixture <test><case> only; else one run named <test>.
+function(fw_window_test program test)
+  cmake_parse_arguments(ARG "" "LABEL" "PICTURES;LIBS;CASES" ${ARGN})
+  if(NOT TARGET fw_gallery)
+    return()
+  endif()
+  list(GET ARG_PICTURES 0 _define)
+  list(GET ARG_PICTURES 1 _folder)
+  file(GLOB _files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${program} ${_files})
+  target_link_libraries(${program} PRIVATE fw_gallery ${ARG_LIBS} GTest::gtest_main fw_options)
+  target_compile_definitions(${program} PRIVATE ${_define}="${CMAKE_BINARY_DIR}/${_folder}")
+  set(_run ${PROJECT_SOURCE_DIR}/tests/desktop/with-xvfb.sh $<TARGET_FILE:${program}>)
+  if(ARG_CASES)
+    foreach(_case IN LISTS ARG_CASES)
+      list(APPEND _names ${test}.${_case})
+      add_test(NAME ${test}.${_case} COMMAND ${_run} --gtest_filter=${test}${_case}.*
+               WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+    endforeach()
+  else()
+    set(_names ${test})
+    add_test(NAME ${test} COMMAND ${_run} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  endif()
+  set_tests_properties(${_names} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 600
+                       ENVIRONMENT "FW_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

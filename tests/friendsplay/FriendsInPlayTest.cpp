@@ -18,8 +18,8 @@
 #include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"
 #include "app/tools/EditBoxReplacement.h"
+#include "gallery/PlaySteps.h"
 #include "gallery/Road.h"
-#include "gallery/ScreenChecks.h"
 #include "gallery/Stage.h"
 #include "mvc/ViewBase.h"
 #include "standin/game/GameServer.h"
@@ -46,19 +46,13 @@ class FriendsInPlay : public ::testing::Test {
     }
     // A tap through the window on the named part, which must take it.
     void tap(const fw::ViewBase* owner, const std::string& path) {
-        eng::Node* target = Road::part(owner, path);
-        ASSERT_NE(target, nullptr) << path;
-        EXPECT_EQ(Road::missedBy(*target), "") << path;
-        road.tap(*target);
+        gallery::tapThrough(road, Road::part(owner, path), path);
     }
     // The screen whole, and its picture.
     void look(fw::ViewBase* view, const std::string& name) {
         ASSERT_NE(view, nullptr) << name;
         stage.runFor(0.6f);  // the opening animation
-        if (eng::Node* root = view->getResourceNode()) {
-            for (const std::string& p : gallery::checkScreen(*root))
-                ADD_FAILURE() << name << ": " << p;
-        }
+        gallery::expectWhole(*view, name);
         EXPECT_TRUE(road.shoot(name));
     }
     template <class V>
@@ -106,8 +100,7 @@ TEST_F(FriendsInPlay, FromTheLobbyToAFriendRequestAndAGift) {
     mgr.reqFriendDataList(true);
     mgr.reqFriendCount();
     ASSERT_TRUE(road.reaches([&] { return friends->friends().size() == 2; }));
-    EXPECT_TRUE(road.reaches([&] { return mgr.getFriendCount() == 1; }))
-        << mgr.getFriendCount();
+    EXPECT_TRUE(road.reaches([&] { return mgr.getFriendCount() == 1; })) << mgr.getFriendCount();
     look(friends, "friends-list");
 
     fw::G::MainGame().get<fw::PropDataMgr>().change(fw::EC_PropCid::HerbicideCid, 6,

@@ -4,7 +4,6 @@
 // (ScreenChecks.h); a picture of it is kept.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "G.h"
@@ -16,8 +15,7 @@
 #include "app/lobby/LobbyScene.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/models/MainGame.h"
-#include "gallery/ScreenChecks.h"
-#include "gallery/Stage.h"
+#include "gallery/InPlayTest.h"
 #include "mvc/AppBase.h"
 #include "standin/game/GameServer.h"
 #include "standin/world/Accounts.h"
@@ -36,21 +34,9 @@ V* find(eng::Node* node) {
     return nullptr;
 }
 
-class VisitInPlay : public ::testing::Test {
+class VisitInPlay : public gallery::InPlayTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(stage.ok()) << stage.error();
-        ASSERT_TRUE(stage.enterLobby());
-        std::filesystem::create_directories(FW_PLAY_DIR);
-    }
-    void look(fw::ViewBase& view, const std::string& name) {
-        stage.runFrames(1);
-        if (eng::Node* root = view.getResourceNode()) {
-            for (const std::string& p : gallery::checkScreen(*root))
-                ADD_FAILURE() << name << ": " << p;
-        }
-        EXPECT_TRUE(stage.saveScreenshot(std::string(FW_PLAY_DIR) + "/" + name + ".png"));
-    }
+    VisitInPlay() : InPlayTest(FW_PLAY_DIR) {}
     template <class V>
     static V* onScreen() {
         return find<V>(eng::Director::getInstance()->getRunningScene());
@@ -68,8 +54,6 @@ class VisitInPlay : public ::testing::Test {
         });
         return uid;
     }
-
-    gallery::Stage stage{{375, 667, true}};
 };
 
 TEST_F(VisitInPlay, TheFarmItsMessagesAndTheWayHome) {

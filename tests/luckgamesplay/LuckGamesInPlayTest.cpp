@@ -13,8 +13,8 @@
 #include "app/lobby/popui/LuckSlotView.h"
 #include "app/manager/LuckBalloonDataMgr.h"
 #include "app/models/MainGame.h"
+#include "gallery/PlaySteps.h"
 #include "gallery/Road.h"
-#include "gallery/ScreenChecks.h"
 #include "gallery/Stage.h"
 #include "mvc/AppBase.h"
 
@@ -37,18 +37,13 @@ class LuckGamesInPlay : public ::testing::Test {
     }
     // A tap through the window at the widget, which must take it.
     void tap(eng::Node* target, const std::string& what) {
-        ASSERT_NE(target, nullptr) << what;
-        EXPECT_EQ(Road::missedBy(*target), "") << what;
-        road.tap(*target);
+        gallery::tapThrough(road, target, what);
     }
     // The screen whole, and its picture kept.
     void look(fw::ViewBase* view, const std::string& name) {
         ASSERT_NE(view, nullptr) << name;
         stage.runFrames(1);
-        if (eng::Node* root = view->getResourceNode()) {
-            for (const std::string& p : gallery::checkScreen(*root))
-                ADD_FAILURE() << name << ": " << p;
-        }
+        gallery::expectWhole(*view, name);
         EXPECT_TRUE(road.shoot(name));
     }
     template <class V>

@@ -3,7 +3,6 @@
 // and lost. At each moment the screen is whole (ScreenChecks.h); a picture of it is kept.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "G.h"
@@ -15,8 +14,7 @@
 #include "app/lobby/popui/SlotView.h"
 #include "app/lobby/popui/YaoQianView.h"
 #include "app/manager/BaseDataMgr.h"
-#include "gallery/ScreenChecks.h"
-#include "gallery/Stage.h"
+#include "gallery/InPlayTest.h"
 #include "mvc/AppBase.h"
 #include "standin/game/GameServer.h"
 #include "standin/world/Keys.h"
@@ -25,22 +23,9 @@
 
 namespace {
 
-class InPlay : public ::testing::Test {
+class InPlay : public gallery::InPlayTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(stage.ok()) << stage.error();
-        ASSERT_TRUE(stage.enterLobby());
-        std::filesystem::create_directories(FW_PLAY_DIR);
-    }
-    // The screen as the player sees it now: no problems, and its picture.
-    void look(fw::ViewBase& view, const std::string& name) {
-        stage.runFrames(1);
-        if (eng::Node* root = view.getResourceNode()) {
-            for (const std::string& p : gallery::checkScreen(*root))
-                ADD_FAILURE() << name << ": " << p;
-        }
-        EXPECT_TRUE(stage.saveScreenshot(std::string(FW_PLAY_DIR) + "/" + name + ".png"));
-    }
+    InPlay() : InPlayTest(FW_PLAY_DIR) {}
     void fillGauge() {
         const auto uid = static_cast<std::uint64_t>(fw::G::BaseDataMgr().uid());
         stage.gameServer().world().transact([uid](standin::world::Tx& tx) {
@@ -48,23 +33,6 @@ class InPlay : public ::testing::Test {
                                                standin::world::keys::kLuckyDraw, 10);
         });
     }
-    template <class V>
-    static V* popup() {
-        fw::NewLobbyScene* lobby = nullptr;
-        if (eng::Scene* s = fw::G::app().getRunningScene())
-            lobby = dynamic_cast<fw::NewLobbyScene*>(s->getRootView());
-        std::vector<eng::Node*> todo{lobby ? lobby->nodePopup : nullptr};
-        while (!todo.empty()) {
-            eng::Node* n = todo.back();
-            todo.pop_back();
-            if (!n) continue;
-            if (auto* v = dynamic_cast<V*>(n)) return v;
-            for (const auto& c : n->getChildren()) todo.push_back(c.get());
-        }
-        return nullptr;
-    }
-
-    gallery::Stage stage{{375, 667, true}};
 };
 
 TEST_F(InPlay, TheCashDrawRunsItsLightAndShowsThePrize) {

@@ -4,7 +4,6 @@
 // is kept.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "G.h"
@@ -17,9 +16,8 @@
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/WorkDataMgr.h"
 #include "app/models/MainGame.h"
+#include "gallery/InPlayTest.h"
 #include "gallery/Mouse.h"
-#include "gallery/ScreenChecks.h"
-#include "gallery/Stage.h"
 #include "mvc/AppBase.h"
 #include "standin/game/GameServer.h"
 #include "standin/world/Wallet.h"
@@ -28,37 +26,13 @@
 
 namespace {
 
-class WorkInPlay : public ::testing::Test {
+class WorkInPlay : public gallery::InPlayTest {
   protected:
+    WorkInPlay() : InPlayTest(FW_PLAY_DIR) {}
     void SetUp() override {
-        ASSERT_TRUE(stage.ok()) << stage.error();
-        ASSERT_TRUE(stage.enterLobby());
-        std::filesystem::create_directories(FW_PLAY_DIR);
+        InPlayTest::SetUp();
+        if (HasFatalFailure()) return;
         uid = static_cast<std::uint64_t>(fw::G::BaseDataMgr().uid());
-    }
-    void look(eng::Node& view, const std::string& name) {
-        stage.runFrames(1);
-        auto* v = dynamic_cast<fw::ViewBase*>(&view);
-        if (eng::Node* root = v ? v->getResourceNode() : nullptr) {
-            for (const std::string& p : gallery::checkScreen(*root))
-                ADD_FAILURE() << name << ": " << p;
-        }
-        EXPECT_TRUE(stage.saveScreenshot(std::string(FW_PLAY_DIR) + "/" + name + ".png"));
-    }
-    template <class V>
-    static V* popup() {
-        fw::NewLobbyScene* lobby = nullptr;
-        if (eng::Scene* s = fw::G::app().getRunningScene())
-            lobby = dynamic_cast<fw::NewLobbyScene*>(s->getRootView());
-        std::vector<eng::Node*> todo{lobby ? lobby->nodePopup : nullptr};
-        while (!todo.empty()) {
-            eng::Node* n = todo.back();
-            todo.pop_back();
-            if (!n) continue;
-            if (auto* v = dynamic_cast<V*>(n)) return v;
-            for (const auto& c : n->getChildren()) todo.push_back(c.get());
-        }
-        return nullptr;
     }
     std::int64_t serverCrystals() {
         std::int64_t out = 0;
@@ -73,7 +47,6 @@ class WorkInPlay : public ::testing::Test {
         stage.runFor(0.6f);
     }
 
-    gallery::Stage stage{{375, 667, true}};
     gallery::Mouse mouse{stage};
     std::uint64_t uid = 0;
 };

@@ -3,7 +3,6 @@
 // At each moment the screen is whole (ScreenChecks.h); a picture of it is kept.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "G.h"
@@ -15,52 +14,20 @@
 #include "app/lobby/popui/LuckSmashEggsRecord.h"
 #include "app/lobby/popui/LuckSmashEggsView.h"
 #include "app/lobby/popui/MiniGameWhackAMole.h"
-#include "gallery/ScreenChecks.h"
-#include "gallery/Stage.h"
+#include "gallery/InPlayTest.h"
 #include "mvc/AppBase.h"
 
 namespace {
 
-class InPlay : public ::testing::Test {
+class InPlay : public gallery::InPlayTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(stage.ok()) << stage.error();
-        ASSERT_TRUE(stage.enterLobby());
-        std::filesystem::create_directories(FW_PLAY_DIR);
-    }
-    // The screen as the player sees it now: no problems with what lies on top (`root`,
-    // else the view's own layout), and its picture.
-    void look(fw::ViewBase& view, const std::string& name, eng::Node* root = nullptr) {
-        stage.runFrames(1);
-        if (!root) root = view.getResourceNode();
-        if (root) {
-            for (const std::string& p : gallery::checkScreen(*root))
-                ADD_FAILURE() << name << ": " << p;
-        }
-        EXPECT_TRUE(stage.saveScreenshot(std::string(FW_PLAY_DIR) + "/" + name + ".png"));
-    }
-    template <class V>
-    static V* popup() {
-        fw::NewLobbyScene* lobby = nullptr;
-        if (eng::Scene* s = fw::G::app().getRunningScene())
-            lobby = dynamic_cast<fw::NewLobbyScene*>(s->getRootView());
-        std::vector<eng::Node*> todo{lobby ? lobby->nodePopup : nullptr};
-        while (!todo.empty()) {
-            eng::Node* n = todo.back();
-            todo.pop_back();
-            if (!n) continue;
-            if (auto* v = dynamic_cast<V*>(n)) return v;
-            for (const auto& c : n->getChildren()) todo.push_back(c.get());
-        }
-        return nullptr;
-    }
+    InPlay() : InPlayTest(FW_PLAY_DIR) {}
     template <class V>
     V* open() {
         view_ = stage.lobby()->openPopup(V::kPath);
         return dynamic_cast<V*>(view_.get());
     }
 
-    gallery::Stage stage{{375, 667, true}};
     fw::ViewPtr view_;
 };
 

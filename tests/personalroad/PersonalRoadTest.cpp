@@ -18,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Slider.h"
+#include "gallery/PlaySteps.h"
 #include "gallery/Road.h"
 #include "gallery/ScreenChecks.h"
 #include "gallery/Stage.h"
@@ -38,11 +39,7 @@ class PersonalRoad : public ::testing::Test {
     static bool open(const std::string& name) { return gallery::Road::view(name) != nullptr; }
     // A tap on a part of a view, which must take it.
     void tap(const std::string& owner, const std::string& path) {
-        eng::Node* target = part(owner, path);
-        ASSERT_NE(target, nullptr) << "no " << owner << " " << path;
-        const std::string missed = gallery::Road::missedBy(*target);
-        EXPECT_TRUE(missed.empty()) << "a tap on " << path << " reaches " << missed;
-        road.tap(*target);
+        gallery::tapThrough(road, part(owner, path), owner + " " + path);
     }
     // The screen settled and its picture kept; the next tap falls in a later second.
     void shoot(const std::string& name) {

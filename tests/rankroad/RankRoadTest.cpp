@@ -18,6 +18,7 @@
 #include "app/manager/BaseDataMgr.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "gallery/PlaySteps.h"
 #include "gallery/Road.h"
 #include "gallery/Stage.h"
 #include "mvc/AppBase.h"
@@ -37,17 +38,13 @@ class RankRoad : public ::testing::Test {
         return gallery::Road::part(view(owner), path);
     }
     void tap(eng::Node* target, const std::string& what) {
-        ASSERT_NE(target, nullptr) << "no " << what;
-        const std::string missed = gallery::Road::missedBy(*target);
-        EXPECT_TRUE(missed.empty()) << "a tap on " << what << " reaches " << missed;
-        road.tap(*target);
+        gallery::tapThrough(road, target, what);
     }
     void tap(const std::string& owner, const std::string& path) {
         tap(part(owner, path), owner + " " + path);
     }
     ::testing::AssertionResult reaches(const std::string& what, const std::function<bool()>& done) {
-        if (road.reaches(done)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "never reached: " << what;
+        return gallery::reachesStep(road, what, done);
     }
     // The screen settled and its picture kept; the next tap falls in a later second.
     void shoot(const std::string& name) {

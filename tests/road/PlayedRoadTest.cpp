@@ -27,6 +27,7 @@
 #include "engine/base/Log.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "gallery/PlaySteps.h"
 #include "gallery/Road.h"
 #include "gallery/Stage.h"
 #include "mvc/AppBase.h"
@@ -95,15 +96,11 @@ class PlayedRoad : public ::testing::Test {
     // A tap at the middle of the widget, through the window, as the mouse makes it. The
     // guide's overlay takes every press first and lets those on its target through.
     void tap(eng::Node* target, const std::string& what) {
-        ASSERT_NE(target, nullptr) << "no " << what << " to tap";
-        const std::string missed = gallery::Road::missedBy(*target);
-        EXPECT_TRUE(missed.empty()) << "a tap on " << what << " would reach " << missed;
-        road.tap(*target);
+        gallery::tapThrough(road, target, what);
     }
     // Frames until the next screen is there; false (with the step named) when it never is.
     ::testing::AssertionResult reaches(const std::string& what, const std::function<bool()>& done) {
-        if (road.reaches(done)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "never reached: " << what;
+        return gallery::reachesStep(road, what, done);
     }
     void shoot(const std::string& name) { EXPECT_TRUE(road.shoot(name)) << name; }
     // Warnings that name a file the client could not find or read.

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "G.h"
 #include "app/language/ToastProbe.h"
@@ -22,6 +21,7 @@
 #include "standin/world/Wallet.h"
 #include "support/BusTap.h"
 #include "support/LoopbackLoginFrame.h"
+#include "support/NodeSearch.h"
 
 namespace minigametest {
 
@@ -54,15 +54,7 @@ class MiniGameFixture : public fwtest::LoopbackLoginFrame {
     // under the node given).
     template <class V>
     static V* find(eng::Node* from = nullptr) {
-        std::vector<eng::Node*> todo{from ? from : lobby()->nodePopup};
-        while (!todo.empty()) {
-            eng::Node* n = todo.back();
-            todo.pop_back();
-            if (!n) continue;
-            if (auto* v = dynamic_cast<V*>(n)) return v;
-            for (const auto& c : n->getChildren()) todo.push_back(c.get());
-        }
-        return nullptr;
+        return fwtest::firstOfKind<V>(from ? from : lobby()->nodePopup);
     }
     template <class V>
     V* openInLobby(const std::string& path, const fw::EventArgs& args = {}) {

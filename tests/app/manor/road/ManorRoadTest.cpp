@@ -25,8 +25,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "gallery/ManorStage.h"
+#include "gallery/PlaySteps.h"
 #include "gallery/Road.h"
-#include "gallery/ScreenChecks.h"
 #include "gallery/Stage.h"
 #include "mvc/ViewBase.h"
 #include "standin/web/WebService.h"
@@ -49,22 +49,15 @@ class ManorRoad : public ::testing::Test {
 
     // A tap at the widget's middle, which must reach the widget.
     void tap(eng::Node* target, const std::string& what) {
-        ASSERT_NE(target, nullptr) << "no " << what << " to tap";
-        const std::string missed = gallery::Road::missedBy(*target);
-        EXPECT_TRUE(missed.empty()) << "a tap on " << what << " would reach " << missed;
-        road.tap(*target);
+        gallery::tapThrough(road, target, what);
     }
     ::testing::AssertionResult reaches(const std::string& what, const std::function<bool()>& done) {
-        if (road.reaches(done)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "never reached: " << what;
+        return gallery::reachesStep(road, what, done);
     }
     // A picture of the window, and nothing a player would find wrong with the view.
     void shoot(const std::string& name, fw::ViewBase* shown) {
         stage.settle(20);
-        if (shown) {
-            for (const std::string& problem : gallery::checkScreen(*shown->getResourceNode()))
-                ADD_FAILURE() << name << ": " << problem;
-        }
+        if (shown) gallery::expectWhole(*shown, name);
         if (window_) {
             EXPECT_TRUE(road.shoot(name)) << name;
         }

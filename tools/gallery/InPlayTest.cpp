@@ -1,0 +1,34 @@
+#include "gallery/InPlayTest.h"
+
+#include <filesystem>
+#include <utility>
+
+#include "G.h"
+#include "app/lobby/LobbyScene.h"
+#include "engine/scene/Scene.h"
+#include "mvc/AppBase.h"
+
+namespace gallery {
+
+InPlayTest::InPlayTest(std::string folder, const StageOptions& options)
+    : stage(options), folder_(std::move(folder)) {}
+
+void InPlayTest::SetUp() {
+    ASSERT_TRUE(stage.ok()) << stage.error();
+    ASSERT_TRUE(stage.enterLobby());
+    std::filesystem::create_directories(folder_);
+}
+
+void InPlayTest::look(fw::ViewBase& view, const std::string& name, eng::Node* root) {
+    stage.runFrames(1);
+    expectWhole(view, name, root);
+    EXPECT_TRUE(stage.saveScreenshot(folder_ + "/" + name + ".png"));
+}
+
+eng::Node* InPlayTest::popupLayer() {
+    eng::Scene* s = fw::G::app().getRunningScene();
+    auto* lobby = s ? dynamic_cast<fw::NewLobbyScene*>(s->getRootView()) : nullptr;
+    return lobby ? lobby->nodePopup : nullptr;
+}
+
+}  // namespace gallery
