@@ -301,4 +301,11 @@ class Node : public std::enable_shared_from_this<Node> {
     std::unordered_map<std::string, std::any> props_;
 };
 
+// The node a weak reference names, as the type its owner knows it by, while something else
+// still holds it (a callback of the node's own actions or replies checks it is still there).
+template <class T>
+T* aliveAs(const std::weak_ptr<Node>& weak) {
+    return static_cast<T*>(weak.lock().get());
+}
+
 }  // namespace eng

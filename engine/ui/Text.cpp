@@ -92,4 +92,12 @@ void TextBMFont::setFntFile(const std::string& fntFile) {
     sync();
 }
 
+void setText(Node* node, const std::string& text) {
+    if (auto* t = dynamic_cast<Text*>(node)) {
+        t->setString(text);
+    } else if (auto* l = dynamic_cast<Label*>(node)) {
+        l->setString(text);
+    }
+}
+
 }  // namespace eng

@@ -81,4 +81,7 @@ class TextBMFont : public Text {
     std::shared_ptr<Widget> createCloneInstance() const override { return create(); }
 };
 
+// The string of a text widget or a label; any other node (or none) is left as it is.
+void setText(Node* node, const std::string& text);
+
 }  // namespace eng

@@ -27,10 +27,7 @@ constexpr const char* kSwapKey = "friendSwap";
 constexpr const char* kRecommendPanel = "bg.Panel_recommend";
 constexpr const char* kApplyPanel = "bg.Panel_apply";
 
-FriendAddLayer* alive(const std::weak_ptr<eng::Node>& weak) {
-    auto p = weak.lock();
-    return p ? static_cast<FriendAddLayer*>(p.get()) : nullptr;
-}
+constexpr auto alive = &eng::aliveAs<FriendAddLayer>;
 
 std::int64_t uidOf(const Json& entry) {
     return eng::json::getInt(entry, "uid", 0);

@@ -54,10 +54,7 @@ std::int64_t uidOf(const Json& entry) {
     return eng::json::getInt(entry, "uid", 0);
 }
 
-FriendLayer* alive(const std::weak_ptr<eng::Node>& weak) {
-    auto p = weak.lock();
-    return p ? static_cast<FriendLayer*>(p.get()) : nullptr;
-}
+constexpr auto alive = &eng::aliveAs<FriendLayer>;
 
 // The next-page rule of a list: the row at `index` is the one before the last of a rounded
 // page, the last update added rows and the list is below its limit.

@@ -52,10 +52,7 @@ void colour(eng::Node* parent, const char* name, const eng::Color3B& c) {
     if (eng::Node* n = parent ? parent->getChildByName(name) : nullptr) n->setColor(c);
 }
 
-SongLiLayer* alive(const std::weak_ptr<eng::Node>& weak) {
-    auto p = weak.lock();
-    return p ? static_cast<SongLiLayer*>(p.get()) : nullptr;
-}
+constexpr auto alive = &eng::aliveAs<SongLiLayer>;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "app/manager/AdsManager.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/models/MainGame.h"
+#include "app/network/BaseRecord.h"
 #include "app/network/ChannelApply.h"
 #include "app/network/HttpNetwork.h"
 #include "app/network/NetClient.h"
@@ -96,9 +97,7 @@ void onLoggedIn(const Json& request, const NetReply& reply) {
     account["AliYunDeviceId"] = web.AliYunDeviceId.value_or("");
     account["ShuZi_CDID"] = web.ShuZi_CDID.value_or("");
     const Json& data = *reply.data;
-    if (data.is_object() && data.contains("updateData") && data["updateData"].contains("uid")) {
-        account["userID"] = data["updateData"]["uid"];
-    }
+    if (auto login = replyRecord<LoginReply>(reply)) account["userID"] = login->updateData.uid;
     std::string path = accountPath();
     eng::FileUtils::getInstance().createDirectory(path.substr(0, path.rfind('/')));
     // The record names the player's account: readable by its owner only.

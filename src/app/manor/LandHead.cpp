@@ -32,9 +32,7 @@ eng::Text* textOf(eng::Node* node) {
     return dynamic_cast<eng::Text*>(node);
 }
 
-void setText(eng::Node* node, const std::string& text) {
-    if (auto* t = textOf(node)) t->setString(text);
-}
+using eng::setText;
 
 void show(eng::Node* node, bool on) {
     if (node) node->setVisible(on);

@@ -38,12 +38,7 @@ class EveryFrame final : public eng::Action {
     bool done_ = false;
 };
 
-void setText(eng::Node* node, const std::string& text) {
-    if (auto* t = dynamic_cast<eng::Text*>(node))
-        t->setString(text);
-    else if (auto* l = dynamic_cast<eng::Label*>(node))
-        l->setString(text);
-}
+using eng::setText;
 
 std::string format(const LuckDrawSudoku::Format& f, const eng::Json& value) {
     if (f) return f(value);

@@ -35,10 +35,7 @@ constexpr const char* kOptionName = "option";
 constexpr const char* kRowName = "row";
 constexpr const char* kLabelName = "FileNode_label";
 
-CashRedLayer* alive(const Self& weak) {
-    auto v = weak.lock();
-    return v ? static_cast<CashRedLayer*>(v.get()) : nullptr;
-}
+constexpr auto alive = &eng::aliveAs<CashRedLayer>;
 
 BaseDataMgr& base() {
     return G::BaseDataMgr();

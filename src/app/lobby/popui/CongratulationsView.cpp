@@ -108,9 +108,7 @@ double drawPercent(double progress, bool capped = true) {
     return capped ? std::min(100.0, percent) : percent;
 }
 
-void setText(eng::Node* node, const std::string& text) {
-    if (auto* t = dynamic_cast<eng::Text*>(node)) t->setString(text);
-}
+using eng::setText;
 
 }  // namespace
 

@@ -32,10 +32,7 @@ constexpr const char* kStart = "BtnStart";
 constexpr const char* kBadge = "badge";
 const eng::Color4B kAllDone{0, 160, 83, 255}, kUnderWay{255, 90, 0, 255};
 
-DaGongInfo* alive(const std::weak_ptr<eng::Node>& weak) {
-    auto self = weak.lock();
-    return self ? static_cast<DaGongInfo*>(self.get()) : nullptr;
-}
+constexpr auto alive = &eng::aliveAs<DaGongInfo>;
 
 WorkDataMgr& work() {
     return G::MainGame().get<WorkDataMgr>();

@@ -22,10 +22,7 @@ const RegisterView<DaGongView> registration(DaGongView::kPath);
 constexpr const char* kCrystalPath = "frame.crystal.count";
 constexpr const char* kBoxEntryPath = "frame.Item_2";
 
-DaGongView* alive(const std::weak_ptr<eng::Node>& weak) {
-    auto self = weak.lock();
-    return self ? static_cast<DaGongView*>(self.get()) : nullptr;
-}
+constexpr auto alive = &eng::aliveAs<DaGongView>;
 
 }  // namespace
 

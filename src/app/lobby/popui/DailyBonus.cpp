@@ -53,14 +53,9 @@ BaseDataMgr& base() {
     return G::BaseDataMgr();
 }
 
-DailyBonus* alive(const Self& weak) {
-    auto v = weak.lock();
-    return v ? static_cast<DailyBonus*>(v.get()) : nullptr;
-}
+constexpr auto alive = &eng::aliveAs<DailyBonus>;
 
-void setText(eng::Node* node, const std::string& text) {
-    if (auto* t = dynamic_cast<eng::Text*>(node)) t->setString(text);
-}
+using eng::setText;
 
 void toast(const std::string& text) {
     G::app().showFadeOnTop(text);

@@ -85,7 +85,7 @@ void setText(eng::Node* node, const std::string& text) {
 }
 
 void setText(eng::Node* parent, std::string_view path, const std::string& text) {
-    setText(child(parent, path), text);
+    farmui::setText(child(parent, path), text);
 }
 
 void setImage(eng::Node* node, const std::string& file) {

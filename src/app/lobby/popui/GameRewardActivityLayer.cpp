@@ -17,9 +17,7 @@ constexpr const char* kListPath = "panel.list";
 constexpr const char* kCouponPath = "panel.coupon.label";
 constexpr const char* kRedDotPath = "panel.btnRecord.redDot";
 
-void setText(eng::Node* node, const std::string& text) {
-    if (auto* t = dynamic_cast<eng::Text*>(node)) t->setString(text);
-}
+using eng::setText;
 
 }  // namespace
 

@@ -34,10 +34,7 @@ constexpr float kMarqueeIconX = 22;
 constexpr float kMarqueeY = 485;
 constexpr const char* kMarqueeImage = "viewRes/msg_bg1.png";
 
-GoldDuiHuan* alive(const std::weak_ptr<eng::Node>& weak) {
-    auto self = weak.lock();
-    return self ? static_cast<GoldDuiHuan*>(self.get()) : nullptr;
-}
+constexpr auto alive = &eng::aliveAs<GoldDuiHuan>;
 
 WorkDataMgr& work() {
     return G::MainGame().get<WorkDataMgr>();

@@ -29,10 +29,7 @@ const RegisterView<InviteFriendLayer> registration(InviteFriendLayer::kPath);
 
 using Self = std::weak_ptr<eng::Node>;
 
-InviteFriendLayer* alive(const Self& weak) {
-    auto self = weak.lock();
-    return self ? static_cast<InviteFriendLayer*>(self.get()) : nullptr;
-}
+constexpr auto alive = &eng::aliveAs<InviteFriendLayer>;
 
 const char* sceneOf(int target) {
     return target == InviteFriendLayer::kMoments ? "WXSceneTimeline" : "WXSceneSession";

@@ -55,9 +55,7 @@ double numberOf(const eng::Json& record, const char* key) {
     return 0;
 }
 
-void setText(eng::Node* node, const std::string& text) {
-    if (auto* t = dynamic_cast<eng::Text*>(node)) t->setString(text);
-}
+using eng::setText;
 
 void openGuideTip(double amount, std::function<void()> closed) {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();

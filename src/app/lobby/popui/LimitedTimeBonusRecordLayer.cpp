@@ -26,10 +26,7 @@ constexpr const char* kList = "Panel_content.ListView_record";
 constexpr const char* kEmpty = "Panel_content.Text_emptyTips";
 constexpr const char* kLoading = "Panel_content.Text_loadingTips";
 
-R* alive(const std::weak_ptr<eng::Node>& weak) {
-    auto v = weak.lock();
-    return v ? static_cast<R*>(v.get()) : nullptr;
-}
+constexpr auto alive = &eng::aliveAs<R>;
 
 void setText(eng::Node& row, const char* name, const std::string& text) {
     if (auto* t = dynamic_cast<eng::Text*>(row.getChildByName(name))) t->setString(text);

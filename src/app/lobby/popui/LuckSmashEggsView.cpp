@@ -45,9 +45,7 @@ LuckEggsDataMgr& eggs() {
     return G::MainGame().get<LuckEggsDataMgr>();
 }
 
-void setText(eng::Node* node, const std::string& text) {
-    if (auto* t = dynamic_cast<eng::Text*>(node)) t->setString(text);
-}
+using eng::setText;
 
 }  // namespace
 

@@ -60,9 +60,7 @@ std::int64_t idOf(const Json& tier) {
     return static_cast<std::int64_t>(num(tier, "cfg_id"));
 }
 
-void setText(eng::Node* node, const std::string& text) {
-    if (auto* t = dynamic_cast<eng::Text*>(node)) t->setString(text);
-}
+using eng::setText;
 
 void notice(const std::string& text) {
     G::app().notify(kOpenPopNotice, text, false, {});
@@ -80,10 +78,7 @@ void showMoney(eng::Node* button, double fen) {
     }
 }
 
-MyWithdrawLayer* alive(const Self& weak) {
-    auto v = weak.lock();
-    return v ? static_cast<MyWithdrawLayer*>(v.get()) : nullptr;
-}
+constexpr auto alive = &eng::aliveAs<MyWithdrawLayer>;
 
 }  // namespace
 

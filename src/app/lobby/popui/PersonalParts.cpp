@@ -63,14 +63,6 @@ bool closeOnTap(ViewBase& view, const char* name) {
     });
 }
 
-void setText(eng::Node* node, const std::string& text) {
-    if (auto* t = dynamic_cast<eng::Text*>(node)) {
-        t->setString(text);
-    } else if (auto* l = dynamic_cast<eng::Label*>(node)) {
-        l->setString(text);
-    }
-}
-
 void logOut() {
     tools::playPressButtonSound();
     LoginFrame::setAutoLoginAccount(false);

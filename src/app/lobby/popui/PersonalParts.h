@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
 #include "mvc/EventArgs.h"
 #include "mvc/ViewBase.h"
 
@@ -34,7 +35,7 @@ void dismiss(eng::Node& view);
 // A tap on the part plays the click sound and closes the view (closeView).
 bool closeOnTap(ViewBase& view, const char* name);
 // Sets the text of a part that shows one (a text or a label).
-void setText(eng::Node* node, const std::string& text);
+using eng::setText;
 
 // Logs out for the next login to go through WeChat sign-in: the click effect, automatic
 // login off, then back to the login scene.

@@ -40,14 +40,9 @@ constexpr const char* kHeadMask = "common/box/head_da.png";
 constexpr int kLoops = 32;
 constexpr float kResultDelay = 0.5f;
 
-L* alive(const Self& weak) {
-    auto v = weak.lock();
-    return v ? static_cast<L*>(v.get()) : nullptr;
-}
+constexpr auto alive = &eng::aliveAs<L>;
 
-void setText(eng::Node* node, const std::string& text) {
-    if (auto* t = dynamic_cast<eng::Text*>(node)) t->setString(text);
-}
+using eng::setText;
 
 BaseDataMgr& base() {
     return G::BaseDataMgr();

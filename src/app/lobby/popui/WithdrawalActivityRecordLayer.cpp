@@ -25,10 +25,7 @@ using Self = std::weak_ptr<eng::Node>;
 constexpr const char* kList = "Panel_content.ListView_record";
 constexpr int kStates = 3;
 
-L* alive(const Self& weak) {
-    auto v = weak.lock();
-    return v ? static_cast<L*>(v.get()) : nullptr;
-}
+constexpr auto alive = &eng::aliveAs<L>;
 
 std::int64_t infoField(const Json& entry, const char* key) {
     return money::field(entry.is_object() ? entry.value("info", Json::object()) : Json(), key);

@@ -29,10 +29,7 @@ using Self = std::weak_ptr<eng::Node>;
 constexpr double kDaySeconds = 86400;
 constexpr float kHelpFontSize = 26.f;
 
-finalGoal* alive(const Self& weak) {
-    auto v = weak.lock();
-    return v ? static_cast<finalGoal*>(v.get()) : nullptr;
-}
+constexpr auto alive = &eng::aliveAs<finalGoal>;
 
 void toast(const std::string& text) {
     G::app().showFadeOnTop(text);

@@ -41,10 +41,7 @@ constexpr const char* kKindProp = "kind";
 constexpr int kClaimed = 2;
 constexpr int kRedDotDepth = 5;
 
-L* alive(const Self& weak) {
-    auto v = weak.lock();
-    return v ? static_cast<L*>(v.get()) : nullptr;
-}
+constexpr auto alive = &eng::aliveAs<L>;
 
 void toast(const std::string& text) {
     G::app().showFadeOnTop(text);

@@ -23,9 +23,7 @@ const RegisterView<redPackTishiView> registration(redPackTishiView::kPath);
 
 using eng::Json;
 
-void setText(eng::Node* node, const std::string& text) {
-    if (auto* t = dynamic_cast<eng::Text*>(node)) t->setString(text);
-}
+using eng::setText;
 
 void show(eng::Node* node, bool on) {
     if (node) node->setVisible(on);

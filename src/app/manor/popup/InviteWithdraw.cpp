@@ -32,10 +32,7 @@ using Self = std::weak_ptr<eng::Node>;
 
 constexpr const char* kSlotProp = "slot";
 
-InviteWithdraw* alive(const Self& weak) {
-    auto self = weak.lock();
-    return self ? static_cast<InviteWithdraw*>(self.get()) : nullptr;
-}
+constexpr auto alive = &eng::aliveAs<InviteWithdraw>;
 
 double num(const Json& j, const char* key) {
     return eng::json::getNumber(j, key);
@@ -54,9 +51,7 @@ bool dailyUsedUp(const Json& option) {
     return day > 0 && num(option, "now_day_num") >= day;
 }
 
-void setText(eng::Node* node, const std::string& text) {
-    if (auto* t = dynamic_cast<eng::Text*>(node)) t->setString(text);
-}
+using eng::setText;
 
 void toast(const std::string& text) {
     G::app().showFadeOnTop(text);
