@@ -111,4 +111,35 @@ TEST(DesktopRun, PrintsTheRoadItTook) {
     EXPECT_TRUE(fs::exists(dir + "data/up/userPrivacy.json"));
 }
 
+// The issue's reproduction: a player's settings file under a data folder given relative to
+// the working folder is read and kept, not replaced by an empty one.
+TEST(DesktopRun, ARelativeDataFolderKeepsThePlayersSettings) {
+    fwtest::TestEnv env;
+    std::string dir = env.writable();
+    std::string key = dir + "standin.pem";
+    std::ofstream(key) << eng::crypto::SigningKey::generate().toPem();
+    std::string endpoints = dir + "endpoints.json";
+    fwtest::ChildProcess standin({FW_STANDIN_BIN, "--endpoints-out", endpoints, "--key", key},
+                                 dir + "standin.log", true);
+    ASSERT_TRUE(standin.ok());
+    ASSERT_TRUE(standin.waitFor("ready")) << readFile(dir + "standin.log");
+    fs::create_directories(dir + "rel");
+    std::ofstream(dir + "rel/.LocalSettings")
+        << R"({"readUserInfo": true, "100001": {"gameData": {"keep": 42}}})";
+
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir);
+    fwtest::ChildProcess client({FW_CLIENT_BIN, "--headless", "--frames", "240", "--data-dir",
+                                 "rel", "--config", endpoints},
+                                dir + "client.log");
+    fs::current_path(cwd);
+    ASSERT_TRUE(client.ok());
+    EXPECT_EQ(client.wait(), 0) << readFile(dir + "client.log");
+    auto kept = eng::json::parse(readFile(dir + "rel/.LocalSettings"));
+    ASSERT_TRUE(kept) << readFile(dir + "rel/.LocalSettings");
+    EXPECT_EQ((*kept)["readUserInfo"], true);
+    EXPECT_EQ((*kept)["100001"]["gameData"]["keep"], 42);
+    EXPECT_TRUE(fs::exists(dir + "rel/up/userPrivacy.json"));
+}
+
 }  // namespace
