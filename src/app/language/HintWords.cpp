@@ -51,8 +51,8 @@ constexpr std::pair<int, Row> kRows[] = {
     {24, {"道具数量不足", "Not enough items"}},
     {25, {"红包券不足", "Not enough vouchers"}},
     {26,
-     {"存储空间不足或无法写入，游戏进度无法保存到本机",
-      "The storage is full or cannot be written: progress cannot be saved on this device"}},
+     {"存储已满或无法写入，进度无法保存",
+      "Storage is full or cannot be written: progress cannot be saved"}},
 };
 
 bool blank(std::string_view s) {
