@@ -43,6 +43,15 @@ constexpr int kMessageLevel = 5;
 std::string heldName(std::int64_t itemId) {
     return "person.held." + std::to_string(itemId);
 }
+void keepItem(PlayerCall& c, std::int64_t itemId, std::int64_t count) {
+    progress::addTotal(c.tx, c.player(), heldName(itemId), count);
+}
+// Takes `count` of what the player holds; false, and nothing taken, when they hold less.
+bool takeItem(PlayerCall& c, std::int64_t itemId, std::int64_t count) {
+    if (progress::total(c.tx, c.player(), heldName(itemId)) < count) return false;
+    progress::addTotal(c.tx, c.player(), heldName(itemId), -count);
+    return true;
+}
 
 Answer receiveMail(PlayerCall& c) {
     const auto mail = world::social::receiveMail(c.tx, c.uid, c.num("gid"));
@@ -50,7 +59,7 @@ Answer receiveMail(PlayerCall& c) {
     if (mail->itemType >= 0 && mail->itemType < kMoneyKinds) {
         wallet::pay(c.tx, c.uid, Currency::ManorCash, mail->itemCount, world::source::kMail);
     } else {
-        progress::addTotal(c.tx, c.player(), heldName(mail->itemType), mail->itemCount);
+        keepItem(c, mail->itemType, mail->itemCount);
     }
     return Answer::record(
         {{"gid", mail->gid}, {"get_item_id", mail->itemType}, {"count", mail->itemCount}});
@@ -74,12 +83,11 @@ Answer sendMail(PlayerCall& c) {
     if (c.num("item_type") != kPropGift || item < kMoneyKinds || count <= 0) {
         return Answer::error(err::kOutOfRange);
     }
-    const std::string held = heldName(item);
-    if (progress::total(c.tx, c.player(), held) < count) return Answer::error(err::kNotEnough);
+    if (!takeItem(c, item, count)) return Answer::error(err::kNotEnough);
+    // A refusal rolls the taking back with the rest of the transaction.
     if (progress::addToday(c.tx, c.player(), "person.gifts") > kDailyGifts) {
         return Answer::error(err::kNoneLeft);
     }
-    progress::addTotal(c.tx, c.player(), held, -count);
     world::Mail m;
     m.uid = to;
     m.from = c.uid;
