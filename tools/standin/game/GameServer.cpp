@@ -71,7 +71,9 @@ void Session::setLogin(std::uint64_t uid, std::string deviceDigest) {
     uid_ = uid;
     device_ = std::move(deviceDigest);
     loginTime_ = server_.world().now();
-    server_.world().setOnline(id_, uid);
+    asio::error_code ec;
+    const auto peer = conn_->socket.remote_endpoint(ec);
+    server_.world().setOnline(id_, uid, ec ? std::string() : peer.address().to_string());
 }
 
 void Session::startRead(const std::shared_ptr<Session>& self) {

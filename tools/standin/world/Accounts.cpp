@@ -43,7 +43,9 @@ std::optional<Account> findWhere(Tx& tx, const std::string& where, const std::st
 }  // namespace
 
 std::uint64_t create(Tx& tx, const LoginInfo& info) {
-    const std::int64_t next = tx.number("SELECT MAX(uid) + 1 FROM players")
+    // Made-up players have the uids below kFirstUid.
+    const std::int64_t next = tx.number("SELECT MAX(uid) + 1 FROM players WHERE uid >= ?",
+                                        static_cast<std::int64_t>(kFirstUid))
                                   .value_or(static_cast<std::int64_t>(kFirstUid));
     tx.exec(
         "INSERT INTO players (uid, openid, unionid, name, head, gender, reg_client_type, reg_tm) "
@@ -93,7 +95,9 @@ std::optional<Account> find(Tx& tx, std::uint64_t uid) {
 }
 
 std::int64_t count(Tx& tx) {
-    return tx.number("SELECT COUNT(*) FROM players").value_or(0);
+    return tx
+        .number("SELECT COUNT(*) FROM players WHERE uid >= ?", static_cast<std::int64_t>(kFirstUid))
+        .value_or(0);
 }
 
 std::int64_t levelNeed(int level) {

@@ -66,11 +66,13 @@ class World {
     std::uint64_t seed() const { return random_.seed(); }
     const std::string& path() const { return db_.path(); }
 
-    // The players logged in on the game server, by session: the web service's money
-    // actions serve only them.
-    void setOnline(std::uint64_t session, std::uint64_t uid);
+    // The players logged in on the game server, by session, with the address their
+    // connection comes from: the web service's money and private actions serve only them,
+    // and only to a call from that address.
+    void setOnline(std::uint64_t session, std::uint64_t uid, std::string address = {});
     void setOffline(std::uint64_t session);
     bool isOnline(std::uint64_t uid) const;
+    bool isOnlineFrom(std::uint64_t uid, const std::string& address) const;
 
   private:
     Options options_;
@@ -79,7 +81,11 @@ class World {
     CrashSwitch crash_;
     std::mutex mutex_;
     mutable std::mutex onlineMutex_;
-    std::map<std::uint64_t, std::uint64_t> online_;
+    struct Online {
+        std::uint64_t uid = 0;
+        std::string address;
+    };
+    std::map<std::uint64_t, Online> online_;
 };
 
 }  // namespace standin::world
