@@ -1,5 +1,7 @@
 #include "standin/world/World.h"
 
+#include <SQLiteCpp/Statement.h>
+
 #include <algorithm>
 #include <cmath>
 #include <csignal>
@@ -37,6 +39,24 @@ World::World(Options options)
 std::int64_t World::now() const {
     const eng::Clock& c = options_.clock ? *options_.clock : eng::clock();
     return static_cast<std::int64_t>(std::floor(c.wall()));
+}
+
+std::int64_t World::countingDay(std::int64_t seconds) {
+    const std::int64_t day = serverDay(seconds);
+    SQLite::Statement read(db_.sqlite(),
+                           "SELECT value FROM counters WHERE owner = 'w' AND name = 'day' AND "
+                           "daily = 0");
+    if (read.executeStep() && read.getColumn(0).getInt64() >= day) {
+        return read.getColumn(0).getInt64();
+    }
+    SQLite::Statement write(
+        db_.sqlite(),
+        "INSERT INTO counters (owner, name, daily, day, value) "
+        "VALUES ('w', 'day', 0, -1, ?) "
+        "ON CONFLICT (owner, name, daily) DO UPDATE SET value = excluded.value");
+    write.bind(1, day);
+    write.exec();
+    return day;
 }
 
 void World::setOnline(std::uint64_t session, std::uint64_t uid) {
