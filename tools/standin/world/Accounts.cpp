@@ -1,6 +1,7 @@
 #include "standin/world/Accounts.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace standin::world::accounts {
 
@@ -110,7 +111,8 @@ std::int64_t levelNeed(int level) {
                                       {25, 10000},   {30, 15000},   {40, 20000},  {45, 25000},
                                       {46, 50000},   {47, 100000},  {48, 200000}, {49, 500000},
                                       {64, 1200000}, {100, 1500000}};
-    const int next = std::clamp(level + 1, 1, 100);
+    // Clamped before the step up, so a level read back from anywhere cannot overflow it.
+    const int next = std::clamp(level, 0, 99) + 1;
     for (const Step& s : kSteps) {
         if (next <= s.upTo) return s.exp;
     }
@@ -124,7 +126,11 @@ eng::Json role(const Account& a) {
 
 eng::Json addExperience(Tx& tx, std::uint64_t uid, std::int64_t amount) {
     Account a = find(tx, uid).value_or(Account{});
-    a.exp += std::max<std::int64_t>(0, amount);
+    // Saturating: the stored experience may be any number.
+    const std::int64_t gain = std::max<std::int64_t>(0, amount);
+    a.exp = a.exp > std::numeric_limits<std::int64_t>::max() - gain
+                ? std::numeric_limits<std::int64_t>::max()
+                : a.exp + gain;
     while (a.level < kMaxLevel && a.exp >= levelNeed(a.level)) {
         a.exp -= levelNeed(a.level);
         ++a.level;

@@ -1,5 +1,7 @@
 #include "standin/world/World.h"
 
+#include <SQLiteCpp/Statement.h>
+
 #include <algorithm>
 #include <cmath>
 #include <csignal>
@@ -44,7 +46,8 @@ World::World(Options options)
     // change none of the world's later draws; and before the crash switch counts writes.
     SQLite::Transaction t(db_.sqlite());
     Random draws(random_.seed() ^ kMadeUpDraws);
-    Tx tx(db_.sqlite(), now(), draws);
+    const std::int64_t seconds = now();
+    Tx tx(db_.sqlite(), seconds, countingDay(seconds), draws);
     madeup::populate(tx);
     t.commit();
 }
@@ -52,6 +55,24 @@ World::World(Options options)
 std::int64_t World::now() const {
     const eng::Clock& c = options_.clock ? *options_.clock : eng::clock();
     return static_cast<std::int64_t>(std::floor(c.wall()));
+}
+
+std::int64_t World::countingDay(std::int64_t seconds) {
+    const std::int64_t day = serverDay(seconds);
+    SQLite::Statement read(db_.sqlite(),
+                           "SELECT value FROM counters WHERE owner = 'w' AND name = 'day' AND "
+                           "daily = 0");
+    if (read.executeStep() && read.getColumn(0).getInt64() >= day) {
+        return read.getColumn(0).getInt64();
+    }
+    SQLite::Statement write(
+        db_.sqlite(),
+        "INSERT INTO counters (owner, name, daily, day, value) "
+        "VALUES ('w', 'day', 0, -1, ?) "
+        "ON CONFLICT (owner, name, daily) DO UPDATE SET value = excluded.value");
+    write.bind(1, day);
+    write.exec();
+    return day;
 }
 
 void World::setOnline(std::uint64_t session, std::uint64_t uid, std::string address) {

@@ -49,7 +49,8 @@ class World {
     auto transact(Fn&& fn) -> std::invoke_result_t<Fn, Tx&> {
         std::lock_guard lock(mutex_);
         SQLite::Transaction t(db_.sqlite());
-        Tx tx(db_.sqlite(), now(), random_, &crash_);
+        const std::int64_t seconds = now();
+        Tx tx(db_.sqlite(), seconds, countingDay(seconds), random_, &crash_);
         if constexpr (std::is_void_v<std::invoke_result_t<Fn, Tx&>>) {
             std::forward<Fn>(fn)(tx);
             t.commit();
@@ -75,6 +76,11 @@ class World {
     bool isOnlineFrom(std::uint64_t uid, const std::string& address) const;
 
   private:
+    // The day of `seconds`, kept from going back: a clock stepped back is not a new day,
+    // so no daily allowance, sign-in or claim of the day starts again. The latest day
+    // is kept in the database (a counter of the world itself), across restarts.
+    std::int64_t countingDay(std::int64_t seconds);
+
     Options options_;
     Database db_;
     Random random_;
