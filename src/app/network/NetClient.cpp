@@ -291,7 +291,8 @@ void NetClient::scheduleRetry(const std::string& host, int port, ConnectCallback
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     if (!scene) return;
     retry_ = Attempt{host, port, std::move(callback)};
-    retryHeld_ = held;
+    heldUntil_.reset();
+    if (held) heldUntil_ = now() + seconds;
     std::weak_ptr<int> alive = alive_;
     auto retry = eng::Sequence::create(
         {eng::DelayTime::create(seconds), eng::CallFunc::create([this, alive] {
@@ -333,7 +334,7 @@ void NetClient::fireRetry() {
     if (!retry_) return;
     Attempt a = std::move(*retry_);
     retry_.reset();
-    retryHeld_ = false;
+    heldUntil_.reset();
     eng::Director* d = eng::Director::peekInstance();
     if (eng::Scene* scene = d ? d->getRunningScene() : nullptr)
         scene->stopActionByTag(kRetryActionTag);
@@ -352,7 +353,7 @@ void NetClient::cancelRetry(int code) {
     if (!retry_) return;
     ConnectCallback cb = std::move(retry_->callback);
     retry_.reset();
-    retryHeld_ = false;
+    heldUntil_.reset();
     callConnect(cb, code);
 }
 
@@ -486,7 +487,7 @@ int NetClient::loginAgain() {
     // A pending reconnection goes now, with the callback it carries; the wait after a lost
     // connection is kept.
     if (retry_ && state_ == NetState::Closed) {
-        if (retryHeld_) return -1;
+        if (heldUntil_ && now() < *heldUntil_) return -1;
         fireRetry();
         return 0;
     }
@@ -523,6 +524,10 @@ void NetClient::flushCache() {
 
 void NetClient::CheckCache() {
     if (isExit_) return;
+    if (retry_ && heldUntil_ && now() >= *heldUntil_ && state_ == NetState::Closed) {
+        fireRetry();
+        return;
+    }
     if (!stopServer_ && login_ && !cache_.empty() &&
         (state_ == NetState::Closed || state_ == NetState::Connected)) {
         loginAgain();

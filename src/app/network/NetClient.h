@@ -175,7 +175,8 @@ class NetClient {
     // Fills data (and datas) from the payload by the entry's reply record; throws CodecError.
     static void decodeInto(NetReply& reply, const CmdEntry& entry);
     // The delayed reconnection; a held one (the wait after a loss) is not brought forward
-    // by sends that wait.
+    // by sends that wait, and goes from CheckCache when its time has come should the scene
+    // that carried it have gone.
     void scheduleRetry(const std::string& host, int port, ConnectCallback callback,
                        float seconds = kRetrySeconds, bool held = false);
     // A connection lost in the lobby: taken up again at once or after the back-off, or,
@@ -229,7 +230,8 @@ class NetClient {
     // Consecutive connections lost in the lobby, and when the current one came up.
     int lossCount_ = 0;
     std::optional<double> connectedAt_;
-    bool retryHeld_ = false;
+    // When a held reconnection is due.
+    std::optional<double> heldUntil_;
     std::optional<double> contTime_;
     bool contTimedOut_ = false;
     std::optional<double> sendTime_;

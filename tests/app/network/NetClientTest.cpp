@@ -334,6 +334,8 @@ TEST_F(DropAfterLoginTest, LossesBackOffAndTheFifthInARowLogsOut) {
     EXPECT_GE(logins(), 3);
     EXPECT_LE(logins(), 5);
     EXPECT_TRUE(links->boxes.empty());
+    // The scene that carried the wait goes; the reconnection still comes when it is due.
+    env.director().replaceScene(eng::Scene::create());
     play(30.f);
     EXPECT_EQ(logins(), NetClient::kLobbyAttempts);
     ASSERT_EQ(links->boxes.size(), 1u);
