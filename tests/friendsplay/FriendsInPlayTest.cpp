@@ -1,5 +1,5 @@
-// The friend screens played in the window by mouse taps against the stand-in: the lobby's
-// entry opens the friends screen, the add button the search, the search by id the player
+// The friend screens played in the window by mouse taps against the stand-in: the friends
+// screen (started by its path), the add button the search, the search by id the player
 // found, whom the player asks; once they are friends the friend's row opens the gift popup
 // and its prop list. At each step the screen is whole (ScreenChecks.h); a picture is kept.
 #include <gtest/gtest.h>
@@ -67,8 +67,9 @@ class FriendsInPlay : public ::testing::Test {
     std::uint64_t me = 0, other = 0;
 };
 
-TEST_F(FriendsInPlay, FromTheLobbyToAFriendRequestAndAGift) {
-    tap(stage.lobby(), "Node_right.Button_friend");
+TEST_F(FriendsInPlay, FromTheFriendsScreenToAFriendRequestAndAGift) {
+    // No lobby entry opens the friends screen: it starts by its path, and goes on by taps.
+    ASSERT_NE(stage.lobby()->openPopup(fw::FriendLayer::kPath), nullptr);
     auto* friends = await<fw::FriendLayer>("FriendLayer");
     ASSERT_NE(friends, nullptr);
     ASSERT_TRUE(road.reaches([&] { return !friends->friends().empty(); }));

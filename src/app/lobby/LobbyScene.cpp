@@ -60,8 +60,6 @@ struct AnimatedButton {
 };
 constexpr AnimatedButton kButtons[] = {
     {"FileNode_piggyBank", "Node_left", "main/btn_cqg.csb"},
-    {"FileNode_signIn", "Node_left", "main/btn_qd.csb"},
-    {"FileNode_limitedTime", "Node_left", "main/btn_xsyj.csb"},
     {"FileNode_inviteFriends", "Node_right", "main/btn_yqhy.csb"},
     {"FileNode_farmersHospital", "Node_bottom", "main/btn_gl.csb"},
     {"FileNode_dailyClock", "Node_bottom", "main/btn_dk.csb"},
@@ -491,10 +489,6 @@ void NewLobbyScene::refreshPiggyBankEffect() {
 }
 
 eng::Node* NewLobbyScene::redTipOf(int kind) const {
-    if (kind == EC_redType::Friend) {
-        eng::Node* button = nodeRight ? nodeRight->getChildByName("Button_friend") : nullptr;
-        return button ? button->getChildByName(kRedDot) : nullptr;
-    }
     const char* file = kind == EC_redType::dailyClock  ? "main/btn_dk.csb"
                        : kind == EC_redType::dailyTask ? "main/btn_mrrw.csb"
                                                        : nullptr;
