@@ -412,7 +412,7 @@ void NewLobbyScene::refreshLevel() {
 
 void NewLobbyScene::refreshHead() {
     eng::Node* head = findIn(nodeUser, "Node_head.Sprite_headBg");
-    if (head) tools::cacheClipHeadIcon(head->shared_from_this(), kHeadStencil);
+    if (head) tools::cacheClippingHeadIcon(head->shared_from_this(), std::nullopt, kHeadStencil);
 }
 
 void NewLobbyScene::refreshCqrw() {

@@ -59,6 +59,8 @@ class WebService {
     std::string host() const;
     // The web base address: host() + "/Home/ProcessRequest?action=".
     std::string baseUrl() const;
+    // The address of the named head picture (HeadImage.h).
+    std::string headUrl(const std::string& name) const;
 
     // Adds or replaces an action (at any time).
     void addAction(const std::string& action, WebRouter::Handler handler);
