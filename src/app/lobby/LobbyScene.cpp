@@ -1,5 +1,6 @@
 #include "app/lobby/LobbyScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -137,6 +138,13 @@ void NewLobbyScene::buildBackground() {
     FileNode_bg = findIn(getResourceNode(), "FileNode_bg");
     if (!FileNode_bg) return;
     lobby::playFromStart(FileNode_bg, true);
+    // Past the farm's picture, in the widest windows, the sky and the grass go on to the edges.
+    const float window = eng::Director::getInstance()->getVisibleSize().width;
+    for (const char* ground : {"Sprite_sky", "Sprite_grass"}) {
+        eng::Node* s = FileNode_bg->getChildByName(ground);
+        if (s && s->getContentSize().width > 0)
+            s->setScaleX(std::max(1.f, window / s->getContentSize().width));
+    }
     eng::Node* house = FileNode_bg->getChildByName("FileNode_2");
     playHouseAni(0);
     if (auto* panel = dynamic_cast<eng::Widget*>(findIn(house, "Panel_1"))) {
