@@ -119,6 +119,10 @@ void NewLobbyScene::onCreate(const EventArgs& /*args*/) {
 
     initUI();
     initLuckGames();
+    // The bars dim with the lobby while the guide runs, all they hold included.
+    for (eng::Node* bar : {nodeTop, nodeDown, nodeLeft, nodeRight}) {
+        if (bar) lobby::cascadeColour(*bar);
+    }
     if (!G::NetConfig().AppStoreReview) initGuide();
     updateUI();
     if (links().hasCurrentOrder && links().hasCurrentOrder() && nodeTop) {
@@ -420,7 +424,9 @@ void NewLobbyScene::refreshLevel() {
 
 void NewLobbyScene::refreshHead() {
     eng::Node* head = findIn(nodeUser, "Node_head.Sprite_headBg");
-    if (head) tools::cacheClippingHeadIcon(head->shared_from_this(), std::nullopt, kHeadStencil);
+    if (!head) return;
+    tools::cacheClippingHeadIcon(head->shared_from_this(), std::nullopt, kHeadStencil);
+    lobby::cascadeColour(*head);
 }
 
 void NewLobbyScene::refreshCqrw() {
