@@ -16,46 +16,30 @@
 #include "app/manager/TaskDataMgr.h"
 #include "app/models/MainGame.h"
 #include "engine/ui/Widget.h"
-#include "gallery/PlaySteps.h"
+#include "gallery/InPlayTest.h"
 #include "gallery/Road.h"
-#include "gallery/Stage.h"
 #include "mvc/AppBase.h"
 
 namespace {
 
 using gallery::Road;
 
-class SignInInPlay : public ::testing::Test {
+class SignInInPlay : public gallery::InPlayTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(stage.ok()) << stage.error();
-        ASSERT_TRUE(stage.enterLobby());
-    }
-    // A tap through the window on the node, which must take it.
-    void tap(eng::Node* node, const std::string& what) { gallery::tapThrough(road, node, what); }
-    void tap(const fw::ViewBase* owner, const std::string& path) {
-        tap(Road::part(owner, path), path);
-    }
-    // The screen whole under the view, and its picture.
-    void look(fw::ViewBase* view, const std::string& name) {
-        ASSERT_NE(view, nullptr) << name;
-        stage.settle(40);
-        gallery::expectWhole(*view, name);
-        EXPECT_TRUE(road.shoot(name));
-    }
+    SignInInPlay() : InPlayTest(FW_SIGNIN_DIR) {}
+    // The shown view of the name, once it is on the screen (nullptr when it never comes).
     template <class V>
     V* await(const std::string& name) {
         V* v = nullptr;
-        EXPECT_TRUE(gallery::reachesStep(
-            road, name, [&] { return (v = dynamic_cast<V*>(Road::view(name))) != nullptr; }));
+        stage.runUntil([&] { return (v = dynamic_cast<V*>(Road::view(name))) != nullptr; },
+                       Road::kPatience);
+        EXPECT_NE(v, nullptr) << "never reached: " << name;
+        if (v) stage.settle(40);
         return v;
     }
-    ::testing::AssertionResult gone(const std::string& name) {
-        return gallery::reachesStep(road, name + " closed", [&] { return !Road::view(name); });
+    bool gone(const std::string& name) {
+        return stage.runUntil([&] { return !Road::view(name); }, Road::kPatience);
     }
-
-    gallery::Stage stage{{375, 667, true}};
-    Road road{stage, FW_SIGNIN_DIR};
 };
 
 TEST_F(SignInInPlay, TheFirstDaySignedItsTipAndTheGridClosedByTapsAndTheLobbyAnswersAgain) {
@@ -64,21 +48,20 @@ TEST_F(SignInInPlay, TheFirstDaySignedItsTipAndTheGridClosedByTapsAndTheLobbyAns
     fw::G::app().notify(fw::kOpenSignIn);
     auto* grid = await<fw::RegisterLayer>("RegisterLayer");
     ASSERT_NE(grid, nullptr);
-    look(grid, "grid");
+    look(*grid, "01-grid");
 
     // Day 1: the free offer, then the reward.
     tap(grid->signButton(), "the sign-in button");
     auto* offer = await<fw::ViewBase>("SignInOffer");
     ASSERT_NE(offer, nullptr);
-    look(offer, "offer");
-    tap(offer, "Image_bg.Button_take");
+    look(*offer, "02-offer");
+    tap(*offer, "Image_bg.Button_take");
     auto* reward = await<fw::CongratulationsView>("CongratulationsView");
     ASSERT_NE(reward, nullptr);
     auto* take = dynamic_cast<eng::Widget*>(Road::part(reward, "plank.hongbaobi.Sprite_10.btnOK"));
     ASSERT_NE(take, nullptr);
-    ASSERT_TRUE(
-        gallery::reachesStep(road, "the reward's button", [&] { return take->isTouchEnabled(); }));
-    look(reward, "reward");
+    ASSERT_TRUE(stage.runUntil([&] { return take->isTouchEnabled(); })) << "the reward's button";
+    look(*reward, "03-reward");
     tap(take, "the reward's button");
     EXPECT_TRUE(gone("CongratulationsView"));
     EXPECT_EQ(tasks.step, 1);
@@ -86,16 +69,16 @@ TEST_F(SignInInPlay, TheFirstDaySignedItsTipAndTheGridClosedByTapsAndTheLobbyAns
     // Day 2 pays cash: the tip over everything, closed by its OK.
     auto* tip = await<fw::GuideTipsView>("GuideTipsView");
     ASSERT_NE(tip, nullptr);
-    look(tip, "tomorrow-tip");
+    look(*tip, "04-tomorrow-tip");
     tap(tip->okButton(), "the tip's OK");
     ASSERT_TRUE(gone("GuideTipsView"));
 
     tap(grid->closeButton(), "the grid's close button");
     ASSERT_TRUE(gone("RegisterLayer"));
-    EXPECT_TRUE(road.shoot("lobby"));
+    look(*stage.lobby(), "05-lobby");
 
     // The lobby takes taps again: its warehouse button opens the warehouse.
-    tap(stage.lobby(), "Node_bottom.FileNode_ck.Button");
+    tap(*stage.lobby(), "Node_bottom.FileNode_ck.Button");
     EXPECT_NE(await<fw::ViewBase>("WarehouseView"), nullptr);
 }
 

@@ -417,9 +417,10 @@ namespace {
 void describeNode(const eng::Node& node, int depth, std::string& out) {
     const eng::Rect b = worldBox(node);
     char line[256];
-    std::snprintf(line, sizeof line, "%*s%s %s (%.0f, %.0f) %.0fx%.0f%s\n", depth * 2, "",
-                  std::string(node.getDescription()).c_str(), node.getName().c_str(), b.getMinX(),
-                  b.getMinY(), b.size.width, b.size.height, node.isVisible() ? "" : " hidden");
+    std::snprintf(line, sizeof line, "%*s%s %s (%.0f, %.0f) %.0fx%.0f opacity %d%s\n", depth * 2,
+                  "", std::string(node.getDescription()).c_str(), node.getName().c_str(),
+                  b.getMinX(), b.getMinY(), b.size.width, b.size.height, node.getDisplayedOpacity(),
+                  node.isVisible() ? "" : " hidden");
     out += line;
     for (const eng::NodePtr& c : node.getChildren()) describeNode(*c, depth + 1, out);
 }

@@ -309,6 +309,10 @@ int exitRank(const eng::Node& control) {
     std::string words = lowered(control.getName());
     if (const auto* w = dynamic_cast<const eng::Widget*>(&control))
         words += " " + lowered(w->getCallbackName());
+    // A backdrop or a background is no way back.
+    for (const char* part : {"backdrop", "background"}) {
+        for (std::size_t at; (at = words.find(part)) != std::string::npos;) words.erase(at, 4);
+    }
     const auto has = [&words](std::initializer_list<const char*> list) {
         return std::any_of(list.begin(), list.end(),
                            [&words](const char* w) { return words.find(w) != std::string::npos; });
