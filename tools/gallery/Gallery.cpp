@@ -71,8 +71,12 @@ const std::set<std::string> kLedOutBySteps = {
     // The guide ends after its last row, the first harvest (tests/road).
     "app.lobby.GuideView",
 };
-// Frames a tap on a way out is given to take the view away (a closing animation, a reply).
-constexpr int kAnswerFrames = 40, kLeavingFrames = 60;
+// Views whose way out shows when their own animation has run, and its seconds: the slot
+// shows its close once its reels have landed.
+const std::map<std::string, float> kWayOutAfter = {{"app.lobby.popui.SlotView", 4.f}};
+// Frames a tap on a way out waits first (screens take one tap a second, and none in the
+// second they opened), and is given to take the view away (a closing animation, a reply).
+constexpr int kTapGuardFrames = 63, kAnswerFrames = 40, kLeavingFrames = 60;
 const eng::Color4B kGround{118, 170, 92, 255};
 
 using Args = std::function<fw::EventArgs()>;
@@ -382,17 +386,23 @@ std::vector<std::string> Gallery::checkWayOut(const std::string& path) {
     }
     // What was open besides the view: what its taps open is taken away between tries.
     const std::vector<eng::NodePtr> before = opened();
+    const auto after = kWayOutAfter.find(viewPath);
+    const int ready = after == kWayOutAfter.end() ? 0 : static_cast<int>(after->second * 60);
+    if (ready) stage_.settle(ready, false);
     Mouse mouse(stage_);
     const auto tap = [this, &mouse](eng::Vec2 at) {
+        stage_.settle(kTapGuardFrames, false);
         mouse.press(at);
         mouse.release(at);
         stage_.settle(kAnswerFrames);
         stage_.runUntil([this] { return !view_ || leftScreen(*view_); }, kLeavingFrames);
     };
-    const auto reopen = [this, &before, &path]() -> eng::Node* {
+    const auto reopen = [this, &before, &path, ready]() -> eng::Node* {
         close();
         closeOpenedSince(before);
-        return open(path);
+        fw::ViewBase* view = open(path);
+        if (view && ready) stage_.settle(ready, false);
+        return view;
     };
     std::vector<std::string> out = gallery::checkWayOut(*view_, eng::visibleWindow(), reopen, tap);
     closeOpenedSince(before);
