@@ -56,6 +56,11 @@ constexpr int kSettleFrames = 45;
 // Views that leave the screen by themselves when their animation ends: they are looked at
 // after their frames, however long the web stand-in takes to answer the lobby.
 const std::set<std::string> kLeaveByThemselves = {"app.lobby.popui.ChangeSceneLayer"};
+// Views that close by themselves, as their Parts say (the curtain when its animation ends,
+// the busy overlay after its close time): the way-out check waits for that.
+const std::set<std::string> kCloseByThemselves = {"app.lobby.popui.ChangeSceneLayer",
+                                                  "app.public.LoadingView"};
+constexpr float kLoadingSeconds = 5.f;  // the busy overlay's close time in the gallery
 constexpr int kGroundDepth = 1000;
 // Tips the game adds to the running scene at the window's centre, above every popup.
 constexpr const char* kTipPath = "app.lobby.GuideTipsView";
@@ -215,6 +220,7 @@ const std::map<std::string, Args>& arguments() {
          [] {
              fw::LoadingView::Options o;
              o.delaySeconds = 0;  // shown at once, not after a second
+             o.closeSeconds = kLoadingSeconds;
              return fw::EventArgs::of(o);
          }},
         {"app.public.HintBoxNoLongerPrompt",
@@ -380,7 +386,7 @@ void Gallery::closeOpenedSince(const std::vector<eng::NodePtr>& before) {
 std::vector<std::string> Gallery::checkWayOut(const std::string& path) {
     const std::string viewPath = viewPathOf(path);
     if (!view_ || kScenes.contains(viewPath) || kLedOutBySteps.contains(viewPath)) return {};
-    if (kLeaveByThemselves.contains(viewPath)) {
+    if (kCloseByThemselves.contains(viewPath)) {
         if (stage_.runUntil([this] { return leftScreen(*view_); })) return {};
         return {"it does not leave the screen by itself"};
     }
