@@ -113,8 +113,13 @@ TEST_F(VisitInPlay, TheFarmItsMessagesAndTheWayHome) {
     stage.runFor(4);
     look(*farm, "FriendInteractionLayer_messages");
 
-    // A face left as a message, chosen on the faces' tab.
+    // A face left as a message, chosen on the faces' tab, by a player of the level that may
+    // leave messages, on both sides.
     fw::G::BaseDataMgr().level = fw::popTalkUi::kLevelNeeded;
+    stage.gameServer().world().transact([](standin::world::Tx& tx) {
+        tx.exec("UPDATE players SET level = ? WHERE uid = ?", fw::popTalkUi::kLevelNeeded,
+                fw::G::BaseDataMgr().uid());
+    });
     tap(farm->button("bottomBar.btnLiuYan"), "the message button");
     ASSERT_TRUE(stage.runUntil([] { return onScreen<fw::popTalkUi>() != nullptr; }));
     stage.runFor(1);
