@@ -8,12 +8,15 @@
 //   every state of its buttons);
 // - a text cut by its box: a text area or a label box too small for its lines, or a text
 //   standing on a button, image or panel that holds it and running out of it;
+// - asked for a screen whose entries are fixed (the lobby), a widget binding a handler
+//   that is none of them;
 // - a view that takes the presses meant for the screen beneath it and that no tap leads
 //   out of (checkWayOut).
 #pragma once
 
 #include <cstddef>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,7 +52,11 @@ std::vector<std::string> checkTaps(eng::Node& root, const eng::Rect& window);
 std::vector<std::string> checkImages(eng::Node& root);
 std::vector<std::string> checkTexts(eng::Node& root);
 
-// All of the above for a view's layout root.
+// The widgets under the root, views it holds left out, that bind a callback not among the
+// handlers.
+std::vector<std::string> checkBindings(eng::Node& root, const std::set<std::string>& handlers);
+
+// All of the above but the bindings, for a view's layout root.
 std::vector<std::string> checkScreen(eng::Node& root);
 
 // ---- a way out
