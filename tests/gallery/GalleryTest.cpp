@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/desktop/ImageFile.h"
+#include "engine/desktop/SdlRenderer.h"
 #include "gallery/ContactSheet.h"
 #include "gallery/Gallery.h"
 #include "gallery/Stage.h"
@@ -81,6 +82,10 @@ TEST_P(Gallery, ViewOpensOnTheWindowWithItsButtonsReachableItsImagesAndWholeText
     if (shows.stage.saveScreenshot(picture))
         shows.sheet.push_back({gallery::pictureName(path), picture});
     shows.gallery.close();
+    // Closed again, the images it decoded are held to the budget with the lobby's.
+    const eng::TextureCache& images =
+        dynamic_cast<eng::SdlRenderer&>(shows.stage.host().renderer()).textures();
+    EXPECT_LE(images.bytes(), images.budget()) << "decoded images kept after closing";
 }
 
 std::string caseName(const ::testing::TestParamInfo<Param>& info) {
