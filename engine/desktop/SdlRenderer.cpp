@@ -253,7 +253,6 @@ void SdlRenderer::measure(DrawList& list, const DrawList& before, bool everythin
             c.footprint = before[static_cast<std::size_t>(c.pair)].footprint;
         } else {
             measured_ = {};
-            anyMeasured_ = false;
             paint(c);
             // A pixel of room on every side for the rounding of the primitives' edges.
             c.footprint = measured_.grown(1).intersect(measureClips_.back());
@@ -350,23 +349,6 @@ bool SdlRenderer::readPixels(SDL_Texture* texture, const Box& box, std::uint8_t*
 
 void SdlRenderer::fill(SDL_Texture* texture, const SDL_Vertex* vertices, int count,
                        const int* indices, int indexCount) {
-    if (measuring_) {
-        float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
-        for (int i = 1; i < count; ++i) {
-            x0 = std::min(x0, vertices[i].position.x);
-            x1 = std::max(x1, vertices[i].position.x);
-            y0 = std::min(y0, vertices[i].position.y);
-            y1 = std::max(y1, vertices[i].position.y);
-        }
-        // Far outside the frame a footprint is only the frame's.
-        auto edge = [](float v) { return std::clamp(v, -1e6f, 1e6f); };
-        int bx = static_cast<int>(std::floor(edge(x0))),
-            by = static_cast<int>(std::floor(edge(y0)));
-        Box b{bx, by, static_cast<int>(std::ceil(edge(x1))) - bx,
-              static_cast<int>(std::ceil(edge(y1))) - by};
-        measured_ = measured_.unite(b.intersect(currentBox().grown(2)));
-        return;
-    }
     float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
     for (int i = 1; i < count; ++i) {
         x0 = std::min(x0, vertices[i].position.x);
@@ -374,9 +356,16 @@ void SdlRenderer::fill(SDL_Texture* texture, const SDL_Vertex* vertices, int cou
         y0 = std::min(y0, vertices[i].position.y);
         y1 = std::max(y1, vertices[i].position.y);
     }
-    Box b{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
-    b.w = static_cast<int>(std::ceil(x1)) - b.x;
-    b.h = static_cast<int>(std::ceil(y1)) - b.y;
+    // Far outside the frame a box is only the frame's.
+    auto edge = [](float v) { return std::clamp(v, -1e6f, 1e6f); };
+    const int bx = static_cast<int>(std::floor(edge(x0)));
+    const int by = static_cast<int>(std::floor(edge(y0)));
+    const Box b{bx, by, static_cast<int>(std::ceil(edge(x1))) - bx,
+                static_cast<int>(std::ceil(edge(y1))) - by};
+    if (measuring_) {
+        measured_ = measured_.unite(b.intersect(currentBox().grown(2)));
+        return;
+    }
     noteDrawn(b);
     SDL_RenderGeometry(sdl_, texture, vertices, count, indices, indexCount);
 }

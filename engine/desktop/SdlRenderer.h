@@ -195,7 +195,6 @@ class SdlRenderer final : public Renderer {
     // While footprints are measured, what the primitives would cover instead of drawing.
     bool measuring_ = false;
     Box measured_;
-    bool anyMeasured_ = false;
     std::vector<Box> measureClips_;
 };
 
