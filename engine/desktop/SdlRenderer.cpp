@@ -217,6 +217,8 @@ void SdlRenderer::endFrame() {
         for (const Box& tile : damage_.boxes()) paintTile(list, tile);
         frameReady_ = true;
     }
+    // What this frame did not draw may go now.
+    textures_.trim();
     current_ ^= 1;
     if (!damage_.any() && !outputStale_) return;
     outputStale_ = false;

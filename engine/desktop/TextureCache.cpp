@@ -136,16 +136,11 @@ SDL_Texture* TextureCache::filtered(const std::string& name, const ColorFilter& 
     return tex;
 }
 
-void TextureCache::nextFrame() {
-    ++frame_;
-    if (bytes_ > budget_) trim();
-}
-
 void TextureCache::trim() {
-    // Least recently drawn first; what the last frame drew stays.
+    if (bytes_ <= budget_) return;
     std::vector<std::pair<std::uint64_t, const std::string*>> byAge;
     for (const auto& [name, e] : entries_) {
-        if (e.image.texture && e.lastUsed + 1 < frame_) byAge.emplace_back(e.lastUsed, &name);
+        if (e.image.texture && e.lastUsed < frame_) byAge.emplace_back(e.lastUsed, &name);
     }
     std::sort(byAge.begin(), byAge.end());
     for (const auto& [age, name] : byAge) {

@@ -3,9 +3,9 @@
 // (downloaded art arrives while the game runs). Filtered copies (colour matrices, the grey
 // program) are made on the CPU from the file and kept per image, the few last ones.
 //
-// What the kept images take is held to a budget: past it, the images no frame has drawn
-// for the longest time are released (never one drawn in the last frame), and decoded
-// again when they are needed again.
+// What the kept images take is held to a budget: past it, at the end of a frame, the images
+// no frame has drawn for the longest time are released (never one the frame drew), and
+// decoded again when they are needed again.
 #pragma once
 
 #include <cstdint>
@@ -43,9 +43,11 @@ class TextureCache {
     // The image through a filter; the plain texture when the copy can't be made.
     SDL_Texture* filtered(const std::string& name, const ColorFilter& filter);
 
-    // Counts frames, so that missing files are looked for again now and then, and
-    // releases what is past the budget.
-    void nextFrame();
+    // Counts frames, so that missing files are looked for again now and then.
+    void nextFrame() { ++frame_; }
+    // Releases, least recently drawn first, what is past the budget and was not drawn
+    // since nextFrame().
+    void trim();
     void clear();
     std::size_t size() const { return entries_.size(); }
 
@@ -82,7 +84,6 @@ class TextureCache {
     void load(const std::string& name, Entry& e);
     void release(Entry& e);
     void destroy(SDL_Texture* texture);
-    void trim();
     std::size_t bytesOf(const Entry& e) const;
 
     SDL_Renderer* renderer_;

@@ -36,15 +36,18 @@ TEST(TextureCache, PastTheBudgetTheLeastRecentlyDrawnImagesAreReleasedAndComeBac
     for (int i = 0; i < 5; ++i) {
         sprite->image.texture = files[i];
         EXPECT_TRUE(near(at(d.frame(), d.pixel({375, 667})), colours[i]));
-        EXPECT_LE(textures(d).bytes(), 4 * kImageBytes) << i;
+        EXPECT_EQ(textures(d).bytes(), std::min(i + 1, 3) * kImageBytes) << i;
     }
-    d.frame();
-    EXPECT_LE(textures(d).bytes(), 3 * kImageBytes);
     // The first ones went; drawn again, the first is decoded again.
     sprite->image.texture = files[0];
     EXPECT_TRUE(near(at(d.frame(), d.pixel({375, 667})), colours[0]));
-    d.frame();
-    EXPECT_LE(textures(d).bytes(), 3 * kImageBytes);
+    EXPECT_EQ(textures(d).bytes(), 3 * kImageBytes);
+    // The most recently drawn stayed: the last one drawn before the first comes back as
+    // it was without being decoded again.
+    const std::uint64_t kept = textures(d).stamp(files[4]);
+    sprite->image.texture = files[4];
+    EXPECT_TRUE(near(at(d.frame(), d.pixel({375, 667})), colours[4]));
+    EXPECT_EQ(textures(d).stamp(files[4]), kept);
 }
 
 TEST(TextureCache, WhatTheLastFrameDrewStaysEvenPastTheBudget) {
@@ -68,7 +71,6 @@ TEST(TextureCache, WhatTheLastFrameDrewStaysEvenPastTheBudget) {
     // Off the screen, they go.
     left->setVisible(false);
     right->setVisible(false);
-    d.frame();
     d.frame();
     EXPECT_EQ(textures(d).bytes(), 0u);
 }
