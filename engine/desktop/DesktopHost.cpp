@@ -195,7 +195,6 @@ std::unique_ptr<DesktopHost> DesktopHost::open(Director& director, const Desktop
     }
     impl->renderer = std::make_unique<SdlRenderer>(impl->sdl, *impl->fonts);
     impl->renderer->setDirector(&director);
-    impl->renderer->setRedrawEverything(options.redrawEverything);
     impl->renderer->textures().setBudget(options.textureBudget);
     if (impl->ttf) {
         impl->metrics = std::make_unique<TtfFontMetrics>(*impl->fonts);

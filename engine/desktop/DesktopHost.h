@@ -35,9 +35,6 @@ struct DesktopOptions {
     bool audio = true;
     // Bytes of decoded images kept; past it the least recently drawn are released.
     std::size_t textureBudget = 48u << 20;
-    // Draw every pixel of every frame, not only what changed (the reference a partial
-    // redraw is compared with).
-    bool redrawEverything = false;
     // The font used where a label's font can't be found, and for characters it lacks.
     std::string defaultFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 };

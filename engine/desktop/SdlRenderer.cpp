@@ -203,7 +203,7 @@ void SdlRenderer::endFrame() {
     DrawList& list = current();
     const DrawList& before = previous();
     list.finish();
-    const bool everything = redrawEverything_ || !frameReady_;
+    const bool everything = !frameReady_;
     if (!everything) DrawList::pair(previous(), list);
     measure(list, before, everything);
     damage_.reset(frameW_, frameH_);
@@ -227,6 +227,11 @@ void SdlRenderer::endFrame() {
     SDL_RenderCopy(sdl_, frame_, nullptr, nullptr);
     frameDrawn_ = true;
     work_.presented = true;
+}
+
+void SdlRenderer::redrawLastFrame() {
+    if (!frameReady_ || recording_) return;
+    paintTile(previous(), {0, 0, frameW_, frameH_});
 }
 
 void SdlRenderer::measure(DrawList& list, const DrawList& before, bool everything) {

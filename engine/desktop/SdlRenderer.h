@@ -44,8 +44,9 @@ class SdlRenderer final : public Renderer {
     void endFrame() override;
     // Whether a frame was finished since the last call (the host then presents it).
     bool takeFrameDrawn();
-    // Draws every tile of every frame (the reference a frame drawn in parts is held to).
-    void setRedrawEverything(bool on) { redrawEverything_ = on; }
+    // Draws the last frame again, whole, from its draw list: the picture a frame drawn in
+    // parts must equal.
+    void redrawLastFrame();
     // The output lost what it showed (the window was uncovered): the next frame shows the
     // last one again even when nothing changed.
     void invalidateOutput() { outputStale_ = true; }
@@ -188,7 +189,6 @@ class SdlRenderer final : public Renderer {
     DrawList lists_[2];
     int current_ = 0;
     bool recording_ = false;
-    bool redrawEverything_ = false;
     bool outputStale_ = false;
     DamageGrid damage_;
     FrameWork work_;

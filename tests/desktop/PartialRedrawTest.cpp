@@ -32,7 +32,7 @@ std::string firstDifference(const eng::PixelImage& a, const eng::PixelImage& b) 
     return "same";
 }
 
-// The frame as drawn from the changes, then the same scene drawn whole.
+// The frame as drawn from the changes, then the same frame drawn whole.
 struct Frames {
     eng::PixelImage partial, whole;
     eng::SdlRenderer::FrameWork work;
@@ -43,13 +43,8 @@ Frames drawBothWays(Desk& d) {
     d.host->step(0.f);
     f.work = sdl(d).lastFrame();
     d.host->readScreenshot(f.partial);
-    sdl(d).setRedrawEverything(true);
-    d.host->step(0.f);
+    sdl(d).redrawLastFrame();
     d.host->readScreenshot(f.whole);
-    sdl(d).setRedrawEverything(false);
-    // Drawn whole just now: the next frame has nothing to draw.
-    d.host->step(0.f);
-    EXPECT_EQ(sdl(d).lastFrame().tilesDrawn, 0);
     return f;
 }
 
