@@ -11,7 +11,7 @@ namespace eng {
 
 class DamageGrid {
   public:
-    static constexpr int kTile = 64;
+    static constexpr int kTile = 16;
 
     // A grid over a frame of `width` × `height` pixels, nothing marked.
     void reset(int width, int height);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace eng {
 
@@ -62,12 +63,15 @@ SDL_Texture* ScaledCopies::get(SDL_Texture* texture, const Source& source, int w
         return nullptr;
     }
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-    if (copies.size() >= kPerTexture) {
-        auto oldest =
-            std::min_element(copies.begin(), copies.end(),
-                             [](const Copy& x, const Copy& y) { return x.lastUsed < y.lastUsed; });
-        drop(copies, static_cast<std::size_t>(oldest - copies.begin()));
+    // A few sizes of each part of the texture (the parts of a nine-slice frame each have
+    // their own).
+    std::size_t sizes = 0, oldest = copies.size();
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        if (!(copies[i].source == source)) continue;
+        ++sizes;
+        if (oldest == copies.size() || copies[i].lastUsed < copies[oldest].lastUsed) oldest = i;
     }
+    if (sizes >= kSizesPerPart) drop(copies, oldest);
     copies.push_back({source, width, height, copy, frame_});
     bytes_ += bytesOf(width, height);
     return copy;

@@ -2,8 +2,8 @@
 // scaled copy from where its clip rectangle cuts it, so an image drawn in two parts under
 // two clips would not be the image drawn whole; a copy of the drawn size is copied pixel
 // for pixel instead, and that is the same under any clip. A copy is kept while it is
-// drawn, and a few per texture (an image that grows and shrinks goes through its sizes
-// again).
+// drawn, and a few sizes of each part of a texture (an image that grows and shrinks goes
+// through its sizes again).
 #pragma once
 
 #include <cstddef>
@@ -38,7 +38,7 @@ class ScaledCopies {
     void nextFrame();
     std::size_t bytes() const { return bytes_; }
 
-    static constexpr std::size_t kPerTexture = 4;
+    static constexpr std::size_t kSizesPerPart = 12;
     static constexpr std::uint64_t kKeepFrames = 600;
     static constexpr std::size_t kMaxBytes = 24u << 20;
 
