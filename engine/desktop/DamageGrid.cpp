@@ -31,6 +31,18 @@ void DamageGrid::mark(const PixelBox& box) {
     }
 }
 
+bool DamageGrid::marks(const PixelBox& box) const {
+    PixelBox b = box.intersect({0, 0, width_, height_});
+    if (b.empty() || marked_ == 0) return false;
+    const int c1 = (b.x + b.w - 1) / kTile, r1 = (b.y + b.h - 1) / kTile;
+    for (int r = b.y / kTile; r <= r1; ++r) {
+        for (int c = b.x / kTile; c <= c1; ++c) {
+            if (dirty_[static_cast<std::size_t>(r) * columns_ + c]) return true;
+        }
+    }
+    return false;
+}
+
 std::vector<PixelBox> DamageGrid::boxes() const {
     std::vector<PixelBox> out;
     // Runs of the row above that may still grow downwards: [first column, end column).

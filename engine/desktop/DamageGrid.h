@@ -18,6 +18,8 @@ class DamageGrid {
     void markAll();
     void mark(const PixelBox& box);
     bool any() const { return marked_ > 0; }
+    // Whether a tile under the box is marked.
+    bool marks(const PixelBox& box) const;
     int marked() const { return marked_; }
     int tiles() const { return columns_ * rows_; }
     // Rectangles that cover the marked tiles and no other.

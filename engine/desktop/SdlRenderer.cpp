@@ -72,6 +72,7 @@ SdlRenderer::~SdlRenderer() {
     dropTargets();
     for (auto& p : pool_) SDL_DestroyTexture(p.texture);
     if (frame_) SDL_DestroyTexture(frame_);
+    if (still_) SDL_DestroyTexture(still_);
 }
 
 // ---- state
@@ -167,6 +168,9 @@ void SdlRenderer::beginFrame(const Size& /*designSize*/) {
     dropTargets();
     if (!frame_ || w != frameW_ || h != frameH_) {
         if (frame_) SDL_DestroyTexture(frame_);
+        if (still_) SDL_DestroyTexture(still_);
+        still_ = nullptr;
+        stillEnd_ = 0;
         frame_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         frameW_ = w;
         frameH_ = h;
@@ -206,17 +210,32 @@ void SdlRenderer::endFrame() {
     const bool everything = !frameReady_;
     if (!everything) DrawList::pair(previous(), list);
     measure(list, before, everything);
+    const std::size_t split = stillEnd(list);
+    if (split > 0 && !still_) {
+        still_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   frameW_, frameH_);
+    }
     damage_.reset(frameW_, frameH_);
-    if (everything) {
+    stale_.reset(frameW_, frameH_);
+    if (everything || (split > 0 && stillEnd_ == 0)) {
         damage_.markAll();
+        stale_.markAll();
     } else {
-        markDamage(list, before);
+        markDamage(list, before, split);
     }
     work_ = {damage_.marked(), damage_.tiles(), list.size(), false};
-    if (damage_.any()) {
-        for (const Box& tile : damage_.boxes()) paintTile(list, tile);
-        frameReady_ = true;
+    const bool layered = split > 0 && still_;
+    for (const Box& box : damage_.boxes()) {
+        if (!layered) {
+            paintRange(list, box, 0, list.size(), frame_);
+            continue;
+        }
+        if (stale_.marks(box)) paintRange(list, box, 0, split, still_);
+        copyStill(box);
+        paintRange(list, box, split, list.size(), nullptr);
     }
+    if (damage_.any()) frameReady_ = true;
+    stillEnd_ = layered ? split : 0;
     // What this frame did not draw may go now.
     textures_.trim();
     current_ ^= 1;
@@ -231,7 +250,7 @@ void SdlRenderer::endFrame() {
 
 void SdlRenderer::redrawLastFrame() {
     if (!frameReady_ || recording_) return;
-    paintTile(previous(), {0, 0, frameW_, frameH_});
+    paintRange(previous(), {0, 0, frameW_, frameH_}, 0, previous().size(), frame_);
 }
 
 void SdlRenderer::measure(DrawList& list, const DrawList& before, bool everything) {
@@ -274,27 +293,68 @@ void SdlRenderer::measure(DrawList& list, const DrawList& before, bool everythin
     targets_.pop_back();
 }
 
-void SdlRenderer::markDamage(const DrawList& list, const DrawList& before) {
-    for (const DrawList* l : {&before, &list}) {
-        for (std::size_t i = 0; i < l->size(); ++i) {
-            const DrawList::Command& c = (*l)[i];
-            if (c.draws() && c.pair < 0) damage_.mark(c.footprint);
+void SdlRenderer::markDamage(const DrawList& list, const DrawList& before, std::size_t split) {
+    // Changed commands; and for the still layer, the commands below it that changed or
+    // crossed its top, whose places the layer must be drawn again in.
+    auto mark = [&](const DrawList::Command& c, bool below, std::size_t otherSplit) {
+        if (!c.draws()) return;
+        if (c.pair < 0) damage_.mark(c.footprint);
+        const bool otherBelow = c.pair >= 0 && static_cast<std::size_t>(c.pair) < otherSplit;
+        if ((below && (c.pair < 0 || !otherBelow)) || (!below && otherBelow)) {
+            stale_.mark(c.footprint);
+            damage_.mark(c.footprint);
         }
+    };
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        mark(before[i], i < stillEnd_, split);
     }
+    for (std::size_t i = 0; i < list.size(); ++i) mark(list[i], i < split, stillEnd_);
 }
 
-void SdlRenderer::paintTile(const DrawList& list, const Box& tile) {
-    pushTarget(frame_, false, frameW_, frameH_, frameView_, tile);
-    applyState();
-    clearBox({0, 0, 0, 255});
+// The still layer ends after the last command that covers a quarter of the frame or more
+// (a backdrop, the ground, a dimming cover), at the top level of the list; 0 when no such
+// command has anything above it.
+std::size_t SdlRenderer::stillEnd(const DrawList& list) const {
+    const long quarter = static_cast<long>(frameW_) * frameH_ / 4;
+    std::size_t last = list.size();
     for (std::size_t i = 0; i < list.size(); ++i) {
         const DrawList::Command& c = list[i];
-        if (c.opensScope() && !c.footprint.intersects(tile)) {
-            // Nothing of the scope reaches this tile: on past its close.
+        if (c.draws() && static_cast<long>(c.footprint.w) * c.footprint.h >= quarter) last = i;
+    }
+    if (last == list.size()) return 0;
+    int top = static_cast<int>(last);
+    while (list[static_cast<std::size_t>(top)].scope >= 0) {
+        top = list[static_cast<std::size_t>(top)].scope;
+    }
+    const int close = list[static_cast<std::size_t>(top)].close;
+    const std::size_t end = static_cast<std::size_t>(close > top ? close : top) + 1;
+    return end < list.size() ? end : 0;
+}
+
+void SdlRenderer::copyStill(const Box& box) {
+    pushTarget(frame_, false, frameW_, frameH_, frameView_, box);
+    applyState();
+    const SDL_Rect r{box.x, box.y, box.w, box.h};
+    SDL_SetTextureBlendMode(still_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdl_, still_, &r, &r);
+    dropTargets();
+}
+
+// Draws the commands [from, to) that reach into `box`: onto `target` cleared there first,
+// or, without one, onto the frame as it is.
+void SdlRenderer::paintRange(const DrawList& list, const Box& box, std::size_t from, std::size_t to,
+                             SDL_Texture* target) {
+    pushTarget(target ? target : frame_, false, frameW_, frameH_, frameView_, box);
+    applyState();
+    if (target) clearBox({0, 0, 0, 255});
+    for (std::size_t i = from; i < to; ++i) {
+        const DrawList::Command& c = list[i];
+        if (c.opensScope() && !c.footprint.intersects(box)) {
+            // Nothing of the scope reaches the box: on past its close.
             if (c.close > static_cast<int>(i)) i = static_cast<std::size_t>(c.close);
             continue;
         }
-        if (c.draws() && !c.footprint.intersects(tile)) continue;
+        if (c.draws() && !c.footprint.intersects(box)) continue;
         paint(c);
     }
     dropTargets();

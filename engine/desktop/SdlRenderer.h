@@ -129,8 +129,11 @@ class SdlRenderer final : public Renderer {
     DrawList& current() { return lists_[current_]; }
     DrawList& previous() { return lists_[current_ ^ 1]; }
     void measure(DrawList& list, const DrawList& before, bool everything);
-    void markDamage(const DrawList& list, const DrawList& before);
-    void paintTile(const DrawList& list, const Box& tile);
+    void markDamage(const DrawList& list, const DrawList& before, std::size_t split);
+    std::size_t stillEnd(const DrawList& list) const;
+    void copyStill(const Box& box);
+    void paintRange(const DrawList& list, const Box& box, std::size_t from, std::size_t to,
+                    SDL_Texture* target);
     void paint(const DrawList::Command& c);
 
     void paintImage(const ImageDraw& image, const AffineTransform& toWorld);
@@ -191,6 +194,12 @@ class SdlRenderer final : public Renderer {
     bool recording_ = false;
     bool outputStale_ = false;
     DamageGrid damage_;
+    // The still layer: the first commands of the list (up to stillEnd_), drawn on their own
+    // so that what changes above them is drawn over a copy of it. stale_ marks where it
+    // must be drawn again.
+    SDL_Texture* still_ = nullptr;
+    std::size_t stillEnd_ = 0;
+    DamageGrid stale_;
     FrameWork work_;
     // While footprints are measured, what the primitives would cover instead of drawing.
     bool measuring_ = false;
