@@ -132,20 +132,31 @@ fwbench::ClientHost windowHost(eng::Director& director) {
             }};
 }
 
-// Frames of the windowed lobby in this process, one by one; game time moves 1/60 s a frame.
-// Paced, each frame waits for its 60 Hz deadline, as on screen.
+// Holds every node of the tree still (actions, updates, timers) but those under `keep`.
+void holdStill(eng::Node& node, const eng::Node* keep) {
+    if (&node == keep) return;
+    node.pause();
+    for (const eng::NodePtr& c : node.getChildren()) holdStill(*c, keep);
+    for (const eng::NodePtr& c : node.getProtectedChildren()) holdStill(*c, keep);
+}
+
+// Frames of the windowed lobby in this process, one by one; game time moves 1/60 s a frame,
+// and each frame waits for its 60 Hz deadline, as on screen. At the lobby as it plays, with
+// the warehouse open over it, and with the warehouse over the lobby held still.
 void BM_WindowLobbyFrame(benchmark::State& state) {
     if (!eng::DesktopHost::displayAvailable()) {
         state.SkipWithError("no display (run under tests/desktop/with-xvfb.sh)");
         return;
     }
-    const bool popup = state.range(0) != 0;
+    const auto popup = state.range(0);
     fwbench::LobbyClient client(windowHost);
     if (popup && !client.lobby()->openPopup(fw::LobbyEvent::kWarehouse)) {
         state.SkipWithError("the popup did not open");
         return;
     }
     client.runFor(2.f);
+    if (popup == 2) holdStill(*client.lobby(), client.lobby()->nodePopup);
+    client.runFor(1.f);
     std::vector<double> us;
     us.reserve(static_cast<std::size_t>(state.max_iterations));
     auto next = Clock::now();
@@ -171,11 +182,12 @@ void BM_WindowLobbyFrame(benchmark::State& state) {
     state.counters["loop_cpu_pct"] = 100.0 * busy / wall;
     state.counters["in_lobby"] = client.inLobby() ? 1 : 0;
 }
-// Twenty seconds of frames, at the lobby and with the warehouse open over it.
+// Twenty seconds of frames each.
 BENCHMARK(BM_WindowLobbyFrame)
     ->ArgName("popup")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Iterations(1200)
     ->Unit(benchmark::kMicrosecond);
 

@@ -60,7 +60,7 @@ class TextureCache {
     static constexpr std::uint64_t kMissingRetryFrames = 120;
     // Filtered copies kept per image.
     static constexpr std::size_t kMaxVariants = 6;
-    static constexpr std::size_t kDefaultBudget = 48u << 20;
+    static constexpr std::size_t kDefaultBudget = 24u << 20;
 
     // Called with every texture just before it is destroyed.
     void setDestroyHook(std::function<void(SDL_Texture*)> hook) { destroying_ = std::move(hook); }
