@@ -8,28 +8,17 @@
 #include "engine/desktop/ImageFile.h"
 #include "engine/desktop/SdlRenderer.h"
 #include "engine/ui/Label.h"
+#include "support/TestImages.h"
 
 namespace {
 
 using namespace dtest;
+using fwtest::firstDifference;
 
 constexpr Color4B kWhite{255, 255, 255, 255};
 
 eng::SdlRenderer& sdl(Desk& d) {
     return dynamic_cast<eng::SdlRenderer&>(d.host->renderer());
-}
-
-// Where the first different pixel is, or "same".
-std::string firstDifference(const eng::PixelImage& a, const eng::PixelImage& b) {
-    if (a.width != b.width || a.height != b.height) return "sizes differ";
-    for (std::size_t i = 0; i < a.rgba.size(); ++i) {
-        if (a.rgba[i] != b.rgba[i]) {
-            const std::size_t px = i / 4;
-            return "pixel " + std::to_string(px % static_cast<std::size_t>(a.width)) + "," +
-                   std::to_string(px / static_cast<std::size_t>(a.width));
-        }
-    }
-    return "same";
 }
 
 // The frame as drawn from the changes, then the same frame drawn whole.

@@ -7,20 +7,11 @@
 
 #include "engine/desktop/SdlRenderer.h"
 #include "gallery/Stage.h"
+#include "support/TestImages.h"
 
 namespace {
 
-std::string firstDifference(const eng::PixelImage& a, const eng::PixelImage& b) {
-    if (a.width != b.width || a.height != b.height) return "sizes differ";
-    for (std::size_t i = 0; i < a.rgba.size(); ++i) {
-        if (a.rgba[i] != b.rgba[i]) {
-            const std::size_t px = i / 4;
-            return "pixel " + std::to_string(px % static_cast<std::size_t>(a.width)) + "," +
-                   std::to_string(px / static_cast<std::size_t>(a.width));
-        }
-    }
-    return "same";
-}
+using fwtest::firstDifference;
 
 TEST(LobbyFrames, DrawnInPartsTheyAreTheFramesDrawnWhole) {
     gallery::Stage stage({375, 667, true, false, true});
