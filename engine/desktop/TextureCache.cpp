@@ -136,6 +136,12 @@ SDL_Texture* TextureCache::filtered(const std::string& name, const ColorFilter& 
     return tex;
 }
 
+std::size_t TextureCache::drawnBytes() const {
+    std::size_t sum = 0;
+    for (const auto& [name, e] : entries_) sum += e.lastUsed == frame_ ? bytesOf(e) : 0;
+    return sum;
+}
+
 void TextureCache::trim() {
     if (bytes_ <= budget_) return;
     std::vector<std::pair<std::uint64_t, const std::string*>> byAge;

@@ -53,6 +53,8 @@ class TextureCache {
 
     // Bytes of pixels the kept images and their filtered copies take.
     std::size_t bytes() const { return bytes_; }
+    // Of those, the bytes of the images drawn since nextFrame(), which no budget releases.
+    std::size_t drawnBytes() const;
     void setBudget(std::size_t bytes) { budget_ = bytes; }
     std::size_t budget() const { return budget_; }
 

@@ -65,6 +65,7 @@ TEST(TextureCache, WhatTheLastFrameDrewStaysEvenPastTheBudget) {
     for (int i = 0; i < 3; ++i) {
         auto img = d.frame();
         EXPECT_EQ(textures(d).bytes(), 2 * kImageBytes);
+        EXPECT_EQ(textures(d).drawnBytes(), 2 * kImageBytes);
         EXPECT_TRUE(near(at(img, d.pixel({200, 667})), {250, 0, 0, 255}));
         EXPECT_TRUE(near(at(img, d.pixel({550, 667})), {0, 0, 250, 255}));
     }

@@ -4,6 +4,7 @@
 // folder (gallery/<size>/).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -82,10 +83,12 @@ TEST_P(Gallery, ViewOpensOnTheWindowWithItsButtonsReachableItsImagesAndWholeText
     if (shows.stage.saveScreenshot(picture))
         shows.sheet.push_back({gallery::pictureName(path), picture});
     shows.gallery.close();
-    // Closed again, the images it decoded are held to the budget with the lobby's.
+    // Closed again, the images it decoded are held to the budget; only what the screen
+    // still shows may go past it.
     const eng::TextureCache& images =
         dynamic_cast<eng::SdlRenderer&>(shows.stage.host().renderer()).textures();
-    EXPECT_LE(images.bytes(), images.budget()) << "decoded images kept after closing";
+    EXPECT_LE(images.bytes(), std::max(images.budget(), images.drawnBytes()))
+        << "decoded images kept after closing";
 }
 
 std::string caseName(const ::testing::TestParamInfo<Param>& info) {
