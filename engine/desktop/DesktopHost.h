@@ -6,6 +6,7 @@
 // memory without a window (no display needed), for screenshots of scripted runs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +33,8 @@ struct DesktopOptions {
     bool offscreen = false;
     // Music and effects through the sound device, when there is one.
     bool audio = true;
+    // Bytes of decoded images kept; past it the least recently drawn are released.
+    std::size_t textureBudget = 24u << 20;
     // The font used where a label's font can't be found, and for characters it lacks.
     std::string defaultFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 };

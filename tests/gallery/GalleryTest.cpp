@@ -4,6 +4,7 @@
 // and a contact sheet per size are kept in the build folder (gallery/<size>/).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/desktop/ImageFile.h"
+#include "engine/desktop/SdlRenderer.h"
 #include "gallery/ContactSheet.h"
 #include "gallery/Gallery.h"
 #include "gallery/Stage.h"
@@ -83,6 +85,12 @@ TEST_P(Gallery, ViewOpensOnTheWindowWithItsButtonsReachableItsImagesWholeTextsAn
     for (const std::string& problem : shows.gallery.checkWayOut(path))
         ADD_FAILURE() << "no way out: " << problem;
     shows.gallery.close();
+    // Closed again, the images it decoded are held to the budget; only what the screen
+    // still shows may go past it.
+    const eng::TextureCache& images =
+        dynamic_cast<eng::SdlRenderer&>(shows.stage.host().renderer()).textures();
+    EXPECT_LE(images.bytes(), std::max(images.budget(), images.drawnBytes()))
+        << "decoded images kept after closing";
 }
 
 std::string caseName(const ::testing::TestParamInfo<Param>& info) {
