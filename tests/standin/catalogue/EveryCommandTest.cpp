@@ -182,6 +182,7 @@ TEST_F(EveryCommand, EveryCommandOfTheCatalogueSucceedsWithARecordTheClientDecod
         {"bazaar", "receive", {{"fruit_id", marketFruit(300)}}},
         {"exp_bazaar", "buy", {{"fruit_id", marketFruit(100)}, {"count", 1}}},
         {"person", "recv_mail", {{"gid", mailGid}}},
+        {"person", "bag", {}},
         {"person", "del_mail", {{"gid_min", mailGid}, {"gid_max", mailGid}}},
         {"person",
          "send_mail",

@@ -50,12 +50,15 @@ TEST_F(Rules, AVideoReportIsPaidOnceForARewardedVideo) {
     EXPECT_EQ(errorOf(request(me, "video", "finish", video(""))), 0x11);
     const fw::NetReply paid = request(me, "video", "finish", video("acs-a"));
     ASSERT_TRUE(succeeded(paid));
-    EXPECT_EQ((*paid.data)["award"]["redpack"], 300) << "30% of the show's value";
-    EXPECT_EQ((*paid.data)["award"]["savecoin"], 100);
+    const Json& award = (*paid.data)["award"];
+    EXPECT_EQ(award["redpack"], 0);
+    EXPECT_GE(award["cashcoin"], 700) << "the range the daily tasks' video rows show";
+    EXPECT_LE(award["cashcoin"], 1000);
+    EXPECT_EQ(award["savecoin"], 100) << "10% of the show's value";
     EXPECT_TRUE((*paid.data)["risk"]) << "the device's first video of the day";
     EXPECT_EQ(errorOf(request(me, "video", "finish", video("acs-a"))), 0x12);
     // The refusals changed nothing.
-    EXPECT_EQ((*request(me, "auth", "update").data)["redpack"], 300);
+    EXPECT_EQ((*request(me, "auth", "update").data)["cash_coin"], award["cashcoin"]);
 }
 
 TEST_F(Rules, AWithdrawalIsPaidFromTheBalanceWithinItsLimits) {
