@@ -12,6 +12,7 @@
 #include "app/lobby/popui/ChangEGiftNode.h"
 #include "app/lobby/popui/CongratulationsRedView.h"
 #include "app/lobby/popui/CongratulationsView.h"
+#include "app/lobby/popui/FruitMarketLayer.h"
 #include "app/lobby/popui/LuckBalloonRedPack.h"
 #include "app/lobby/popui/LuckSlotView.h"
 #include "app/lobby/popui/PopCongratulationsLayer.h"
@@ -37,6 +38,7 @@
 #include "support/AwardAnnouncements.h"
 #include "support/LoopbackLoginFrame.h"
 #include "support/NodeSearch.h"
+#include "support/ScreenReads.h"
 #include "app/language/ToastProbe.h"
 
 namespace {
@@ -107,10 +109,16 @@ class AwardRoads : public fwtest::LoopbackLoginFrame {
     V* find() const {
         return fwtest::firstOfKind<V>(fw::G::app().getRunningScene());
     }
+    // The first view of the kind, once it is on screen: answers come, and time goes by (a
+    // wheel spins, an envelope opens) while it is waited for.
     template <class V>
     V* waitFor() {
         V* v = nullptr;
-        EXPECT_TRUE(pump([&] { return (v = find<V>()) != nullptr; })) << typeid(V).name();
+        for (int i = 0; i < 40 && !v; ++i) {
+            pump([&] { return (v = find<V>()) != nullptr || fw::G::NetClient().waitingCount() == 0; });
+            if (!v) runFor(0.25f);
+        }
+        EXPECT_NE(v, nullptr) << typeid(V).name();
         runFor(0.6f);
         return v;
     }
@@ -140,6 +148,20 @@ class AwardRoads : public fwtest::LoopbackLoginFrame {
         runFor(0.5f);
         tap(at(popup, "plank.hongbaobi.Sprite_10.btnOK"));
     }
+    // What the reward popup's draw-progress rows read.
+    static std::vector<std::string> drawRows(fw::CongratulationsView& popup) {
+        static const char* rows[] = {"Node_single", "Node_double", "Node_three", "Node_four",
+                                     "Node_five"};
+        const auto& awards = popup.awards();
+        std::vector<std::string> out;
+        if (awards.empty() || awards.size() > std::size(rows)) return out;
+        eng::Node* row = at(&popup, std::string("Node_4.") + rows[awards.size() - 1]);
+        for (std::size_t k = 0; row && k < awards.size(); ++k) {
+            if (awards[k].category != fw::EC_DataType::CRed) continue;
+            out.push_back(fwtest::ScreenReads::text(row, "img" + std::to_string(k + 1) + ".num"));
+        }
+        return out;
+    }
     // The red-envelope popup dismissed with its button.
     void dismissEnvelope() {
         auto* envelope = waitFor<fw::CongratulationsRedView>();
@@ -151,6 +173,15 @@ class AwardRoads : public fwtest::LoopbackLoginFrame {
         env.runFrames(2);
     }
 
+    // A request of the client's socket; its record, or null.
+    Json request(const char* group, const char* name, const Json& body = Json::object()) {
+        std::optional<Json> got;
+        fw::G::NetClient().SendData(group, name, body, [&](const fw::NetReply& r) {
+            got = r.data.value_or(Json());
+        });
+        pump([&] { return got.has_value(); });
+        return got.value_or(Json());
+    }
     fwtest::Amounts serverHeld() {
         return server.world().transact([&](world::Tx& tx) {
             fwtest::Amounts a;
@@ -160,7 +191,8 @@ class AwardRoads : public fwtest::LoopbackLoginFrame {
             a[Balance::PiggyBank] = double(world::piggy::read(tx, uid).saveCash);
             const auto coins = eng::json::parse(world::records::get(tx, uid, "goldCoin").value_or(""));
             a[Balance::GoldCoin] =
-                coins && coins->is_object() ? eng::json::getNumber(*coins, "goldCoin") : 0;
+                coins && coins->is_object() ? eng::json::getNumber(*coins, "goldCoin")
+                                        : fw::BaseDataMgr::kInitGoldCoin;  // none stored yet
             return a;
         });
     }
@@ -205,26 +237,6 @@ class AwardRoads : public fwtest::LoopbackLoginFrame {
 TEST_F(AwardRoads, WhatEachRoadShowsIsWhatTheServerBookedAndTheClientCredited) {
     login();
     auto& tasks = fw::G::MainGame().get<fw::TaskDataMgr>();
-
-    road("the first sign-in", [&] {
-        fw::G::app().notify(fw::kOpenSignIn);
-        auto* grid = waitFor<fw::RegisterLayer>();
-        ASSERT_NE(grid, nullptr);
-        grid->onSignIn();
-        auto* offer = waitFor<fw::SignInOffer>();
-        ASSERT_NE(offer, nullptr);
-        offer->onTake();
-        takeReward();
-        settle();
-        // The tip about tomorrow's sign-in, over everything, until its OK is tapped.
-        if (auto* tip = waitFor<fw::GuideTipsView>()) {
-            for (int i = 0; i < 40 && !tip->okButton()->isVisible(); ++i) runFor(0.25f);
-            tap(tip->okButton());
-        }
-        tap(at(grid, "Panel_content.Button_close"));
-        runFor(0.5f);
-        EXPECT_EQ(find<fw::RegisterLayer>(), nullptr) << "the grid closes";
-    });
 
     road("the treasure chest", [&] {
         eng::Node* chest = lobby()->nodeRight->getChildByName("FileNode_treasureChest");
@@ -278,9 +290,14 @@ TEST_F(AwardRoads, WhatEachRoadShowsIsWhatTheServerBookedAndTheClientCredited) {
         ASSERT_TRUE(pump([&] { return tasks.count > 0; })) << "the day's spins";
         env.clock().advance(15);
         tap(at(wheel, "btn_star1"));
-        takeReward();
+        auto* popup = waitFor<fw::CongratulationsView>();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_FALSE(drawRows(*popup).empty()) << "the spin's draw progress is shown";
+        for (const std::string& shown : drawRows(*popup)) EXPECT_NE(shown, "+0.00％");
+        runFor(0.5f);
+        tap(at(popup, "plank.hongbaobi.Sprite_10.btnOK"));
         settle();
-        wheel->removeFromParent();
+        tap(at(wheel, "Node_1.btn_close"));
     });
 
     road("a daily task's video", [&] {
@@ -290,7 +307,7 @@ TEST_F(AwardRoads, WhatEachRoadShowsIsWhatTheServerBookedAndTheClientCredited) {
         env.clock().advance(15);
         tap(fwtest::firstNamed(fwtest::firstNamed(list, "item1"), "btn_receive"));
         settle();
-        list->removeFromParent();
+        tap(at(list, "img_bg.btn_close"));
     });
 
     road("a daily task's claim", [&] {
@@ -300,7 +317,38 @@ TEST_F(AwardRoads, WhatEachRoadShowsIsWhatTheServerBookedAndTheClientCredited) {
         ASSERT_NE(list, nullptr);
         tap(fwtest::firstNamed(fwtest::firstNamed(list, "item3"), "btn_receive"));
         settle();
-        list->removeFromParent();
+        tap(at(list, "img_bg.btn_close"));
+    });
+
+    road("the fruit market's claim", [&] {
+        const auto info = request("bazaar", "info");
+        const int fruit = int(eng::json::getInt(info["list"][0], "fruit_id"));
+        // Today's task of the fruit stands complete on the server.
+        server.world().transact([&](world::Tx& tx) {
+            world::progress::addToday(tx, world::Owner::player(uid),
+                                      "bazaar.submitted." + std::to_string(fruit), 300);
+        });
+        open(fw::FruitMarketLayer::kPath);
+        auto* market = waitFor<fw::FruitMarketLayer>();
+        ASSERT_NE(market, nullptr);
+        market->onBtnGet(fruit);
+        takeReward();  // the coins
+        takeReward();  // the red envelopes
+        settle();
+        tap(at(market, "btnClose"));
+    });
+
+    road("the first sign-in", [&] {
+        fw::G::app().notify(fw::kOpenSignIn);
+        auto* grid = waitFor<fw::RegisterLayer>();
+        ASSERT_NE(grid, nullptr);
+        grid->onSignIn();
+        auto* offer = waitFor<fw::SignInOffer>();
+        ASSERT_NE(offer, nullptr);
+        offer->onTake();
+        takeReward();
+        settle();
+        // Played last: the tip about tomorrow's sign-in then stands over the lobby.
     });
 }
 

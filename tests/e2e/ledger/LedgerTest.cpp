@@ -22,6 +22,7 @@
 #include "app/network/NetTestSupport.h"
 #include "app/public/AwardBook.h"
 #include "e2e/world/WorldRoad.h"
+#include "engine/base/Clock.h"
 #include "engine/scene/Director.h"
 #include "standin/world/Bag.h"
 #include "standin/world/Piggy.h"
@@ -52,8 +53,11 @@ class Ledger : public worldroad::WorldRoad {
   protected:
     // ---- the two sides' books
     Holdings serverHolds(std::uint64_t uid) {
+        // The stand-in program keeps the wall clock's days: so does this reading of its book.
+        static const eng::SystemClock wall;
         world::World::Options options;
         options.path = standin->database();
+        options.clock = &wall;
         world::World db(options);
         return db.transact([&](world::Tx& tx) {
             Holdings h;
@@ -67,7 +71,8 @@ class Ledger : public worldroad::WorldRoad {
             const auto coins =
                 eng::json::parse(world::records::get(tx, uid, "goldCoin").value_or(""));
             h.money[Balance::GoldCoin] =
-                coins && coins->is_object() ? eng::json::getNumber(*coins, "goldCoin") : 0;
+                coins && coins->is_object() ? eng::json::getNumber(*coins, "goldCoin")
+                                        : fw::BaseDataMgr::kInitGoldCoin;  // none stored yet
             for (const auto& [item, n] : world::bag::contents(tx, uid))
                 h.bag[item == 10 ? fw::PropDataMgr::kWater : int(item)] = double(n);
             return h;
@@ -143,11 +148,15 @@ class Ledger : public worldroad::WorldRoad {
 
     // The paid actions; each says whether it could be played now.
     bool video() {
+        std::optional<fw::NetReply> report;
+        fw::ScopedSubscription heard = fw::G::app().on(
+            fw::kWatchGuangGao, [&](const fw::NetReply& r, const fw::AdRequest&) { report = r; });
         fw::tools::showAds(fw::makeAdRequest({{"types", fw::AdsManager::AdsType::e_RewardVideo},
                                               {"uiType", 0}}),
                            {});
+        pumpTold([&] { return report.has_value(); });
         env.clock().advance(15);  // the next video is past the cool-down
-        return true;
+        return report && report->data;
     }
     bool harvest() {
         auto& land = mgr<fw::LandDataMgr>();
@@ -296,10 +305,30 @@ TEST_F(Ledger, RandomPaidPlayIsWhatBothProgramsHoldAfterARestart) {
         }
         settle();
     }
+    for (const auto& [b, n] : told.take()) toldPaid[b] += n;
     for (int i = 0; i < kActions; ++i) {
         const auto& [name, play] = actions[pick() % actions.size()];
+        // The money of the server's base record, the client's and the screens' before and
+        // after each action: a road that disagrees is named.
+        const Json server0 = serverRecord();
+        const Holdings client0 = clientHolds();
         if (play()) played.push_back(name);
         settle();
+        const Json server1 = serverRecord();
+        const Holdings client1 = clientHolds();
+        const auto shown = told.take();
+        for (const auto& [b, n] : shown) toldPaid[b] += n;
+        const std::pair<Balance, const char*> kept[] = {{Balance::RedEnvelopes, "redpack"},
+                                                         {Balance::CashRed, "cash_coin"}};
+        for (const auto& [b, field] : kept) {
+            const double booked = server1[field].get<double>() - server0[field].get<double>();
+            EXPECT_EQ(client1.money.at(b) - client0.money.at(b), booked) << name << " " << field;
+            const auto it = shown.find(b);
+            const double out = std::string(name) == "withdrawal" ? -3000 : 0;
+            EXPECT_EQ((it == shown.end() ? 0 : it->second) + (b == Balance::CashRed ? out : 0),
+                      booked)
+                << name << " " << field << ": shown";
+        }
     }
     for (const auto& [b, n] : told.take()) toldPaid[b] += n;
     std::string sequence;
