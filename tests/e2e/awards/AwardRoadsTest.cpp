@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "G.h"
+#include "app/language/ToastProbe.h"
 #include "app/lobby/GuideTipsView.h"
 #include "app/lobby/LobbyEvents.h"
 #include "app/lobby/LobbyScene.h"
@@ -39,7 +40,6 @@
 #include "support/LoopbackLoginFrame.h"
 #include "support/NodeSearch.h"
 #include "support/ScreenReads.h"
-#include "app/language/ToastProbe.h"
 
 namespace {
 
@@ -74,7 +74,8 @@ class AwardRoads : public fwtest::LoopbackLoginFrame {
         env.runFrames(2);
         auto* scene = static_cast<fw::LoginScene*>(view.get());
         scene->onButtonClick();
-        ASSERT_TRUE(pump([scene] { return scene->loginState() == fw::LoginScene::ES_LoginFinish; }));
+        ASSERT_TRUE(
+            pump([scene] { return scene->loginState() == fw::LoginScene::ES_LoginFinish; }));
         env.runFor(0.5f);
         ASSERT_NE(lobby(), nullptr);
         if (auto guide = lobby()->guideView.lock()) guide->removeFromParent();
@@ -115,7 +116,9 @@ class AwardRoads : public fwtest::LoopbackLoginFrame {
     V* waitFor() {
         V* v = nullptr;
         for (int i = 0; i < 40 && !v; ++i) {
-            pump([&] { return (v = find<V>()) != nullptr || fw::G::NetClient().waitingCount() == 0; });
+            pump([&] {
+                return (v = find<V>()) != nullptr || fw::G::NetClient().waitingCount() == 0;
+            });
             if (!v) runFor(0.25f);
         }
         EXPECT_NE(v, nullptr) << typeid(V).name();
@@ -176,23 +179,26 @@ class AwardRoads : public fwtest::LoopbackLoginFrame {
     // A request of the client's socket; its record, or null.
     Json request(const char* group, const char* name, const Json& body = Json::object()) {
         std::optional<Json> got;
-        fw::G::NetClient().SendData(group, name, body, [&](const fw::NetReply& r) {
-            got = r.data.value_or(Json());
-        });
+        fw::G::NetClient().SendData(group, name, body,
+                                    [&](const fw::NetReply& r) { got = r.data.value_or(Json()); });
         pump([&] { return got.has_value(); });
         return got.value_or(Json());
     }
     fwtest::Amounts serverHeld() {
         return server.world().transact([&](world::Tx& tx) {
             fwtest::Amounts a;
-            a[Balance::RedEnvelopes] = double(world::wallet::balance(tx, uid, world::Currency::RedPack));
-            a[Balance::CashRed] = double(world::wallet::balance(tx, uid, world::Currency::CashCoin));
-            a[Balance::PhoneCoin] = double(world::wallet::balance(tx, uid, world::Currency::PhoneCoin));
+            a[Balance::RedEnvelopes] =
+                double(world::wallet::balance(tx, uid, world::Currency::RedPack));
+            a[Balance::CashRed] =
+                double(world::wallet::balance(tx, uid, world::Currency::CashCoin));
+            a[Balance::PhoneCoin] =
+                double(world::wallet::balance(tx, uid, world::Currency::PhoneCoin));
             a[Balance::PiggyBank] = double(world::piggy::read(tx, uid).saveCash);
-            const auto coins = eng::json::parse(world::records::get(tx, uid, "goldCoin").value_or(""));
-            a[Balance::GoldCoin] =
-                coins && coins->is_object() ? eng::json::getNumber(*coins, "goldCoin")
-                                        : fw::BaseDataMgr::kInitGoldCoin;  // none stored yet
+            const auto coins =
+                eng::json::parse(world::records::get(tx, uid, "goldCoin").value_or(""));
+            a[Balance::GoldCoin] = coins && coins->is_object()
+                                       ? eng::json::getNumber(*coins, "goldCoin")
+                                       : fw::BaseDataMgr::kInitGoldCoin;  // none stored yet
             return a;
         });
     }
@@ -227,7 +233,8 @@ class AwardRoads : public fwtest::LoopbackLoginFrame {
             EXPECT_EQ(client1.at(b) - client0.at(b), booked) << nameOf(b) << ": credited";
             EXPECT_EQ(announced[b], booked) << nameOf(b) << ": shown";
         }
-        EXPECT_GT(paid, 0) << "the road paid nothing; toasts: " << ::testing::PrintToString(fwtest::toastTexts());
+        EXPECT_GT(paid, 0) << "the road paid nothing; toasts: "
+                           << ::testing::PrintToString(fwtest::toastTexts());
     }
 
     std::uint64_t uid = 0;
@@ -275,8 +282,9 @@ TEST_F(AwardRoads, WhatEachRoadShowsIsWhatTheServerBookedAndTheClientCredited) {
     });
 
     road("a video balloon", [&] {
-        fw::G::app().notify(fw::kPopuBalloonRedPack, fw::EC_ExtensionCfg().Adv.find("Balloon"),
-                            fw::LuckBalloonDataMgr::ItemType::adv, [](bool) {}, 3);
+        fw::G::app().notify(
+            fw::kPopuBalloonRedPack, fw::EC_ExtensionCfg().Adv.find("Balloon"),
+            fw::LuckBalloonDataMgr::ItemType::adv, [](bool) {}, 3);
         auto* balloon = waitFor<fw::LuckBalloonRedPack>();
         ASSERT_NE(balloon, nullptr);
         env.clock().advance(15);

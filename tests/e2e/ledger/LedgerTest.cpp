@@ -7,11 +7,13 @@
 #include <iostream>
 #include <random>
 
+#include "app/lobby/GuideTipsView.h"
 #include "app/lobby/LobbyEvents.h"
 #include "app/lobby/LobbyScene.h"
 #include "app/lobby/popui/ClockinLayer.h"
 #include "app/lobby/popui/CongratulationsRedView.h"
 #include "app/lobby/popui/CongratulationsView.h"
+#include "app/lobby/popui/LuckSlotView.h"
 #include "app/lobby/popui/MailView.h"
 #include "app/lobby/popui/RegisterLayer.h"
 #include "app/lobby/popui/SignInOffer.h"
@@ -70,9 +72,9 @@ class Ledger : public worldroad::WorldRoad {
             h.money[Balance::PiggyBank] = double(world::piggy::read(tx, uid).saveCash);
             const auto coins =
                 eng::json::parse(world::records::get(tx, uid, "goldCoin").value_or(""));
-            h.money[Balance::GoldCoin] =
-                coins && coins->is_object() ? eng::json::getNumber(*coins, "goldCoin")
-                                        : fw::BaseDataMgr::kInitGoldCoin;  // none stored yet
+            h.money[Balance::GoldCoin] = coins && coins->is_object()
+                                             ? eng::json::getNumber(*coins, "goldCoin")
+                                             : fw::BaseDataMgr::kInitGoldCoin;  // none stored yet
             for (const auto& [item, n] : world::bag::contents(tx, uid))
                 h.bag[item == 10 ? fw::PropDataMgr::kWater : int(item)] = double(n);
             return h;
@@ -151,9 +153,9 @@ class Ledger : public worldroad::WorldRoad {
         std::optional<fw::NetReply> report;
         fw::ScopedSubscription heard = fw::G::app().on(
             fw::kWatchGuangGao, [&](const fw::NetReply& r, const fw::AdRequest&) { report = r; });
-        fw::tools::showAds(fw::makeAdRequest({{"types", fw::AdsManager::AdsType::e_RewardVideo},
-                                              {"uiType", 0}}),
-                           {});
+        fw::tools::showAds(
+            fw::makeAdRequest({{"types", fw::AdsManager::AdsType::e_RewardVideo}, {"uiType", 0}}),
+            {});
         pumpTold([&] { return report.has_value(); });
         env.clock().advance(15);  // the next video is past the cool-down
         return report && report->data;
@@ -186,7 +188,10 @@ class Ledger : public worldroad::WorldRoad {
         if (auto* offer = waitFor<fw::SignInOffer>()) offer->onTake();
         takeReward();
         settle();
-        grid->removeFromParent();
+        // The tip about tomorrow's sign-in stands over everything; its owner takes it away
+        // (its own way out is another change's).
+        if (auto* tip = waitFor<fw::GuideTipsView>()) tip->removeSelf();
+        grid->onClose();
         return true;
     }
     bool clockIn() {
@@ -200,7 +205,7 @@ class Ledger : public worldroad::WorldRoad {
         runFor(0.6f);
         static_cast<fw::ClockinLayer*>(view.get())->onClaim(0);
         settle();
-        view->removeFromParent();
+        static_cast<fw::ClockinLayer*>(view.get())->onClose();
         return true;
     }
     bool mailClaim() {
@@ -225,10 +230,16 @@ class Ledger : public worldroad::WorldRoad {
         if (gid == 0) return false;
         mailbox->openDetails(gid);
         mailbox->onReceiveMail();
+        // What the claim brought, as its result lists it.
+        auto* result = waitFor<fw::YiJianLingQuView>();
+        if (result) {
+            for (const fw::ItemChange& e : result->entries()) {
+                if (e.type == fw::ItemChange::kItem) toldBag[e.itemid] += e.value;
+            }
+        }
         settle();
-        toldBag[kHerbicide] += 3;
-        view->removeFromParent();
-        return true;
+        mailbox->onClose();
+        return result != nullptr;
     }
     bool giftBox() {
         eng::Node* bubble = lobby()->FileNode_bg->getChildByName("FileNode_5");
@@ -242,6 +253,24 @@ class Ledger : public worldroad::WorldRoad {
         tap(at(envelope, "Node_1.Sprite_7.btnClose"));
         env.clock().advance(15);
         return true;
+    }
+    bool wheel() {
+        auto& tasks = mgr<fw::TaskDataMgr>();
+        tap(lobby()->nodeRight->getChildByName("Button_turntable"));
+        auto* spin = waitFor<fw::LuckSlotView>();
+        if (!spin) return false;
+        pumpTold([&] { return tasks.count > 0; });
+        const bool left = tasks.count > 0;
+        if (left) {
+            tap(at(spin, "btn_star1"));
+            for (int i = 0; i < 40 && !fwtest::firstOfKind<fw::CongratulationsView>(spin); ++i)
+                runFor(0.25f);
+            takeReward();
+            settle();
+        }
+        tap(at(spin, "Node_1.btn_close"));
+        env.clock().advance(15);
+        return left;
     }
     bool withdrawal() {
         if (withdrawn_ || base().getCashRed() < 3000) return false;
@@ -263,7 +292,8 @@ class Ledger : public worldroad::WorldRoad {
 
 TEST_F(Ledger, RandomPaidPlayIsWhatBothProgramsHoldAfterARestart) {
     unsigned seed = 20261228;
-    if (const char* s = std::getenv("FW_LEDGER_SEED")) seed = unsigned(std::strtoul(s, nullptr, 10));
+    if (const char* s = std::getenv("FW_LEDGER_SEED"))
+        seed = unsigned(std::strtoul(s, nullptr, 10));
     std::cout << "ledger seed " << seed << " (FW_LEDGER_SEED)\n";
     RecordProperty("seed", std::to_string(seed));
 
@@ -291,10 +321,10 @@ TEST_F(Ledger, RandomPaidPlayIsWhatBothProgramsHoldAfterARestart) {
 
     const Holdings start = clientHolds();
     const std::vector<std::pair<const char*, std::function<bool()>>> actions = {
-        {"video", [&] { return video(); }},         {"harvest", [&] { return harvest(); }},
-        {"sign-in", [&] { return signIn(); }},      {"clock-in", [&] { return clockIn(); }},
+        {"video", [&] { return video(); }},          {"harvest", [&] { return harvest(); }},
+        {"sign-in", [&] { return signIn(); }},       {"clock-in", [&] { return clockIn(); }},
         {"mail claim", [&] { return mailClaim(); }}, {"gift box", [&] { return giftBox(); }},
-        {"withdrawal", [&] { return withdrawal(); }},
+        {"wheel", [&] { return wheel(); }},          {"withdrawal", [&] { return withdrawal(); }},
     };
     std::mt19937 pick(seed);
     std::vector<std::string> played;
@@ -312,19 +342,20 @@ TEST_F(Ledger, RandomPaidPlayIsWhatBothProgramsHoldAfterARestart) {
         // after each action: a road that disagrees is named.
         const Json server0 = serverRecord();
         const Holdings client0 = clientHolds();
-        if (play()) played.push_back(name);
+        const bool ran = play();
+        if (ran) played.push_back(name);
         settle();
         const Json server1 = serverRecord();
         const Holdings client1 = clientHolds();
         const auto shown = told.take();
         for (const auto& [b, n] : shown) toldPaid[b] += n;
         const std::pair<Balance, const char*> kept[] = {{Balance::RedEnvelopes, "redpack"},
-                                                         {Balance::CashRed, "cash_coin"}};
+                                                        {Balance::CashRed, "cash_coin"}};
         for (const auto& [b, field] : kept) {
             const double booked = server1[field].get<double>() - server0[field].get<double>();
             EXPECT_EQ(client1.money.at(b) - client0.money.at(b), booked) << name << " " << field;
             const auto it = shown.find(b);
-            const double out = std::string(name) == "withdrawal" ? -3000 : 0;
+            const double out = ran && std::string(name) == "withdrawal" ? -3000 : 0;
             EXPECT_EQ((it == shown.end() ? 0 : it->second) + (b == Balance::CashRed ? out : 0),
                       booked)
                 << name << " " << field << ": shown";
@@ -333,6 +364,7 @@ TEST_F(Ledger, RandomPaidPlayIsWhatBothProgramsHoldAfterARestart) {
     for (const auto& [b, n] : told.take()) toldPaid[b] += n;
     std::string sequence;
     for (const auto& p : played) sequence += p + ", ";
+    std::cout << "ledger played: " << sequence << "\n";
     SCOPED_TRACE("played: " + sequence);
     const Holdings before = clientHolds();
 
