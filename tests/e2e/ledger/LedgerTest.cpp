@@ -1,5 +1,5 @@
 // The ledger over a restart: the client, headless, plays a random (seeded, printed) sequence
-// of paid actions against the stand-in program, a second player mails it props; then both
+// of paid actions against the stand-in program (its mailbox holds props); then both
 // programs stop and start again on the same directories. Every balance and bag count the
 // client then holds is what the stand-in's database holds, and what the screens told the
 // player was paid (less what was withdrawn).
@@ -209,16 +209,8 @@ class Ledger : public worldroad::WorldRoad {
         return true;
     }
     bool mailClaim() {
-        // The other player gives three herbicide; the client claims them in its mailbox.
-        std::optional<fw::NetReply> sent;
-        friendNet->SendData("person", "send_mail",
-                            {{"to_userid", base().uid()},
-                             {"item_type", 2},
-                             {"item_id", kHerbicide},
-                             {"item_count", 3}},
-                            [&](const fw::NetReply& r) { sent = r; });
-        pumpTold([&] { return sent.has_value(); });
-        if (!sent->data || eng::json::getInt(*sent->data, "result", -1) != 0) return false;
+        // The next unclaimed mail of the mailbox (a new player's first look finds the farm's
+        // welcome gifts: props and a red envelope).
         auto view = fw::G::app().createView(fw::MailView::kPath);
         fw::G::app().notify(fw::kPopupUI, view);
         auto* mailbox = static_cast<fw::MailView*>(view.get());
@@ -286,7 +278,6 @@ class Ledger : public worldroad::WorldRoad {
     fwtest::Amounts toldPaid;
     fwtest::Amounts toldOut;
     std::map<int, double> toldBag;
-    std::unique_ptr<fw::NetClient> friendNet;
     bool signed_ = false, clocked_ = false, withdrawn_ = false;
 };
 
@@ -303,20 +294,6 @@ TEST_F(Ledger, RandomPaidPlayIsWhatBothProgramsHoldAfterARestart) {
     if (auto guide = lobby()->guideView.lock()) guide->removeFromParent();
     const auto uid = static_cast<std::uint64_t>(base().uid());
 
-    // The other player, on its own socket.
-    friendNet = std::make_unique<fw::NetClient>(eng::NativeConnection::create(),
-                                                std::make_unique<fwtest::RecordingLinks>());
-    Json record = fwtest::loginRecord(standin->endpoints()["game"]["port"].get<int>());
-    record["host"] = standin->endpoints()["game"]["host"];
-    record["openid"] = record["unionid"] = "ledger-friend";
-    record["mac"] = "friend-device";
-    std::optional<fw::NetReply> in;
-    friendNet->Login(record, [&](const fw::NetReply& r) {
-        in = r;
-        return true;
-    });
-    ASSERT_TRUE(pump([&] { return in.has_value(); }));
-    ASSERT_TRUE(in->data);
     settle();
 
     const Holdings start = clientHolds();
@@ -370,7 +347,6 @@ TEST_F(Ledger, RandomPaidPlayIsWhatBothProgramsHoldAfterARestart) {
 
     // Both stop; the stand-in's database is read as it lies; both start again.
     fw::G::NetClient().Close();
-    friendNet->Close();
     env.runFrames(2);
     ASSERT_EQ(standin->stop(), 0);
     const Holdings stored = serverHolds(uid);

@@ -10,6 +10,7 @@
 
 #include "app/table/PlantTable.h"
 #include "standin/world/Accounts.h"
+#include "standin/world/Bag.h"
 #include "standin/world/Friends.h"
 #include "standin/world/Keys.h"
 #include "standin/world/Manor.h"
@@ -60,6 +61,8 @@ class EveryCommand : public fwtest::StandinWorld {
             world::progress::setTotal(tx, me, "limit.day", tx.day() - 1);
             world::progress::setTotal(tx, me, "book.videos", 10);
             world::progress::setTotal(tx, me, "book.money", 100);
+            // Props received by mail, to give.
+            world::bag::add(tx, uid, 101, 5);
             world::progress::claim(tx, uid, keys::kBonusActive);
             tx.exec("INSERT INTO piggy (uid, day, save_cash, last_save_cash) VALUES (?, ?, 100, 0)",
                     uid, tx.day() - 1);
