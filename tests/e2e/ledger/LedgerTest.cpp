@@ -88,7 +88,8 @@ class Ledger : public worldroad::WorldRoad {
         h.money[Balance::GoldCoin] = base().getGoldCoin();
         h.money[Balance::PhoneCoin] = tasks.phone_coin.value_or(0);
         h.money[Balance::PiggyBank] = eng::json::getNumber(tasks.jubaopenData, "save_cash");
-        for (int item : {kHerbicide, int(fw::EC_PropCid::InsecticideCid)}) {
+        for (int item :
+             {kHerbicide, int(fw::EC_PropCid::InsecticideCid), fw::PropDataMgr::kWater}) {
             if (double n = mgr<fw::PropDataMgr>().count(item); n > 0) h.bag[item] = n;
         }
         return h;
@@ -227,6 +228,8 @@ class Ledger : public worldroad::WorldRoad {
         if (result) {
             for (const fw::ItemChange& e : result->entries()) {
                 if (e.type == fw::ItemChange::kItem) toldBag[e.itemid] += e.value;
+                if (e.type != fw::ItemChange::kItem && e.category == fw::EC_DataType::Water)
+                    toldBag[fw::PropDataMgr::kWater] += e.value;
             }
         }
         settle();
