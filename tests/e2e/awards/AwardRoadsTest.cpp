@@ -39,6 +39,8 @@
 #include "support/AwardAnnouncements.h"
 #include "support/LoopbackLoginFrame.h"
 #include "support/NodeSearch.h"
+#include "support/PaidPlay.h"
+#include "support/PlayerBooks.h"
 #include "support/ScreenReads.h"
 
 namespace {
@@ -46,9 +48,6 @@ namespace {
 using eng::Json;
 using fw::awards::Balance;
 namespace world = standin::world;
-
-constexpr Balance kBalances[] = {Balance::RedEnvelopes, Balance::CashRed, Balance::GoldCoin,
-                                 Balance::PiggyBank, Balance::PhoneCoin};
 
 const char* nameOf(Balance b) {
     switch (b) {
@@ -70,86 +69,8 @@ const char* nameOf(Balance b) {
 class AwardRoads : public fwtest::LoopbackLoginFrame {
   protected:
     void login() {
-        auto view = fw::G::app().run(fw::LoginScene::kPath);
-        env.runFrames(2);
-        auto* scene = static_cast<fw::LoginScene*>(view.get());
-        scene->onButtonClick();
-        ASSERT_TRUE(
-            pump([scene] { return scene->loginState() == fw::LoginScene::ES_LoginFinish; }));
-        env.runFor(0.5f);
-        ASSERT_NE(lobby(), nullptr);
-        if (auto guide = lobby()->guideView.lock()) guide->removeFromParent();
-        uid = static_cast<std::uint64_t>(fw::G::BaseDataMgr().uid());
-        settle();
-    }
-    fw::NewLobbyScene* lobby() const {
-        eng::Scene* s = fw::G::hasApp() ? fw::G::app().getRunningScene() : nullptr;
-        return s ? dynamic_cast<fw::NewLobbyScene*>(s->getRootView()) : nullptr;
-    }
-    // Frames with the sockets until `done`; every frame reads what the screens tell.
-    bool pump(const std::function<bool()>& done) {
-        return fwtest::pumpUntil(env, fw::G::NetClient(), [&] {
-            told.look(fw::G::app().getRunningScene());
-            return done();
-        });
-    }
-    // Time passes (flights land, labels rise) while the screens are read.
-    void runFor(float seconds) {
-        for (float t = 0; t < seconds; t += 0.1f) {
-            env.runFor(0.1f);
-            told.look(fw::G::app().getRunningScene());
-        }
-    }
-    // Every request answered and every flight landed.
-    void settle() {
-        pump([] { return fw::G::NetClient().waitingCount() == 0; });
-        runFor(4.5f);
-        pump([] { return fw::G::NetClient().waitingCount() == 0; });
-    }
-    template <class V>
-    V* find() const {
-        return fwtest::firstOfKind<V>(fw::G::app().getRunningScene());
-    }
-    // The first view of the kind, once it is on screen: answers come, and time goes by (a
-    // wheel spins, an envelope opens) while it is waited for.
-    template <class V>
-    V* waitFor() {
-        V* v = nullptr;
-        for (int i = 0; i < 40 && !v; ++i) {
-            pump([&] {
-                return (v = find<V>()) != nullptr || fw::G::NetClient().waitingCount() == 0;
-            });
-            if (!v) runFor(0.25f);
-        }
-        EXPECT_NE(v, nullptr) << typeid(V).name();
-        runFor(0.6f);
-        return v;
-    }
-    // A tap where the player would put a finger on the node.
-    void tap(eng::Node* node) {
-        ASSERT_NE(node, nullptr);
-        const eng::Vec2 at = node->convertToWorldSpaceAR({0, 0});
-        auto& events = eng::Director::getInstance()->getEventDispatcher();
-        events.touchBegan(0, at);
-        events.touchEnded(0, at);
-        env.runFrames(1);
-    }
-    // The node along the names of `path` ("a.b"), each found anywhere below the one before.
-    static eng::Node* at(fw::ViewBase* view, const std::string& path) {
-        eng::Node* n = view ? view->getResourceNode() : nullptr;
-        for (std::size_t from = 0; n && from <= path.size();) {
-            const std::size_t dot = std::min(path.find('.', from), path.size());
-            n = fwtest::firstNamed(n, path.substr(from, dot - from));
-            from = dot + 1;
-        }
-        return n;
-    }
-    // The reward popup taken with its OK button, once it takes taps.
-    void takeReward() {
-        auto* popup = waitFor<fw::CongratulationsView>();
-        ASSERT_NE(popup, nullptr);
-        runFor(0.5f);
-        tap(at(popup, "plank.hongbaobi.Sprite_10.btnOK"));
+        loginToLobby();
+        play.settle();
     }
     // What the reward popup's draw-progress rows read.
     static std::vector<std::string> drawRows(fw::CongratulationsView& popup) {
@@ -158,7 +79,8 @@ class AwardRoads : public fwtest::LoopbackLoginFrame {
         const auto& awards = popup.awards();
         std::vector<std::string> out;
         if (awards.empty() || awards.size() > std::size(rows)) return out;
-        eng::Node* row = at(&popup, std::string("Node_4.") + rows[awards.size() - 1]);
+        eng::Node* row =
+            fwtest::PaidPlay::at(&popup, std::string("Node_4.") + rows[awards.size() - 1]);
         for (std::size_t k = 0; row && k < awards.size(); ++k) {
             if (awards[k].category != fw::EC_DataType::CRed) continue;
             out.push_back(fwtest::ScreenReads::text(row, "img" + std::to_string(k + 1) + ".num"));
@@ -167,9 +89,9 @@ class AwardRoads : public fwtest::LoopbackLoginFrame {
     }
     // The red-envelope popup dismissed with its button.
     void dismissEnvelope() {
-        auto* envelope = waitFor<fw::CongratulationsRedView>();
+        auto* envelope = play.waitFor<fw::CongratulationsRedView>();
         ASSERT_NE(envelope, nullptr);
-        tap(at(envelope, "Node_1.Sprite_7.btnClose"));
+        play.tap(fwtest::PaidPlay::at(envelope, "Node_1.Sprite_7.btnClose"));
     }
     void open(const char* path, const fw::EventArgs& args = {}) {
         fw::G::app().notify(fw::kPopupUI, fw::G::app().createView(path, args));
@@ -181,53 +103,27 @@ class AwardRoads : public fwtest::LoopbackLoginFrame {
         std::optional<Json> got;
         fw::G::NetClient().SendData(group, name, body,
                                     [&](const fw::NetReply& r) { got = r.data.value_or(Json()); });
-        pump([&] { return got.has_value(); });
+        play.pump([&] { return got.has_value(); });
         return got.value_or(Json());
     }
     fwtest::Amounts serverHeld() {
-        return server.world().transact([&](world::Tx& tx) {
-            fwtest::Amounts a;
-            a[Balance::RedEnvelopes] =
-                double(world::wallet::balance(tx, uid, world::Currency::RedPack));
-            a[Balance::CashRed] =
-                double(world::wallet::balance(tx, uid, world::Currency::CashCoin));
-            a[Balance::PhoneCoin] =
-                double(world::wallet::balance(tx, uid, world::Currency::PhoneCoin));
-            a[Balance::PiggyBank] = double(world::piggy::read(tx, uid).saveCash);
-            const auto coins =
-                eng::json::parse(world::records::get(tx, uid, "goldCoin").value_or(""));
-            a[Balance::GoldCoin] = coins && coins->is_object()
-                                       ? eng::json::getNumber(*coins, "goldCoin")
-                                       : fw::BaseDataMgr::kInitGoldCoin;  // none stored yet
-            return a;
-        });
-    }
-    static fwtest::Amounts clientHeld() {
-        auto& base = fw::G::BaseDataMgr();
-        auto& tasks = fw::G::MainGame().get<fw::TaskDataMgr>();
-        fwtest::Amounts a;
-        a[Balance::RedEnvelopes] = base.getRedEnvelopes();
-        a[Balance::CashRed] = base.getCashRed();
-        a[Balance::GoldCoin] = base.getGoldCoin();
-        a[Balance::PhoneCoin] = tasks.phone_coin.value_or(0);
-        a[Balance::PiggyBank] = eng::json::getNumber(tasks.jubaopenData, "save_cash");
-        return a;
+        return server.world().transact([&](world::Tx& tx) { return fwtest::serverMoney(tx, uid); });
     }
 
     // Plays a road and holds the three accounts of it to one another.
-    void road(const char* name, const std::function<void()>& play) {
+    void road(const char* name, const std::function<void()>& playRoad) {
         SCOPED_TRACE(name);
-        settle();
-        told.take();
+        play.settle();
+        play.told.take();
         const auto server0 = serverHeld();
-        const auto client0 = clientHeld();
-        play();
-        settle();
+        const auto client0 = fwtest::clientMoney();
+        playRoad();
+        play.settle();
         const auto server1 = serverHeld();
-        const auto client1 = clientHeld();
-        auto announced = told.take();
+        const auto client1 = fwtest::clientMoney();
+        auto announced = play.told.take();
         double paid = 0;
-        for (Balance b : kBalances) {
+        for (Balance b : fwtest::kPlayerBalances) {
             const double booked = server1.at(b) - server0.at(b);
             paid += std::abs(booked);
             EXPECT_EQ(client1.at(b) - client0.at(b), booked) << nameOf(b) << ": credited";
@@ -237,8 +133,9 @@ class AwardRoads : public fwtest::LoopbackLoginFrame {
                            << ::testing::PrintToString(fwtest::toastTexts());
     }
 
-    std::uint64_t uid = 0;
-    fwtest::AwardAnnouncements told;
+    fwtest::PaidPlay play{env, [this](const std::function<bool()>& done) {
+                              return fwtest::pumpUntil(env, fw::G::NetClient(), done);
+                          }};
 };
 
 TEST_F(AwardRoads, WhatEachRoadShowsIsWhatTheServerBookedAndTheClientCredited) {
@@ -248,84 +145,84 @@ TEST_F(AwardRoads, WhatEachRoadShowsIsWhatTheServerBookedAndTheClientCredited) {
     road("the treasure chest", [&] {
         eng::Node* chest = lobby()->nodeRight->getChildByName("FileNode_treasureChest");
         ASSERT_NE(chest, nullptr);
-        tap(chest->getChildByName("event"));
-        takeReward();
+        play.tap(chest->getChildByName("event"));
+        play.takeReward();
     });
 
     road("the dog's gift box", [&] {
-        runFor(7);
+        play.runFor(7);
         eng::Node* bubble = lobby()->FileNode_bg->getChildByName("FileNode_5");
         ASSERT_TRUE(bubble->isVisible());
-        tap(bubble->getChildByName("touch"));
-        auto* box = waitFor<fw::popGiftNode>();
+        play.tap(bubble->getChildByName("touch"));
+        auto* box = play.waitFor<fw::popGiftNode>();
         ASSERT_NE(box, nullptr);
         env.clock().advance(15);  // past the cool-down between videos
-        tap(at(box, "bgFrame.Node_1.watchBtn"));
+        play.tap(fwtest::PaidPlay::at(box, "bgFrame.Node_1.watchBtn"));
         dismissEnvelope();
     });
 
     road("the fairy's gift", [&] {
         fw::G::app().notify(fw::kOpenChangEGiftView, [](bool, int, int) {});
-        auto* gift = waitFor<fw::ChangEGiftNode>();
+        auto* gift = play.waitFor<fw::ChangEGiftNode>();
         ASSERT_NE(gift, nullptr);
         env.clock().advance(15);
-        tap(at(gift, "bg.btn_ad"));
+        play.tap(fwtest::PaidPlay::at(gift, "bg.btn_ad"));
         dismissEnvelope();
     });
 
     road("the harvest's surprise envelope", [&] {
         open(fw::PopCongratulationsLayer::kPath);
-        auto* envelope = waitFor<fw::PopCongratulationsLayer>();
+        auto* envelope = play.waitFor<fw::PopCongratulationsLayer>();
         ASSERT_NE(envelope, nullptr);
         env.clock().advance(15);
-        tap(at(envelope, "Panel_content.Button_Receive"));
+        play.tap(fwtest::PaidPlay::at(envelope, "Panel_content.Button_Receive"));
     });
 
     road("a video balloon", [&] {
         fw::G::app().notify(
             fw::kPopuBalloonRedPack, fw::EC_ExtensionCfg().Adv.find("Balloon"),
             fw::LuckBalloonDataMgr::ItemType::adv, [](bool) {}, 3);
-        auto* balloon = waitFor<fw::LuckBalloonRedPack>();
+        auto* balloon = play.waitFor<fw::LuckBalloonRedPack>();
         ASSERT_NE(balloon, nullptr);
         env.clock().advance(15);
-        tap(at(balloon, "Node_1.Button_video"));
+        play.tap(fwtest::PaidPlay::at(balloon, "Node_1.Button_video"));
     });
 
     road("the wheel", [&] {
-        tap(lobby()->nodeRight->getChildByName("Button_turntable"));
-        auto* wheel = waitFor<fw::LuckSlotView>();
+        play.tap(lobby()->nodeRight->getChildByName("Button_turntable"));
+        auto* wheel = play.waitFor<fw::LuckSlotView>();
         ASSERT_NE(wheel, nullptr);
-        ASSERT_TRUE(pump([&] { return tasks.count > 0; })) << "the day's spins";
+        ASSERT_TRUE(play.pump([&] { return tasks.count > 0; })) << "the day's spins";
         env.clock().advance(15);
-        tap(at(wheel, "btn_star1"));
-        auto* popup = waitFor<fw::CongratulationsView>();
+        play.tap(fwtest::PaidPlay::at(wheel, "btn_star1"));
+        auto* popup = play.waitFor<fw::CongratulationsView>();
         ASSERT_NE(popup, nullptr);
         EXPECT_FALSE(drawRows(*popup).empty()) << "the spin's draw progress is shown";
         for (const std::string& shown : drawRows(*popup)) EXPECT_NE(shown, "+0.00％");
-        runFor(0.5f);
-        tap(at(popup, "plank.hongbaobi.Sprite_10.btnOK"));
-        settle();
-        tap(at(wheel, "Node_1.btn_close"));
+        play.runFor(0.5f);
+        play.tap(fwtest::PaidPlay::at(popup, "plank.hongbaobi.Sprite_10.btnOK"));
+        play.settle();
+        play.tap(fwtest::PaidPlay::at(wheel, "Node_1.btn_close"));
     });
 
     road("a daily task's video", [&] {
         open(fw::TaskView::kPath);
-        auto* list = waitFor<fw::TaskView>();
+        auto* list = play.waitFor<fw::TaskView>();
         ASSERT_NE(list, nullptr);
         env.clock().advance(15);
-        tap(fwtest::firstNamed(fwtest::firstNamed(list, "item1"), "btn_receive"));
-        settle();
-        tap(at(list, "img_bg.btn_close"));
+        play.tap(fwtest::firstNamed(fwtest::firstNamed(list, "item1"), "btn_receive"));
+        play.settle();
+        play.tap(fwtest::PaidPlay::at(list, "img_bg.btn_close"));
     });
 
     road("a daily task's claim", [&] {
         for (int i = 0; i < 10; ++i) tasks.addTaskNum(3);
         open(fw::TaskView::kPath);
-        auto* list = waitFor<fw::TaskView>();
+        auto* list = play.waitFor<fw::TaskView>();
         ASSERT_NE(list, nullptr);
-        tap(fwtest::firstNamed(fwtest::firstNamed(list, "item3"), "btn_receive"));
-        settle();
-        tap(at(list, "img_bg.btn_close"));
+        play.tap(fwtest::firstNamed(fwtest::firstNamed(list, "item3"), "btn_receive"));
+        play.settle();
+        play.tap(fwtest::PaidPlay::at(list, "img_bg.btn_close"));
     });
 
     road("the fruit market's claim", [&] {
@@ -337,25 +234,25 @@ TEST_F(AwardRoads, WhatEachRoadShowsIsWhatTheServerBookedAndTheClientCredited) {
                                       "bazaar.submitted." + std::to_string(fruit), 300);
         });
         open(fw::FruitMarketLayer::kPath);
-        auto* market = waitFor<fw::FruitMarketLayer>();
+        auto* market = play.waitFor<fw::FruitMarketLayer>();
         ASSERT_NE(market, nullptr);
         market->onBtnGet(fruit);
-        takeReward();  // the coins
-        takeReward();  // the red envelopes
-        settle();
-        tap(at(market, "btnClose"));
+        play.takeReward();  // the coins
+        play.takeReward();  // the red envelopes
+        play.settle();
+        play.tap(fwtest::PaidPlay::at(market, "btnClose"));
     });
 
     road("the first sign-in", [&] {
         fw::G::app().notify(fw::kOpenSignIn);
-        auto* grid = waitFor<fw::RegisterLayer>();
+        auto* grid = play.waitFor<fw::RegisterLayer>();
         ASSERT_NE(grid, nullptr);
         grid->onSignIn();
-        auto* offer = waitFor<fw::SignInOffer>();
+        auto* offer = play.waitFor<fw::SignInOffer>();
         ASSERT_NE(offer, nullptr);
         offer->onTake();
-        takeReward();
-        settle();
+        play.takeReward();
+        play.settle();
         // Played last: the tip about tomorrow's sign-in then stands over the lobby.
     });
 }

@@ -33,6 +33,8 @@
 #include "standin/world/World.h"
 #include "support/AwardAnnouncements.h"
 #include "support/NodeSearch.h"
+#include "support/PaidPlay.h"
+#include "support/PlayerBooks.h"
 
 namespace {
 
@@ -40,8 +42,6 @@ using eng::Json;
 using fw::awards::Balance;
 namespace world = standin::world;
 
-constexpr Balance kBalances[] = {Balance::RedEnvelopes, Balance::CashRed, Balance::GoldCoin,
-                                 Balance::PiggyBank, Balance::PhoneCoin};
 constexpr int kHerbicide = fw::EC_PropCid::HerbicideCid;
 constexpr int kActions = 12;
 
@@ -62,32 +62,14 @@ class Ledger : public worldroad::WorldRoad {
         options.clock = &wall;
         world::World db(options);
         return db.transact([&](world::Tx& tx) {
-            Holdings h;
-            h.money[Balance::RedEnvelopes] =
-                double(world::wallet::balance(tx, uid, world::Currency::RedPack));
-            h.money[Balance::CashRed] =
-                double(world::wallet::balance(tx, uid, world::Currency::CashCoin));
-            h.money[Balance::PhoneCoin] =
-                double(world::wallet::balance(tx, uid, world::Currency::PhoneCoin));
-            h.money[Balance::PiggyBank] = double(world::piggy::read(tx, uid).saveCash);
-            const auto coins =
-                eng::json::parse(world::records::get(tx, uid, "goldCoin").value_or(""));
-            h.money[Balance::GoldCoin] = coins && coins->is_object()
-                                             ? eng::json::getNumber(*coins, "goldCoin")
-                                             : fw::BaseDataMgr::kInitGoldCoin;  // none stored yet
+            Holdings h{fwtest::serverMoney(tx, uid), {}};
             for (const auto& [item, n] : world::bag::contents(tx, uid))
                 h.bag[item == 10 ? fw::PropDataMgr::kWater : int(item)] = double(n);
             return h;
         });
     }
     static Holdings clientHolds() {
-        auto& tasks = mgr<fw::TaskDataMgr>();
-        Holdings h;
-        h.money[Balance::RedEnvelopes] = base().getRedEnvelopes();
-        h.money[Balance::CashRed] = base().getCashRed();
-        h.money[Balance::GoldCoin] = base().getGoldCoin();
-        h.money[Balance::PhoneCoin] = tasks.phone_coin.value_or(0);
-        h.money[Balance::PiggyBank] = eng::json::getNumber(tasks.jubaopenData, "save_cash");
+        Holdings h{fwtest::clientMoney(), {}};
         for (int item :
              {kHerbicide, int(fw::EC_PropCid::InsecticideCid), fw::PropDataMgr::kWater}) {
             if (double n = mgr<fw::PropDataMgr>().count(item); n > 0) h.bag[item] = n;
@@ -96,54 +78,6 @@ class Ledger : public worldroad::WorldRoad {
     }
 
     // ---- playing
-    bool pumpTold(const std::function<bool()>& done) {
-        return pump([&] {
-            told.look(fw::G::app().getRunningScene());
-            return done();
-        });
-    }
-    void runFor(float seconds) {
-        for (float t = 0; t < seconds; t += 0.1f) {
-            env.runFor(0.1f);
-            fw::G::NetClient().CheckCache();
-            told.look(fw::G::app().getRunningScene());
-        }
-    }
-    void settle() {
-        pumpTold([] { return fw::G::NetClient().waitingCount() == 0; });
-        runFor(4.5f);
-        pumpTold([] { return fw::G::NetClient().waitingCount() == 0; });
-    }
-    template <class V>
-    V* waitFor() {
-        V* v = nullptr;
-        pumpTold([&] { return (v = fwtest::firstOfKind<V>(fw::G::app().getRunningScene())); });
-        runFor(0.6f);
-        return v;
-    }
-    void tap(eng::Node* node) {
-        if (!node) return;
-        const eng::Vec2 at = node->convertToWorldSpaceAR({0, 0});
-        auto& events = eng::Director::getInstance()->getEventDispatcher();
-        events.touchBegan(0, at);
-        events.touchEnded(0, at);
-        env.runFrames(1);
-    }
-    // The node along the names of `path` ("a.b"), each found anywhere below the one before.
-    static eng::Node* at(fw::ViewBase* view, const std::string& path) {
-        eng::Node* n = view ? view->getResourceNode() : nullptr;
-        for (std::size_t from = 0; n && from <= path.size();) {
-            const std::size_t dot = std::min(path.find('.', from), path.size());
-            n = fwtest::firstNamed(n, path.substr(from, dot - from));
-            from = dot + 1;
-        }
-        return n;
-    }
-    void takeReward() {
-        auto* popup = waitFor<fw::CongratulationsView>();
-        runFor(0.5f);
-        tap(at(popup, "plank.hongbaobi.Sprite_10.btnOK"));
-    }
     fw::NewLobbyScene* lobby() const {
         eng::Scene* s = fw::G::app().getRunningScene();
         return s ? dynamic_cast<fw::NewLobbyScene*>(s->getRootView()) : nullptr;
@@ -157,7 +91,7 @@ class Ledger : public worldroad::WorldRoad {
         fw::tools::showAds(
             fw::makeAdRequest({{"types", fw::AdsManager::AdsType::e_RewardVideo}, {"uiType", 0}}),
             {});
-        pumpTold([&] { return report.has_value(); });
+        play.pump([&] { return report.has_value(); });
         env.clock().advance(15);  // the next video is past the cool-down
         return report && report->data;
     }
@@ -175,7 +109,7 @@ class Ledger : public worldroad::WorldRoad {
         }
         h.callBack = [&](bool ok) { done = ok; };
         mgr<fw::GDataMgr>().sendHarvest(false, h);
-        pumpTold([&] { return done.has_value(); });
+        play.pump([&] { return done.has_value(); });
         land.harvestLandData(fw::EC_plantType::plants, 1);
         return true;
     }
@@ -183,15 +117,15 @@ class Ledger : public worldroad::WorldRoad {
         if (signed_) return false;
         signed_ = true;
         fw::G::app().notify(fw::kOpenSignIn);
-        auto* grid = waitFor<fw::RegisterLayer>();
+        auto* grid = play.waitFor<fw::RegisterLayer>();
         if (!grid) return false;
         grid->onSignIn();
-        if (auto* offer = waitFor<fw::SignInOffer>()) offer->onTake();
-        takeReward();
-        settle();
+        if (auto* offer = play.waitFor<fw::SignInOffer>()) offer->onTake();
+        play.takeReward();
+        play.settle();
         // The tip about tomorrow's sign-in stands over everything; its owner takes it away
         // (its own way out is another change's).
-        if (auto* tip = waitFor<fw::GuideTipsView>()) tip->removeSelf();
+        if (auto* tip = play.waitFor<fw::GuideTipsView>()) tip->removeSelf();
         grid->onClose();
         return true;
     }
@@ -200,12 +134,12 @@ class Ledger : public worldroad::WorldRoad {
         clocked_ = true;
         // Today's clock-in opens the first step, which the clock-in screen collects.
         mgr<fw::TaskDataMgr>().sendclockfinish();
-        settle();
+        play.settle();
         auto view = fw::G::app().createView(fw::ClockinLayer::kPath);
         fw::G::app().notify(fw::kPopupUI, view);
-        runFor(0.6f);
+        play.runFor(0.6f);
         static_cast<fw::ClockinLayer*>(view.get())->onClaim(0);
-        settle();
+        play.settle();
         static_cast<fw::ClockinLayer*>(view.get())->onClose();
         return true;
     }
@@ -215,7 +149,7 @@ class Ledger : public worldroad::WorldRoad {
         auto view = fw::G::app().createView(fw::MailView::kPath);
         fw::G::app().notify(fw::kPopupUI, view);
         auto* mailbox = static_cast<fw::MailView*>(view.get());
-        pumpTold([&] { return !mailbox->mails().empty(); });
+        play.pump([&] { return !mailbox->mails().empty(); });
         std::int64_t gid = 0;
         for (const Json& m : mailbox->mails()) {
             if (eng::json::getInt(m, "n_status") == 0) gid = eng::json::getInt(m, "eid");
@@ -224,7 +158,7 @@ class Ledger : public worldroad::WorldRoad {
         mailbox->openDetails(gid);
         mailbox->onReceiveMail();
         // What the claim brought, as its result lists it.
-        auto* result = waitFor<fw::YiJianLingQuView>();
+        auto* result = play.waitFor<fw::YiJianLingQuView>();
         if (result) {
             for (const fw::ItemChange& e : result->entries()) {
                 if (e.type == fw::ItemChange::kItem) toldBag[e.itemid] += e.value;
@@ -232,38 +166,38 @@ class Ledger : public worldroad::WorldRoad {
                     toldBag[fw::PropDataMgr::kWater] += e.value;
             }
         }
-        settle();
+        play.settle();
         mailbox->onClose();
         return result != nullptr;
     }
     bool giftBox() {
         eng::Node* bubble = lobby()->FileNode_bg->getChildByName("FileNode_5");
-        runFor(7);
+        play.runFor(7);
         if (!bubble->isVisible()) return false;
-        tap(bubble->getChildByName("touch"));
-        auto* box = waitFor<fw::popGiftNode>();
+        play.tap(bubble->getChildByName("touch"));
+        auto* box = play.waitFor<fw::popGiftNode>();
         if (!box) return false;
-        tap(at(box, "bgFrame.Node_1.watchBtn"));
-        auto* envelope = waitFor<fw::CongratulationsRedView>();
-        tap(at(envelope, "Node_1.Sprite_7.btnClose"));
+        play.tap(fwtest::PaidPlay::at(box, "bgFrame.Node_1.watchBtn"));
+        auto* envelope = play.waitFor<fw::CongratulationsRedView>();
+        play.tap(fwtest::PaidPlay::at(envelope, "Node_1.Sprite_7.btnClose"));
         env.clock().advance(15);
         return true;
     }
     bool wheel() {
         auto& tasks = mgr<fw::TaskDataMgr>();
-        tap(lobby()->nodeRight->getChildByName("Button_turntable"));
-        auto* spin = waitFor<fw::LuckSlotView>();
+        play.tap(lobby()->nodeRight->getChildByName("Button_turntable"));
+        auto* spin = play.waitFor<fw::LuckSlotView>();
         if (!spin) return false;
-        pumpTold([&] { return tasks.count > 0; });
+        play.pump([&] { return tasks.count > 0; });
         const bool left = tasks.count > 0;
         if (left) {
-            tap(at(spin, "btn_star1"));
+            play.tap(fwtest::PaidPlay::at(spin, "btn_star1"));
             for (int i = 0; i < 40 && !fwtest::firstOfKind<fw::CongratulationsView>(spin); ++i)
-                runFor(0.25f);
-            takeReward();
-            settle();
+                play.runFor(0.25f);
+            play.takeReward();
+            play.settle();
         }
-        tap(at(spin, "Node_1.btn_close"));
+        play.tap(fwtest::PaidPlay::at(spin, "Node_1.btn_close"));
         env.clock().advance(15);
         return left;
     }
@@ -277,7 +211,7 @@ class Ledger : public worldroad::WorldRoad {
         return true;
     }
 
-    fwtest::AwardAnnouncements told;
+    fwtest::PaidPlay play{env, [this](const std::function<bool()>& done) { return pump(done); }};
     fwtest::Amounts toldPaid;
     fwtest::Amounts toldOut;
     std::map<int, double> toldBag;
@@ -297,7 +231,7 @@ TEST_F(Ledger, RandomPaidPlayIsWhatBothProgramsHoldAfterARestart) {
     if (auto guide = lobby()->guideView.lock()) guide->removeFromParent();
     const auto uid = static_cast<std::uint64_t>(base().uid());
 
-    settle();
+    play.settle();
 
     const Holdings start = clientHolds();
     const std::vector<std::pair<const char*, std::function<bool()>>> actions = {
@@ -310,24 +244,24 @@ TEST_F(Ledger, RandomPaidPlayIsWhatBothProgramsHoldAfterARestart) {
     std::vector<std::string> played;
     // The actions the issue names for a restart first, then a random run of the rest.
     for (const char* first : {"sign-in", "mail claim"}) {
-        for (const auto& [name, play] : actions) {
-            if (std::string(name) == first && play()) played.push_back(name);
+        for (const auto& [name, act] : actions) {
+            if (std::string(name) == first && act()) played.push_back(name);
         }
-        settle();
+        play.settle();
     }
-    for (const auto& [b, n] : told.take()) toldPaid[b] += n;
+    for (const auto& [b, n] : play.told.take()) toldPaid[b] += n;
     for (int i = 0; i < kActions; ++i) {
-        const auto& [name, play] = actions[pick() % actions.size()];
+        const auto& [name, act] = actions[pick() % actions.size()];
         // The money of the server's base record, the client's and the screens' before and
         // after each action: a road that disagrees is named.
         const Json server0 = serverRecord();
         const Holdings client0 = clientHolds();
-        const bool ran = play();
+        const bool ran = act();
         if (ran) played.push_back(name);
-        settle();
+        play.settle();
         const Json server1 = serverRecord();
         const Holdings client1 = clientHolds();
-        const auto shown = told.take();
+        const auto shown = play.told.take();
         for (const auto& [b, n] : shown) toldPaid[b] += n;
         const std::pair<Balance, const char*> kept[] = {{Balance::RedEnvelopes, "redpack"},
                                                         {Balance::CashRed, "cash_coin"}};
@@ -341,7 +275,7 @@ TEST_F(Ledger, RandomPaidPlayIsWhatBothProgramsHoldAfterARestart) {
                 << name << " " << field << ": shown";
         }
     }
-    for (const auto& [b, n] : told.take()) toldPaid[b] += n;
+    for (const auto& [b, n] : play.told.take()) toldPaid[b] += n;
     std::string sequence;
     for (const auto& p : played) sequence += p + ", ";
     std::cout << "ledger played: " << sequence << "\n";
@@ -357,10 +291,10 @@ TEST_F(Ledger, RandomPaidPlayIsWhatBothProgramsHoldAfterARestart) {
     startStandin();
     startClient();
     ASSERT_TRUE(loginToLobby()) << standin->log();
-    settle();
+    play.settle();
     const Holdings after = clientHolds();
 
-    for (Balance b : kBalances) {
+    for (Balance b : fwtest::kPlayerBalances) {
         SCOPED_TRACE(static_cast<int>(b));
         EXPECT_EQ(after.money.at(b), stored.money.at(b)) << "the client after the restart";
         EXPECT_EQ(before.money.at(b), stored.money.at(b)) << "the client before the restart";
