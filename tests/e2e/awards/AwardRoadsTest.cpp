@@ -189,7 +189,7 @@ TEST_F(AwardRoads, WhatEachRoadShowsIsWhatTheServerBookedAndTheClientCredited) {
     });
 
     road("the wheel", [&] {
-        play.tap(lobby()->nodeRight->getChildByName("Button_turntable"));
+        open(fw::LuckSlotView::kPath);  // no entry of the lobby opens the wheel
         auto* wheel = play.waitFor<fw::LuckSlotView>();
         ASSERT_NE(wheel, nullptr);
         ASSERT_TRUE(play.pump([&] { return tasks.count > 0; })) << "the day's spins";

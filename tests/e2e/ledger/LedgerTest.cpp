@@ -185,7 +185,8 @@ class Ledger : public worldroad::WorldRoad {
     }
     bool wheel() {
         auto& tasks = mgr<fw::TaskDataMgr>();
-        play.tap(lobby()->nodeRight->getChildByName("Button_turntable"));
+        // No entry of the lobby opens the wheel: it starts by its path, and goes on by taps.
+        fw::G::app().notify(fw::kPopupUI, fw::G::app().createView(fw::LuckSlotView::kPath));
         auto* spin = play.waitFor<fw::LuckSlotView>();
         if (!spin) return false;
         play.pump([&] { return tasks.count > 0; });
