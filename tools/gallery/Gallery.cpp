@@ -105,7 +105,12 @@ const std::map<std::string, Args>& arguments() {
         {"app.lobby.popui.CongratulationsView",
          [] {
              using Entry = fw::CongratulationsView::AwardEntry;
-             return fw::EventArgs::of(std::vector<Entry>{{dt::red, 3000}, {dt::coin, 120}});
+             // The longest list: a round result's five kinds.
+             return fw::EventArgs::of(std::vector<Entry>{{dt::red, 3000},
+                                                         {dt::CRed, 1},
+                                                         {dt::JiFen, 10},
+                                                         {dt::HuaFei, 500},
+                                                         {dt::CashRed, 860}});
          }},
         {"app.lobby.popui.CongratulationsRedView", [] { return fw::EventArgs::of(3000); }},
         {"app.lobby.popui.PassRoundView",

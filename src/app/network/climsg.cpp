@@ -261,6 +261,8 @@ void extraRecords(Builder& b) {
         alias(b, std::string("person_") + c + "_req", "person_page_req");
         alias(b, std::string("person_") + c + "_resp", "person_page_resp");
     }
+    // The bag: one record per item held (water and props, by the ids mail gives them).
+    add(b, "person_bag_resp", {U32("item_id"), U32("count")});
     add(b, "person_person_withdraw_record_new_req", {U8("type")});
     add(b, "person_person_withdraw_record_new_resp",
         {U32("cash_cal"), U64("cash_tm"), U8("cash_status")});

@@ -69,8 +69,8 @@ TEST_F(WishingWell, ATapWithinTwoSecondsOfACountedOneIsDropped) {
 
 TEST_F(WishingWell, AFreeShakePaysItsPrizeOnceAndCountsTheShake) {
     auto* v = open(0);
-    const std::int64_t serverBefore = serverBalance(Currency::CashCoin);
-    const double before = base().getCashRed();
+    const std::int64_t serverBefore = serverBalance(Currency::RedPack);
+    const double before = base().getRedEnvelopes();
     v->onYao();
     EXPECT_TRUE(v->busy());
     EXPECT_FALSE(usable(v, "btnClose"));
@@ -79,7 +79,7 @@ TEST_F(WishingWell, AFreeShakePaysItsPrizeOnceAndCountsTheShake) {
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->awards().size(), 1u);
     const double amount = popup->awards()[0].value;
-    EXPECT_EQ(serverBalance(Currency::CashCoin), serverBefore + static_cast<std::int64_t>(amount));
+    EXPECT_EQ(serverBalance(Currency::RedPack), serverBefore + static_cast<std::int64_t>(amount));
     EXPECT_EQ(YaoQianView::shakesUsed(), 1);
     EXPECT_EQ(v->shakesLeft(), 8);
     auto* count = dynamic_cast<eng::Text*>(v->getResourceNode()->getChildByName("count"));
@@ -93,8 +93,8 @@ TEST_F(WishingWell, AFreeShakePaysItsPrizeOnceAndCountsTheShake) {
     advance(3);
     EXPECT_FALSE(v->busy());
     EXPECT_TRUE(usable(v, "btnYao"));
-    EXPECT_EQ(base().getCashRed(), before + amount);
-    EXPECT_EQ(serverBalance(Currency::CashCoin), serverBefore + static_cast<std::int64_t>(amount));
+    EXPECT_EQ(base().getRedEnvelopes(), before + amount);
+    EXPECT_EQ(serverBalance(Currency::RedPack), serverBefore + static_cast<std::int64_t>(amount));
 }
 
 TEST_F(WishingWell, AVideoShakeGoesThroughTheAdvertFlowOfItsOwnRole) {
@@ -116,7 +116,7 @@ TEST_F(WishingWell, AVideoShakeGoesThroughTheAdvertFlowOfItsOwnRole) {
 
 TEST_F(WishingWell, AShakeWhoseReplyNeverComesUnlocksTheScreenWithNothingPaid) {
     auto* v = open(0);
-    const std::int64_t serverBefore = serverBalance(Currency::CashCoin);
+    const std::int64_t serverBefore = serverBalance(Currency::RedPack);
     server.once("minigame", "scratch_card", standin::game::script::drop());
     v->onYao();
     advance(6);
@@ -125,7 +125,7 @@ TEST_F(WishingWell, AShakeWhoseReplyNeverComesUnlocksTheScreenWithNothingPaid) {
     EXPECT_TRUE(usable(v, "btnClose"));
     EXPECT_EQ(find<fw::CongratulationsView>(), nullptr);
     EXPECT_EQ(YaoQianView::shakesUsed(), 0);
-    EXPECT_EQ(serverBalance(Currency::CashCoin), serverBefore);
+    EXPECT_EQ(serverBalance(Currency::RedPack), serverBefore);
     advance(2);
     v->onYao();  // works again
     EXPECT_NE(prize(), nullptr);

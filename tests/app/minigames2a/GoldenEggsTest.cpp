@@ -73,8 +73,8 @@ TEST_F(GoldenEggs, ASmashPaysItsAwardOnceAndEveryEggShowsADifferentPrize) {
     EXPECT_EQ(count(v), "剩余次数:3");
     EXPECT_FALSE(v->shieldShown());
     EXPECT_FALSE(v->widget("btnRecord")->isVisible());
-    const std::int64_t serverBefore = serverBalance(Currency::CashCoin);
-    const double redBefore = base().getCashRed();
+    const std::int64_t serverBefore = serverBalance(Currency::RedPack);
+    const double redBefore = base().getRedEnvelopes();
     const double coinsBefore = base().getGoldCoin();
 
     v->onBtnEgg(3);
@@ -99,7 +99,7 @@ TEST_F(GoldenEggs, ASmashPaysItsAwardOnceAndEveryEggShowsADifferentPrize) {
     for (const auto& a : popup->awards()) {
         (a.category == fw::EC_DataType::red ? red : coins) += a.value;
     }
-    EXPECT_EQ(serverBalance(Currency::CashCoin), serverBefore + static_cast<std::int64_t>(red));
+    EXPECT_EQ(serverBalance(Currency::RedPack), serverBefore + static_cast<std::int64_t>(red));
     advance(3.5f);
     popup->onClose(nullptr);
     advance(4);
@@ -108,14 +108,14 @@ TEST_F(GoldenEggs, ASmashPaysItsAwardOnceAndEveryEggShowsADifferentPrize) {
     EXPECT_TRUE(v->widget("btnClose")->isTouchEnabled());
     EXPECT_TRUE(v->egg(3)->isTouchEnabled());
     EXPECT_EQ(v->eggIcon(3), "");  // rocking again
-    EXPECT_DOUBLE_EQ(base().getCashRed(), redBefore + red);
+    EXPECT_DOUBLE_EQ(base().getRedEnvelopes(), redBefore + red);
     EXPECT_DOUBLE_EQ(base().getGoldCoin(), coinsBefore + coins);
-    EXPECT_EQ(serverBalance(Currency::CashCoin), serverBefore + static_cast<std::int64_t>(red));
+    EXPECT_EQ(serverBalance(Currency::RedPack), serverBefore + static_cast<std::int64_t>(red));
 }
 
 TEST_F(GoldenEggs, ASmashWhoseReplyNeverComesUnlocksWithNothingPaid) {
     auto* v = open();
-    const std::int64_t serverBefore = serverBalance(Currency::CashCoin);
+    const std::int64_t serverBefore = serverBalance(Currency::RedPack);
     server.once("minigame", "smash_eggs", standin::game::script::drop());
     v->onBtnEgg(1);
     advance(6);
@@ -124,7 +124,7 @@ TEST_F(GoldenEggs, ASmashWhoseReplyNeverComesUnlocksWithNothingPaid) {
     EXPECT_TRUE(v->widget("btnClose")->isTouchEnabled());
     EXPECT_EQ(find<fw::CongratulationsView>(), nullptr);
     EXPECT_EQ(eggs().getSmashEggCount(), 0);
-    EXPECT_EQ(serverBalance(Currency::CashCoin), serverBefore);
+    EXPECT_EQ(serverBalance(Currency::RedPack), serverBefore);
 }
 
 TEST_F(GoldenEggs, TapsWithoutSmashesOrVideoSlotsAreRefusedWithTheirToasts) {

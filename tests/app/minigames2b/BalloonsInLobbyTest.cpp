@@ -92,7 +92,7 @@ TEST_F(BalloonsInLobby, TheFirstWaveFliesOneBalloonAcrossAndItsFlightSpendsNoPla
 
 TEST_F(BalloonsInLobby, AFreeBalloonPaysItsEnvelopeOnceThroughTheRewardPopup) {
     const std::int64_t serverBefore = serverBalance(Currency::RedPack);
-    const double before = base().getCashRed();
+    const double before = base().getRedEnvelopes();
     LuckBalloonRedPack* envelope = tapBalloon();
     ASSERT_NE(envelope, nullptr);
     EXPECT_FALSE(envelope->isVideo());
@@ -122,7 +122,7 @@ TEST_F(BalloonsInLobby, AFreeBalloonPaysItsEnvelopeOnceThroughTheRewardPopup) {
     EXPECT_TRUE(v->running());
     EXPECT_EQ(left(mgr().freeCfg), 4);
     advance(3);
-    EXPECT_EQ(base().getCashRed(), before + amount);
+    EXPECT_EQ(base().getRedEnvelopes(), before + amount);
     EXPECT_EQ(serverBalance(Currency::RedPack), serverBefore + static_cast<std::int64_t>(amount));
     EXPECT_GT(v->readyTime(), 0) << "the emptied wave is followed by the next";
 }
@@ -140,11 +140,11 @@ TEST_F(BalloonsInLobby, AVideoBalloonEndsWithTheVideosAwardAndAClosedOneSpendsNo
     advance(31);  // the longest wait
     envelope = tapBalloon();
     ASSERT_NE(envelope, nullptr);
-    const std::int64_t serverBefore = serverBalance(Currency::RedPack);
+    const std::int64_t serverBefore = serverBalance(Currency::CashCoin);
     envelope->onVideo();
     ASSERT_TRUE(answered([] { return !mgr().opening; }));
     EXPECT_EQ(left(mgr().advCfg), 4);
-    EXPECT_GT(serverBalance(Currency::RedPack), serverBefore) << "the video's report paid";
+    EXPECT_GT(serverBalance(Currency::CashCoin), serverBefore) << "the video's report paid";
     advance(1);
     EXPECT_EQ(anywhere<LuckBalloonRedPack>(), nullptr);
 }

@@ -96,7 +96,7 @@ Answer fruitRedbag(PlayerCall& c) {
     if (ripe > c.tx.now()) return Answer::error(err::kConditions);
     const std::int64_t fen = it->value("redbag_count", 0);
     const std::int64_t amount = fen * kWalletPerFen;
-    wallet::pay(c.tx, c.uid, Currency::ManorCash, amount, world::source::kDraw);
+    payAward(c, book::balanceOf("limit_fruit.redbag"), amount, world::source::kDraw);
     state["claims"].push_back({{"fruit_type", it->value("type", 0)},
                                {"limit_time", it->value("limit_time", 0)},
                                {"date", c.tx.now()},
