@@ -1,5 +1,6 @@
 // What the stand-in answers the mini-games: a draw only on a full gauge, which it empties;
-// nine shakes of the well a day, each paid into the cash balance.
+// nine shakes of the well a day, each paid into the cash balance, every third only after a
+// rewarded video.
 #include "MiniGameFixture.h"
 #include "standin/game/Errors.h"
 #include "standin/world/Keys.h"
@@ -35,17 +36,57 @@ TEST_F(StandinRules, ADrawTakesAFullGaugeAndEmptiesIt) {
     EXPECT_EQ(request("lucky_draw", "draw").errCode(), err::kConditions);
 }
 
-TEST_F(StandinRules, TheWellAllowsNineShakesADay) {
+TEST_F(StandinRules, TheWellAllowsNineShakesADayEveryThirdAfterAVideo) {
+    int videos = 0;
+    const auto watchVideo = [&] {
+        const Json info{{"provider_id", 0},
+                        {"adc_type", 1},
+                        {"click", 0},
+                        {"time", 0},
+                        {"os_type", 0},
+                        {"adv_location", 100},
+                        {"adv_show_id", "well" + std::to_string(++videos)},
+                        {"extension", 0}};
+        ASSERT_TRUE(request("video", "finish", {{"info", info}}).data);
+    };
     for (int shake = 1; shake <= 9; ++shake) {
+        if (shake % 3 == 0) {
+            // Not due without its video: refused, nothing paid, the day's count unchanged.
+            const std::int64_t before = serverBalance(Currency::CashCoin);
+            EXPECT_EQ(request("minigame", "scratch_card", {{"count", shake - 1}}).errCode(),
+                      err::kConditions)
+                << shake;
+            EXPECT_EQ(serverBalance(Currency::CashCoin), before);
+            const fw::NetReply day = request("minigame", "scratch_info", {{"nan", 1}});
+            ASSERT_TRUE(day.data);
+            EXPECT_EQ((*day.data)["count"], shake - 1);
+            watchVideo();
+        }
         const fw::NetReply r = request("minigame", "scratch_card", {{"count", shake - 1}});
         ASSERT_TRUE(r.data) << shake;
         EXPECT_EQ((*r.data)["count"], shake);
         EXPECT_EQ((*r.data)["award"].size(), 1u);
         EXPECT_LE((*r.data)["area"].get<int>(), 4);
     }
+    watchVideo();
     const std::int64_t before = serverBalance(Currency::CashCoin);
     EXPECT_EQ(request("minigame", "scratch_card", {{"count", 9}}).errCode(), err::kNoneLeft);
     EXPECT_EQ(serverBalance(Currency::CashCoin), before);
+}
+
+TEST_F(StandinRules, AVideoWatchedBeforeAFreeShakeIsNotKeptForTheNextVideoShake) {
+    const Json info{{"provider_id", 0},
+                    {"adc_type", 1},
+                    {"click", 0},
+                    {"time", 0},
+                    {"os_type", 0},
+                    {"adv_location", 100},
+                    {"adv_show_id", "early"},
+                    {"extension", 0}};
+    ASSERT_TRUE(request("video", "finish", {{"info", info}}).data);
+    ASSERT_TRUE(request("minigame", "scratch_card", {{"count", 0}}).data);
+    ASSERT_TRUE(request("minigame", "scratch_card", {{"count", 1}}).data);
+    EXPECT_EQ(request("minigame", "scratch_card", {{"count", 2}}).errCode(), err::kConditions);
 }
 
 }  // namespace

@@ -114,6 +114,24 @@ TEST_F(WishingWell, AVideoShakeGoesThroughTheAdvertFlowOfItsOwnRole) {
     EXPECT_EQ(v->shakesLeft(), 6);
 }
 
+TEST_F(WishingWell, AfterALoginAgainOnTheSameDayTheShakesAreTheServers) {
+    // Two shakes played today, here or on another device; then the client logs in again.
+    server.world().transact([this](standin::world::Tx& tx) {
+        standin::world::progress::addToday(tx, standin::world::Owner::player(uid),
+                                           "minigame.scratch_card", 2);
+    });
+    fw::G::MainGame().onLoginOut();
+    env.runFrames(3);
+    login();
+    ASSERT_TRUE(answered([] { return YaoQianView::shakesUsed() == 2; }));
+    auto* v = openInLobby<YaoQianView>(YaoQianView::kPath);
+    advance(0.5f);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->shakesLeft(), 7);
+    EXPECT_FALSE(shown(v, "btnYao")) << "the third shake of the day needs its video";
+    EXPECT_TRUE(shown(v, "btnYao2"));
+}
+
 TEST_F(WishingWell, AShakeWhoseReplyNeverComesUnlocksTheScreenWithNothingPaid) {
     auto* v = open(0);
     const std::int64_t serverBefore = serverBalance(Currency::CashCoin);

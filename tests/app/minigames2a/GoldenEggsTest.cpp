@@ -41,6 +41,7 @@ class GoldenEggs : public MiniGameFixture {
         for (const auto& t : fwtest::toastTexts()) n += t == text;
         return n;
     }
+    void refreshDuringTheLastSmash(bool beforeTheReply);
     void playedToday(std::int64_t n) {
         server.world().transact([&](standin::world::Tx& tx) {
             standin::world::progress::addToday(tx, standin::world::Owner::player(uid),
@@ -125,6 +126,47 @@ TEST_F(GoldenEggs, ASmashWhoseReplyNeverComesUnlocksWithNothingPaid) {
     EXPECT_EQ(find<fw::CongratulationsView>(), nullptr);
     EXPECT_EQ(eggs().getSmashEggCount(), 0);
     EXPECT_EQ(serverBalance(Currency::CashCoin), serverBefore);
+}
+
+// The last smash of the day, with a login refresh of the day's counters before its reply or
+// before its popup: the prize the server paid still shows, and the screen can be closed.
+void GoldenEggs::refreshDuringTheLastSmash(bool beforeTheReply) {
+    playedToday(2);
+    fw::G::app().notify(fw::kUserLoginData, eng::Json(true));
+    ASSERT_TRUE(answered([] { return eggs().getSmashEggCount() == 2; }));
+    auto* v = open();
+    ASSERT_EQ(v->smashesLeft(), 1);
+    const std::int64_t serverBefore = serverBalance(Currency::CashCoin);
+    v->onBtnEgg(1);
+    if (!beforeTheReply) {
+        ASSERT_TRUE(answered([] { return eggs().getSmashEggCount() == 3; }));
+        advance(0.5f);
+    }
+    fw::G::app().notify(fw::kUserLoginData, eng::Json(true));
+    auto* popup = prize();
+    ASSERT_NE(popup, nullptr) << "the prize the server paid is shown";
+    ASSERT_FALSE(popup->awards().empty());
+    double red = 0;
+    for (const auto& a : popup->awards()) red += a.category == fw::EC_DataType::red ? a.value : 0;
+    EXPECT_EQ(serverBalance(Currency::CashCoin), serverBefore + static_cast<std::int64_t>(red));
+    EXPECT_EQ(v->smashesLeft(), 0);
+    advance(3.5f);
+    popup->onClose(nullptr);
+    advance(4);
+    EXPECT_FALSE(v->busy());
+    EXPECT_FALSE(v->shieldShown());
+    ASSERT_TRUE(v->widget("btnClose")->isTouchEnabled()) << "no smash left, and a way out";
+    v->onBtnClose();
+    advance(1);
+    EXPECT_EQ(v->getParent(), nullptr);
+}
+
+TEST_F(GoldenEggs, ALoginRefreshBeforeTheSmashRepliesKeepsTheSmash) {
+    refreshDuringTheLastSmash(true);
+}
+
+TEST_F(GoldenEggs, ALoginRefreshBeforeThePrizePopupKeepsThePrize) {
+    refreshDuringTheLastSmash(false);
 }
 
 TEST_F(GoldenEggs, TapsWithoutSmashesOrVideoSlotsAreRefusedWithTheirToasts) {

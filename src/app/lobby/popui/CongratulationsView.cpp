@@ -68,6 +68,48 @@ const char* iconOf(int category) {
     }
 }
 
+// The pictures of the gifts a mail brings: the estate's money and the farm's props.
+const char* giftIcon(int category) {
+    switch (category) {
+        case cat::LimitFruit_WF:
+            return "animations/gongxihuode/img_fenhongzhong_1.png";
+        case cat::LimitFruit_TS:
+            return "animations/gongxihuode/img_fenhongzhong_2.png";
+        case cat::LimitFruit_MJ:
+            return "animations/gongxihuode/img_fenhongzhong_3.png";
+        case cat::LimitFruit_QC:
+            return "animations/gongxihuode/img_fenhongzhong_4.png";
+        case cat::MANOR_Red:
+            return "public/gongxi_yqhongbao.png";
+        case cat::Water:
+            return "public/gongxi_shuidi.png";
+        case cat::RapidWaterDrop:
+            return "public/gongxi_shuidiS.png";
+        case cat::Fertilizer:
+            return "public/gongxi_feiliao.png";
+        case cat::SeniorFertilizer:
+            return "public/gongxi_feiliaoS.png";
+        case cat::Herbicide:
+            return "public/gongxi_chucao.png";
+        case cat::Insecticide:
+            return "public/gongxi_chuchong.png";
+        default:
+            return nullptr;
+    }
+}
+
+std::string iconPath(int category) {
+    if (const char* own = iconOf(category)) return std::string(CongratulationsView::kIconDir) + own;
+    const char* gift = giftIcon(category);
+    return gift ? gift : "";
+}
+
+// The estate's money kinds, counted in 1/10000 yuan.
+bool estateMoney(int category) {
+    return category == cat::MANOR_Red ||
+           (category >= cat::LimitFruit_WF && category <= cat::LimitFruit_QC);
+}
+
 // Percent text with two decimals, cut, and the full-width percent sign.
 std::string percentText(double percent) {
     char buf[48];
@@ -129,6 +171,8 @@ void CongratulationsView::onCreate(const EventArgs& args) {
         if (e.category == cat::BaoChi) baoChi_ = e.value;
     }
     adData_ = adDataOf(args, 4);
+    const eng::Json credited = args.json(5);
+    credited_ = credited.is_boolean() && credited.get<bool>();
     G::app().notify(kDeletepopCongratulations);
     if (const auto* cb = args.get<Callback>(1)) callback_ = *cb;
     if (G::NetConfig().AppStoreReview) {
@@ -209,10 +253,11 @@ void CongratulationsView::showAmounts() {
         const AwardEntry& e = awards_[k];
         eng::Node* cell = row ? row->getChildByName("img" + std::to_string(k + 1)) : nullptr;
         if (cell) {
-            if (const char* icon = iconOf(e.category)) {
+            const std::string icon = iconPath(e.category);
+            if (!icon.empty()) {
                 for (const char* bg : {"bg1", "bg2"}) {
                     if (auto* img = dynamic_cast<eng::ImageView*>(cell->getChildByName(bg)))
-                        img->loadTexture(std::string(kIconDir) + icon);
+                        img->loadTexture(icon);
                 }
             }
         }
@@ -226,7 +271,11 @@ void CongratulationsView::showAmounts() {
             case cat::CRed:
                 amount = percentText(drawPercent(e.value, false));
                 break;
+            case cat::Water:
+                amount = tools::formateWeightStr(e.value);
+                break;
             default:
+                if (estateMoney(e.category)) amount = cashpopup::yuanText(e.value) + "元";
                 break;
         }
         creditAtOpening(e);
@@ -235,6 +284,7 @@ void CongratulationsView::showAmounts() {
 }
 
 void CongratulationsView::creditAtOpening(const AwardEntry& e) {
+    if (credited_ && e.category != cat::CRed) return;
     switch (e.category) {
         case cat::CRed:
             showDrawProgress();
@@ -353,7 +403,11 @@ void CongratulationsView::onClose(eng::Widget* sender) {
     if (lastClose_ && now - *lastClose_ <= kCloseGuard) return;
     lastClose_ = now;
     if (auto* b = dynamic_cast<eng::Widget*>(sender)) b->setTouchEnabled(false);
-    if (var_ == 0 || var_ == 2) {
+    if (credited_) {
+        auto keep = shared_from_this();
+        closeView();
+        eng::guarded("reward popup callback", [this] { callBack(isGet_, isWatched_); });
+    } else if (var_ == 0 || var_ == 2) {
         closeDirect();
     } else {
         closeWithFlight();

@@ -36,8 +36,14 @@ class CongratulationsView : public ViewBase {
     CongratulationsView(std::string name, std::string path);
     std::string_view getDescription() const override { return "CongratulationsView"; }
 
+    // The sixth argument of an opener whose rewards were credited already, as their server
+    // confirmed them: the popup shows them and credits nothing, neither when it opens nor
+    // when it closes.
+    static constexpr bool kCredited = true;
+
     // Arguments: the award list ([{category, value}]), the callback, the extension (not
-    // used), the close mode (absent: -1) and the reply of the video that raised the reward.
+    // used), the close mode (absent: -1), the reply of the video that raised the reward and,
+    // optionally, kCredited.
     void onCreate(const EventArgs& args) override;
     void onEnterTransitionFinish() override;
     void onExitTransitionStart() override;
@@ -77,7 +83,8 @@ class CongratulationsView : public ViewBase {
     std::optional<double> baoChi_;
     std::optional<double> lastClose_;
     bool halfAdvert_ = false;
-    bool inert_ = false;  // store-review mode: nothing prepared
+    bool inert_ = false;     // store-review mode: nothing prepared
+    bool credited_ = false;  // shown only: the opener's manager has credited the rewards
     cashpopup::Adverts adverts_ = cashpopup::Adverts::defaults();
 };
 
