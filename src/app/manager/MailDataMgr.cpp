@@ -47,6 +47,9 @@ void MailDataMgr::receiveMail(std::int64_t gid) {
                 life_.bind([this, gid](const NetReply& reply) {
                     if (links::hasData(reply)) {
                         if (credited_.insert(gid).second) applyItemChanges(totals({*reply.data}));
+                        for (Json& m : mails_) {
+                            if (eng::json::getInt(m, "eid", 0) == gid) m["n_status"] = 1;
+                        }
                         bus::notify(kGetmailOk, *reply.data);
                         return;
                     }
