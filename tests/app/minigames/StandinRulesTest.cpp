@@ -20,6 +20,13 @@ class StandinRules : public MiniGameFixture {
         EXPECT_TRUE(answered([&] { return got.has_value(); }));
         return got.value_or(fw::NetReply{});
     }
+    // A rewarded video of that show reported as watched.
+    void watchVideo(const std::string& show) {
+        const Json info{{"provider_id", 0},    {"adc_type", 1}, {"click", 0},
+                        {"time", 0},           {"os_type", 0},  {"adv_location", 100},
+                        {"adv_show_id", show}, {"extension", 0}};
+        ASSERT_TRUE(request("video", "finish", {{"info", info}}).data) << show;
+    }
 };
 
 TEST_F(StandinRules, ADrawTakesAFullGaugeAndEmptiesIt) {
@@ -37,18 +44,6 @@ TEST_F(StandinRules, ADrawTakesAFullGaugeAndEmptiesIt) {
 }
 
 TEST_F(StandinRules, TheWellAllowsNineShakesADayEveryThirdAfterAVideo) {
-    int videos = 0;
-    const auto watchVideo = [&] {
-        const Json info{{"provider_id", 0},
-                        {"adc_type", 1},
-                        {"click", 0},
-                        {"time", 0},
-                        {"os_type", 0},
-                        {"adv_location", 100},
-                        {"adv_show_id", "well" + std::to_string(++videos)},
-                        {"extension", 0}};
-        ASSERT_TRUE(request("video", "finish", {{"info", info}}).data);
-    };
     for (int shake = 1; shake <= 9; ++shake) {
         if (shake % 3 == 0) {
             // Not due without its video: refused, nothing paid, the day's count unchanged.
@@ -60,7 +55,7 @@ TEST_F(StandinRules, TheWellAllowsNineShakesADayEveryThirdAfterAVideo) {
             const fw::NetReply day = request("minigame", "scratch_info", {{"nan", 1}});
             ASSERT_TRUE(day.data);
             EXPECT_EQ((*day.data)["count"], shake - 1);
-            watchVideo();
+            watchVideo("well" + std::to_string(shake));
         }
         const fw::NetReply r = request("minigame", "scratch_card", {{"count", shake - 1}});
         ASSERT_TRUE(r.data) << shake;
@@ -68,22 +63,14 @@ TEST_F(StandinRules, TheWellAllowsNineShakesADayEveryThirdAfterAVideo) {
         EXPECT_EQ((*r.data)["award"].size(), 1u);
         EXPECT_LE((*r.data)["area"].get<int>(), 4);
     }
-    watchVideo();
+    watchVideo("well10");
     const std::int64_t before = serverBalance(Currency::CashCoin);
     EXPECT_EQ(request("minigame", "scratch_card", {{"count", 9}}).errCode(), err::kNoneLeft);
     EXPECT_EQ(serverBalance(Currency::CashCoin), before);
 }
 
 TEST_F(StandinRules, AVideoWatchedBeforeAFreeShakeIsNotKeptForTheNextVideoShake) {
-    const Json info{{"provider_id", 0},
-                    {"adc_type", 1},
-                    {"click", 0},
-                    {"time", 0},
-                    {"os_type", 0},
-                    {"adv_location", 100},
-                    {"adv_show_id", "early"},
-                    {"extension", 0}};
-    ASSERT_TRUE(request("video", "finish", {{"info", info}}).data);
+    watchVideo("early");
     ASSERT_TRUE(request("minigame", "scratch_card", {{"count", 0}}).data);
     ASSERT_TRUE(request("minigame", "scratch_card", {{"count", 1}}).data);
     EXPECT_EQ(request("minigame", "scratch_card", {{"count", 2}}).errCode(), err::kConditions);

@@ -145,7 +145,8 @@ TEST_F(WishingWell, AShakeWhoseReplyNeverComesUnlocksTheScreenWithNothingPaid) {
     EXPECT_EQ(YaoQianView::shakesUsed(), 0);
     EXPECT_EQ(serverBalance(Currency::CashCoin), serverBefore);
     advance(2);
-    v->onYao();  // works again
+    v->onYao();  // works again, once the client has logged in again after the time-out
+    ASSERT_TRUE(answered([] { return YaoQianView::shakesUsed() == 1; }));
     EXPECT_NE(prize(), nullptr);
 }
 
