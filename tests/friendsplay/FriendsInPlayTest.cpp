@@ -30,6 +30,7 @@
 #include "standin/game/GameServer.h"
 #include "standin/world/Accounts.h"
 #include "standin/world/Friends.h"
+#include "standin/world/Progress.h"
 #include "standin/world/Social.h"
 #include "standin/world/World.h"
 
@@ -129,8 +130,9 @@ TEST_F(FriendsInPlay, FromTheLobbyToAFriendRequestAndAGift) {
 }
 
 TEST_F(FriendsInPlay, TheMailboxClaimsOneMailAndThenEveryMailItLists) {
-    // Nine gifts of the friend: herbicide and water, in turn.
+    // Nine gifts of the friend, herbicide and water in turn, and no welcome mail.
     stage.gameServer().world().transact([&](world::Tx& tx) {
+        world::progress::claim(tx, me, "mail.welcome");
         for (int i = 1; i <= 9; ++i) {
             world::Mail m;
             m.uid = me;

@@ -156,9 +156,10 @@ void GoldenEggs::refreshDuringTheLastSmash(bool beforeTheReply) {
     EXPECT_FALSE(v->busy());
     EXPECT_FALSE(v->shieldShown());
     ASSERT_TRUE(v->widget("btnClose")->isTouchEnabled()) << "no smash left, and a way out";
+    std::weak_ptr<eng::Node> screen = v->weak_from_this();
     v->onBtnClose();
     advance(1);
-    EXPECT_EQ(v->getParent(), nullptr);
+    EXPECT_TRUE(screen.expired() || !screen.lock()->getParent()) << "closed";
 }
 
 TEST_F(GoldenEggs, ALoginRefreshBeforeTheSmashRepliesKeepsTheSmash) {
