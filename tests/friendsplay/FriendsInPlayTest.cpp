@@ -62,6 +62,11 @@ class FriendsInPlay : public ::testing::Test {
         gallery::expectWhole(*view, name);
         EXPECT_TRUE(road.shoot(name));
     }
+    // The picture only, while one of the view's own panels covers the rest of it.
+    void shoot(const std::string& name) {
+        stage.runFor(0.6f);
+        EXPECT_TRUE(road.shoot(name));
+    }
     template <class V>
     V* await(const std::string& name) {
         V* v = nullptr;
@@ -159,7 +164,7 @@ TEST_F(FriendsInPlay, TheMailboxClaimsOneMailAndThenEveryMailItLists) {
     ASSERT_NE(open, nullptr);
     road.tap(*open);
     stage.runFor(0.5f);
-    look(box, "mail-details");
+    shoot("mail-details");
     const std::int64_t first = box->mails()[0]["eid"];
     tap(box, "GiftInfo.frame.Button_get");
     fw::CongratulationsView* reward = nullptr;
@@ -177,9 +182,9 @@ TEST_F(FriendsInPlay, TheMailboxClaimsOneMailAndThenEveryMailItLists) {
     stage.runFor(0.5f);
     ASSERT_EQ(box->claimList().size(), 8u);
     for (const auto& m : box->claimList()) EXPECT_NE(m["eid"], first) << "claimed already";
-    look(box, "mail-claim-all");
+    shoot("mail-claim-all");
     box->claimTable()->setContentOffset(box->claimTable()->maxContainerOffset());
-    look(box, "mail-claim-all-scrolled");
+    shoot("mail-claim-all-scrolled");
     tap(box, "YJLQ.frame.Button_claim");
     fw::YiJianLingQuView* all = nullptr;
     ASSERT_TRUE(road.reaches([&] {
