@@ -28,6 +28,10 @@ class WishingWell : public MiniGameFixture {
     }
     // Until the reward popup is up, and its award.
     fw::CongratulationsView* prize() {
+        // The stand-in answers in its own time: every reply first, then the screen's wait.
+        answered([] {
+            return fw::G::NetClient().waitingCount() == 0 && fw::G::NetClient().cachedCount() == 0;
+        });
         for (int i = 0; i < 40 && !find<fw::CongratulationsView>(); ++i) advance(0.1f);
         return find<fw::CongratulationsView>();
     }
