@@ -130,6 +130,7 @@ TEST_F(Gift, AGiftConfirmedLateLeavesTheBagOnceWhetherQueuedOrCancelledMeanwhile
         v->onCancel();
         env.runFrames(60);
         ASSERT_EQ(v->getParent(), nullptr);
+        views.clear();  // no one holds the closed popup any more, as in the lobby
         ASSERT_EQ(sent.size(), 1u);
         sent[0].done(ok);
         EXPECT_EQ(owned(cid::HerbicideCid), 0) << "the same props cannot go twice";
