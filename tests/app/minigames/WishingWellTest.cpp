@@ -126,7 +126,7 @@ TEST_F(WishingWell, AfterALoginAgainOnTheSameDayTheShakesAreTheServers) {
     });
     fw::G::MainGame().onLoginOut();
     env.runFrames(3);
-    login();
+    ASSERT_NO_FATAL_FAILURE(login());
     ASSERT_TRUE(answered([] { return YaoQianView::shakesUsed() == 2; }));
     auto* v = openInLobby<YaoQianView>(YaoQianView::kPath);
     advance(0.5f);
@@ -141,8 +141,8 @@ TEST_F(WishingWell, AShakeWhoseReplyNeverComesUnlocksTheScreenWithNothingPaid) {
     const std::int64_t serverBefore = serverBalance(Currency::CashCoin);
     server.once("minigame", "scratch_card", standin::game::script::drop());
     v->onYao();
-    advance(6);
-    EXPECT_FALSE(v->busy());
+    advance(6);  // the reply's time-out closes the connection; its close comes in its own time
+    ASSERT_TRUE(answered([v] { return !v->busy(); }));
     EXPECT_TRUE(usable(v, "btnYao"));
     EXPECT_TRUE(usable(v, "btnClose"));
     EXPECT_EQ(find<fw::CongratulationsView>(), nullptr);

@@ -123,8 +123,8 @@ TEST_F(GoldenEggs, ASmashWhoseReplyNeverComesUnlocksWithNothingPaid) {
     const std::int64_t serverBefore = serverBalance(Currency::CashCoin);
     server.once("minigame", "smash_eggs", standin::game::script::drop());
     v->onBtnEgg(1);
-    advance(6);
-    EXPECT_FALSE(v->busy());
+    advance(6);  // the reply's time-out closes the connection; its close comes in its own time
+    ASSERT_TRUE(answered([v] { return !v->busy(); }));
     EXPECT_FALSE(v->shieldShown());
     EXPECT_TRUE(v->widget("btnClose")->isTouchEnabled());
     EXPECT_EQ(find<fw::CongratulationsView>(), nullptr);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <optional>
 #include <string>
@@ -163,10 +164,12 @@ class RecordingLinks : public fw::NetLinks {
 
 // A login record for host "h" and the given port.
 // Runs frames without moving the clock, each with the socket client's check, until `done`
-// (real sockets answer between frames); false when it never came.
+// (real sockets answer between frames); false when it never came. The deadline is of wall
+// time and generous: a loaded machine gives the stand-in's thread its turn late.
 template <class Pred>
 bool pumpUntil(TestEnv& env, fw::NetClient& net, Pred done) {
-    for (int i = 0; i < 50000; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
         if (done()) return true;
         env.runFrames(1, 0.f);
         net.CheckCache();
