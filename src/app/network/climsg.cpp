@@ -312,6 +312,9 @@ void extraRecords(Builder& b) {
     // The golden eggs' day: smashes played and the video slots (1 watched, 0 open).
     alias(b, "minigame_egg_info_req", "nan_req");
     add(b, "minigame_egg_info_resp", {U32("count"), U8("adv_num"), U8("adv").len("adv_num")});
+    // The wishing well's day: shakes used.
+    alias(b, "minigame_scratch_info_req", "nan_req");
+    add(b, "minigame_scratch_info_resp", {U32("count")});
     // The whack-a-mole's settings.
     alias(b, "minigame_mouse_game_info_req", "nan_req");
     add(b, "minigame_mouse_game_info_resp",

@@ -44,18 +44,6 @@ class BalloonsInLobby : public LuckGamesFixture {
         env.runFrames(2);
         return anywhere<LuckBalloonRedPack>();
     }
-    // Logs in again from the login scene the logout went back to.
-    void login() {
-        env.runFrames(2);
-        eng::Scene* running = fw::G::app().getRunningScene();
-        auto* scene = running ? dynamic_cast<fw::LoginScene*>(running->getRootView()) : nullptr;
-        ASSERT_NE(scene, nullptr);
-        scene->onButtonClick();
-        ASSERT_TRUE(
-            answered([scene] { return scene->loginState() == fw::LoginScene::ES_LoginFinish; }));
-        env.runFor(1.5f);
-        ASSERT_NE(lobby(), nullptr);
-    }
 };
 
 TEST_F(BalloonsInLobby, TheFirstWaveFliesOneBalloonAcrossAndItsFlightSpendsNoPlay) {

@@ -213,6 +213,7 @@ TEST_F(EveryCommand, EveryCommandOfTheCatalogueSucceedsWithARecordTheClientDecod
         {"minigame", "mouse_game_award", {{"nan", 1}}},
         {"minigame", "egg_info", {{"nan", 1}}},
         {"minigame", "mouse_game_info", {{"nan", 1}}},
+        {"minigame", "scratch_info", {{"nan", 1}}},
         {"limit_fruit", "info", {{"nan", 1}}},
         {"limit_fruit", "redbag", {{"id", 1}}},  // the new player's ripe fruit
         {"limit_fruit", "record", {{"start", 0}}},

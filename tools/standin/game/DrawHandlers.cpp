@@ -143,13 +143,23 @@ Answer smashEggs(PlayerCall& c) {
 }
 
 // The wishing well: nine shakes a day, each a red envelope and one of its five prize
-// pictures. The request's count is the client's; the day's count is the server's own.
+// pictures. The request's count is the client's; the day's count is the server's own. Every
+// third shake of a day needs a rewarded video first. The server does not see which game a
+// video was for, so such a shake is due once a video was reported since the day's previous
+// shake; a shake that is not due is refused and pays nothing.
 constexpr std::int64_t kWellShakes = 9;
+constexpr std::int64_t kWellVideoEvery = 3;
 constexpr int kWellAreas = 5;
+// The day's videos as they stood at the day's last shake.
+constexpr const char* kWellVideos = "minigame.scratch_card.videos";
 
 Answer scratchCard(PlayerCall& c) {
-    const std::int64_t count = progress::addToday(c.tx, c.player(), "minigame.scratch_card");
+    const std::int64_t count = progress::addToday(c.tx, c.player(), counter::kWellShakes);
     if (count > kWellShakes) return Answer::error(err::kNoneLeft);
+    const std::int64_t videos = progress::today(c.tx, c.player(), counter::kVideos);
+    const std::int64_t before = progress::today(c.tx, c.player(), kWellVideos);
+    if (count % kWellVideoEvery == 0 && videos <= before) return Answer::error(err::kConditions);
+    progress::addToday(c.tx, c.player(), kWellVideos, videos - before);
     const std::int64_t value = c.tx.random().between(100, 1000);
     payAward(c, kRed, value, world::source::kDraw);
     return Answer::record(

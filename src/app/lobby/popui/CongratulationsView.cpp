@@ -70,6 +70,48 @@ const char* iconOf(int category) {
     }
 }
 
+// The pictures of the gifts a mail brings: the estate's money and the farm's props.
+const char* giftIcon(int category) {
+    switch (category) {
+        case cat::LimitFruit_WF:
+            return "animations/gongxihuode/img_fenhongzhong_1.png";
+        case cat::LimitFruit_TS:
+            return "animations/gongxihuode/img_fenhongzhong_2.png";
+        case cat::LimitFruit_MJ:
+            return "animations/gongxihuode/img_fenhongzhong_3.png";
+        case cat::LimitFruit_QC:
+            return "animations/gongxihuode/img_fenhongzhong_4.png";
+        case cat::MANOR_Red:
+            return "public/gongxi_yqhongbao.png";
+        case cat::Water:
+            return "public/gongxi_shuidi.png";
+        case cat::RapidWaterDrop:
+            return "public/gongxi_shuidiS.png";
+        case cat::Fertilizer:
+            return "public/gongxi_feiliao.png";
+        case cat::SeniorFertilizer:
+            return "public/gongxi_feiliaoS.png";
+        case cat::Herbicide:
+            return "public/gongxi_chucao.png";
+        case cat::Insecticide:
+            return "public/gongxi_chuchong.png";
+        default:
+            return nullptr;
+    }
+}
+
+std::string iconPath(int category) {
+    if (const char* own = iconOf(category)) return std::string(CongratulationsView::kIconDir) + own;
+    const char* gift = giftIcon(category);
+    return gift ? gift : "";
+}
+
+// The estate's money kinds, counted in 1/10000 yuan.
+bool estateMoney(int category) {
+    return category == cat::MANOR_Red ||
+           (category >= cat::LimitFruit_WF && category <= cat::LimitFruit_QC);
+}
+
 // Percent text with two decimals, cut, and the full-width percent sign.
 std::string percentText(double percent) {
     char buf[48];
@@ -124,7 +166,10 @@ std::string amountText(const CongratulationsView::AwardEntry& e) {
             return cashpopup::yuanText(e.value) + "元";
         case cat::CRed:
             return percentText(drawPercent(e.value, false));
+        case cat::Water:
+            return tools::formateWeightStr(e.value);
         default:
+            if (estateMoney(e.category)) return cashpopup::yuanText(e.value) + "元";
             return tools::plainNumber(e.value);
     }
 }
@@ -232,10 +277,11 @@ void CongratulationsView::showAmounts() {
         const AwardEntry& e = awards_[k];
         eng::Node* cell = row ? row->getChildByName("img" + std::to_string(k + 1)) : nullptr;
         if (cell) {
-            if (const char* icon = iconOf(e.category)) {
+            const std::string icon = iconPath(e.category);
+            if (!icon.empty()) {
                 for (const char* bg : {"bg1", "bg2"}) {
                     if (auto* img = dynamic_cast<eng::ImageView*>(cell->getChildByName(bg)))
-                        img->loadTexture(std::string(kIconDir) + icon);
+                        img->loadTexture(icon);
                 }
             }
         }

@@ -39,9 +39,14 @@ class CongratulationsView : public ViewBase {
     CongratulationsView(std::string name, std::string path);
     std::string_view getDescription() const override { return "CongratulationsView"; }
 
+    // The sixth argument of an opener whose rewards' balances were credited already (by
+    // the advert flow, or by the manager that heard their server confirm them): the popup
+    // shows them and credits none of those balances again, neither by flight nor at closing.
+    static constexpr bool kCredited = true;
+
     // Arguments: the award list ([{category, value}]), the callback, the extension (not
     // used), the close mode (absent: -1), the reply of the video that raised the reward and
-    // whether that video's report credited its money already (absent: false).
+    // kCredited when their balances were credited already (absent: false).
     void onCreate(const EventArgs& args) override;
     void onEnterTransitionFinish() override;
     void onExitTransitionStart() override;
@@ -88,7 +93,7 @@ class CongratulationsView : public ViewBase {
     std::optional<double> baoChi_;
     std::optional<double> lastClose_;
     bool halfAdvert_ = false;
-    bool inert_ = false;  // store-review mode: nothing prepared
+    bool inert_ = false;     // store-review mode: nothing prepared
     cashpopup::Adverts adverts_ = cashpopup::Adverts::defaults();
 };
 
