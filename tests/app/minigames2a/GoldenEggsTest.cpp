@@ -140,7 +140,7 @@ void GoldenEggs::refreshDuringTheLastSmash(bool beforeTheReply) {
     ASSERT_TRUE(answered([] { return eggs().getSmashEggCount() == 2; }));
     auto* v = open();
     ASSERT_EQ(v->smashesLeft(), 1);
-    const std::int64_t serverBefore = serverBalance(Currency::CashCoin);
+    const std::int64_t serverBefore = serverBalance(Currency::RedPack);
     v->onBtnEgg(1);
     if (!beforeTheReply) {
         ASSERT_TRUE(answered([] { return eggs().getSmashEggCount() == 3; }));
@@ -152,7 +152,7 @@ void GoldenEggs::refreshDuringTheLastSmash(bool beforeTheReply) {
     ASSERT_FALSE(popup->awards().empty());
     double red = 0;
     for (const auto& a : popup->awards()) red += a.category == fw::EC_DataType::red ? a.value : 0;
-    EXPECT_EQ(serverBalance(Currency::CashCoin), serverBefore + static_cast<std::int64_t>(red));
+    EXPECT_EQ(serverBalance(Currency::RedPack), serverBefore + static_cast<std::int64_t>(red));
     EXPECT_EQ(v->smashesLeft(), 0);
     advance(3.5f);
     popup->onClose(nullptr);

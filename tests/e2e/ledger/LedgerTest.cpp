@@ -17,7 +17,6 @@
 #include "app/lobby/popui/MailView.h"
 #include "app/lobby/popui/RegisterLayer.h"
 #include "app/lobby/popui/SignInOffer.h"
-#include "app/lobby/popui/YiJianLingQuView.h"
 #include "app/lobby/popui/popGiftNode.h"
 #include "app/manager/PropDataMgr.h"
 #include "app/manager/TaskDataMgr.h"
@@ -157,14 +156,21 @@ class Ledger : public worldroad::WorldRoad {
         if (gid == 0) return false;
         mailbox->openDetails(gid);
         mailbox->onReceiveMail();
-        // What the claim brought, as its result lists it.
-        auto* result = play.waitFor<fw::YiJianLingQuView>();
+        // What the claim brought, as its reward popup shows it (the bag's items by the
+        // mailbox's own kinds).
+        auto* result = play.waitFor<fw::CongratulationsView>();
         if (result) {
-            for (const fw::ItemChange& e : result->entries()) {
-                if (e.type == fw::ItemChange::kItem) toldBag[e.itemid] += e.value;
-                if (e.type != fw::ItemChange::kItem && e.category == fw::EC_DataType::Water)
-                    toldBag[fw::PropDataMgr::kWater] += e.value;
+            for (const auto& e : result->awards()) {
+                // A mail's water is its kind 10, kept in the bag as water.
+                for (int mailItem :
+                     {10, 300, 1200, 1300, static_cast<int>(fw::EC_PropCid::HerbicideCid),
+                      static_cast<int>(fw::EC_PropCid::InsecticideCid)}) {
+                    const Json probe = {{"get_item_id", mailItem}, {"count", 1}};
+                    if (fw::MailView::awardOf(probe).category != e.category) continue;
+                    toldBag[mailItem == 10 ? fw::PropDataMgr::kWater : mailItem] += e.value;
+                }
             }
+            play.takeReward();
         }
         play.settle();
         mailbox->onClose();

@@ -93,7 +93,7 @@ class CongratulationsView : public ViewBase {
     std::optional<double> baoChi_;
     std::optional<double> lastClose_;
     bool halfAdvert_ = false;
-    bool inert_ = false;     // store-review mode: nothing prepared
+    bool inert_ = false;  // store-review mode: nothing prepared
     cashpopup::Adverts adverts_ = cashpopup::Adverts::defaults();
 };
 
