@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/desktop/ColorFilter.h"
 #include "engine/desktop/ImageFile.h"
+#include "engine/desktop/ImageShrink.h"
 #include "engine/desktop/Placeholder.h"
 #include "engine/desktop/Shapes.h"
 #include "engine/scene/Director.h"
@@ -43,13 +45,9 @@ AffineTransform flipped(int height) {
     return {1.f, 0.f, 0.f, -1.f, 0.f, static_cast<float>(height)};
 }
 
-void unpremultiply(std::uint8_t* px, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i, px += 4) {
-        unsigned a = px[3];
-        if (a == 0 || a == 255) continue;
-        for (int k = 0; k < 3; ++k)
-            px[k] = static_cast<std::uint8_t>(std::min(255u, px[k] * 255u / a));
-    }
+// The most pixels one design point covers along either axis.
+float widestScale(const AffineTransform& t) {
+    return std::max(std::hypot(t.a, t.b), std::hypot(t.c, t.d));
 }
 
 }  // namespace
@@ -192,6 +190,8 @@ void SdlRenderer::beginFrame(const Size& /*designSize*/) {
         frameReady_ = false;
     }
     frameView_ = view;
+    // On the software renderer images are kept at the size the window shows them.
+    if (software_) textures_.setDecodeScale(widestScale(view));
     textures_.nextFrame();
     text_.nextFrame();
     copies_.nextFrame();
@@ -460,13 +460,9 @@ bool SdlRenderer::copyUpright(SDL_Texture* texture, const Vec2 corners[4], const
     }
     const int x0 = static_cast<int>(std::lround(corners[0].x));
     const int y0 = static_cast<int>(std::lround(corners[0].y));
-    const Box dst{x0, y0, static_cast<int>(std::lround(corners[2].x)) - x0,
-                  static_cast<int>(std::lround(corners[2].y)) - y0};
+    Box dst{x0, y0, static_cast<int>(std::lround(corners[2].x)) - x0,
+            static_cast<int>(std::lround(corners[2].y)) - y0};
     if (dst.empty()) return true;
-    if (measuring_) {
-        measured_ = measured_.unite(dst.intersect(currentBox().grown(2)));
-        return true;
-    }
     const float u0 = std::min(uv[0], uv[2]) * static_cast<float>(tw);
     const float u1 = std::max(uv[0], uv[2]) * static_cast<float>(tw);
     const float v0 = std::min(uv[1], uv[5]) * static_cast<float>(th);
@@ -480,6 +476,16 @@ bool SdlRenderer::copyUpright(SDL_Texture* texture, const Vec2 corners[4], const
     src.w = static_cast<int>(std::lround(u1)) - src.x;
     src.h = static_cast<int>(std::lround(v1)) - src.y;
     if (src.w <= 0 || src.h <= 0) return true;
+    // A whole texture placed on half pixels rounds to a pixel more or less than its size:
+    // it is drawn at its own size, not through a copy a pixel larger.
+    const bool whole = src.x == 0 && src.y == 0 && src.w == tw && src.h == th;
+    const bool ownSize = whole && !src.flipX && !src.flipY && std::abs(dst.w - src.w) <= 1 &&
+                         std::abs(dst.h - src.h) <= 1;
+    if (ownSize) dst = {dst.x, dst.y, src.w, src.h};
+    if (measuring_) {
+        measured_ = measured_.unite(dst.intersect(currentBox().grown(2)));
+        return true;
+    }
     noteDrawn(dst);
     SDL_Texture* shown = texture;
     SDL_Rect from{src.x, src.y, src.w, src.h};
@@ -553,7 +559,7 @@ void SdlRenderer::fillPolygon(const std::vector<Vec2>& points, Color4B color,
 
 void SdlRenderer::drawImage(const ImageDraw& d, const AffineTransform& toWorld) {
     if (recording()) {
-        if (d.color.a != 0) current().addImage(d, toWorld, textures_.stamp(d.texture));
+        if (d.color.a != 0) current().addImage(d, toWorld, textures_.stamp(d.texture, d.source));
         return;
     }
     paintImage(d, toWorld);
@@ -888,7 +894,7 @@ void SdlRenderer::composeStencil(Clip c) {
     applyState();
     if (!ok) return;
     // The layer holds colours blended onto transparent black: divide the alpha out.
-    unpremultiply(px.data(), n);
+    unpremultiplyAlpha(px.data(), n);
     for (std::size_t i = 0; i < n; ++i) px[i * 4 + 3] = mul(px[i * 4 + 3], c.coverage[i]);
     SDL_Texture* tmp = acquire(top().width, top().height, true);
     if (!tmp) return;
@@ -957,7 +963,7 @@ bool SdlRenderer::endTarget(PixelImage& out) {
     out.height = t.height;
     out.rgba.assign(static_cast<std::size_t>(t.width) * t.height * 4, 0);
     bool ok = readPixels(t.texture, {0, 0, t.width, t.height}, out.rgba.data());
-    if (ok) unpremultiply(out.rgba.data(), static_cast<std::size_t>(t.width) * t.height);
+    if (ok) unpremultiplyAlpha(out.rgba.data(), static_cast<std::size_t>(t.width) * t.height);
     SDL_DestroyTexture(t.texture);
     applyState();
     return ok;

@@ -4,9 +4,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/desktop/ImageShrink.h"
 
 namespace eng {
 
@@ -17,16 +19,35 @@ std::size_t pixelBytes(int width, int height) {
            static_cast<std::size_t>(std::max(0, height)) * 4;
 }
 
-// The file's pixels as straight-alpha RGBA, or null.
-SDL_Surface* decode(const std::string& path) {
+struct Decoded {
+    SDL_Surface* pixels = nullptr;  // straight-alpha RGBA
+    int fileWidth = 0, fileHeight = 0;
+};
+
+// The file's pixels at `scale` of its size (1: as they are); no pixels when it can't be read.
+Decoded decode(const std::string& path, float scale) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         logWarn("image: cannot read " + path + ": " + IMG_GetError());
-        return nullptr;
+        return {};
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    Decoded out{nullptr, loaded->w, loaded->h};
+    const int w = std::max(1, static_cast<int>(std::lround(loaded->w * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(loaded->h * scale)));
+    if (w < loaded->w || h < loaded->h) {
+        // Shrunk from the pixels as read when the filter takes them (a JPEG's RGB), else
+        // from their RGBA form.
+        out.pixels = shrinkImage(loaded, w, h);
+        if (!out.pixels) {
+            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            out.pixels = rgba ? shrinkImage(rgba, w, h) : nullptr;
+            SDL_FreeSurface(rgba);
+        }
+    } else {
+        out.pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    }
     SDL_FreeSurface(loaded);
-    return rgba;
+    return out;
 }
 
 SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* pixels) {
@@ -53,7 +74,7 @@ void TextureCache::clear() {
 
 std::size_t TextureCache::bytesOf(const Entry& e) const {
     if (!e.image.texture) return 0;
-    return pixelBytes(e.image.width, e.image.height) * (1 + e.variants.size());
+    return pixelBytes(e.image.pixelWidth, e.image.pixelHeight) * (1 + e.variants.size());
 }
 
 void TextureCache::destroy(SDL_Texture* texture) {
@@ -69,18 +90,49 @@ void TextureCache::release(Entry& e) {
     e.image = {};
 }
 
+SDL_Surface* TextureCache::decodeFor(const Entry& e) const {
+    return decode(e.path, e.whole ? 1.f : scale_).pixels;
+}
+
 void TextureCache::load(const std::string& name, Entry& e) {
     e.retryAt = frame_ + kMissingRetryFrames;
     e.path = FileUtils::getInstance().fullPathForFilename(name);
-    SDL_Surface* pixels = e.path.empty() ? nullptr : decode(e.path);
+    const Decoded decoded = e.path.empty() ? Decoded{} : decode(e.path, e.whole ? 1.f : scale_);
+    SDL_Surface* pixels = decoded.pixels;
     if (!pixels) return;
     e.image.texture = upload(renderer_, pixels);
-    e.image.width = e.image.texture ? pixels->w : 0;
-    e.image.height = e.image.texture ? pixels->h : 0;
+    if (e.image.texture) {
+        e.image.width = decoded.fileWidth;
+        e.image.height = decoded.fileHeight;
+        e.image.pixelWidth = pixels->w;
+        e.image.pixelHeight = pixels->h;
+    }
     SDL_FreeSurface(pixels);
     if (!e.image.texture) return;
     e.stamp = ++stamps_;
     bytes_ += bytesOf(e);
+}
+
+// Whether the edges of `part` fall on pixels of the texture.
+bool TextureCache::fitsPixels(const Entry& e, const Rect& part) const {
+    const Image& img = e.image;
+    if (!img.texture || part.size.width <= 0 || part.size.height <= 0) return true;
+    if (img.pixelWidth == img.width && img.pixelHeight == img.height) return true;
+    auto whole = [](float fileEdge, int pixels, int file) {
+        const float at = fileEdge * static_cast<float>(pixels) / static_cast<float>(file);
+        return std::fabs(at - std::round(at)) < 1e-3f;
+    };
+    return whole(part.getMinX(), img.pixelWidth, img.width) &&
+           whole(part.getMaxX(), img.pixelWidth, img.width) &&
+           whole(part.getMinY(), img.pixelHeight, img.height) &&
+           whole(part.getMaxY(), img.pixelHeight, img.height);
+}
+
+void TextureCache::setDecodeScale(float scale) {
+    const float s = scale > 0.f && scale < kLeastShrink ? scale : 1.f;
+    if (s == scale_) return;
+    clear();
+    scale_ = s;
 }
 
 TextureCache::Entry& TextureCache::entry(const std::string& name) {
@@ -98,8 +150,16 @@ const TextureCache::Image* TextureCache::image(const std::string& name) {
     return e.image.texture ? &e.image : nullptr;
 }
 
-std::uint64_t TextureCache::stamp(const std::string& name) {
-    return name.empty() ? 0 : entry(name).stamp;
+std::uint64_t TextureCache::stamp(const std::string& name, const Rect& part) {
+    if (name.empty()) return 0;
+    Entry& e = entry(name);
+    if (!fitsPixels(e, part)) {
+        e.whole = true;
+        release(e);
+        load(name, e);
+        e.stamp = ++stamps_;
+    }
+    return e.stamp;
 }
 
 SDL_Texture* TextureCache::filtered(const std::string& name, const ColorFilter& filter) {
@@ -113,14 +173,15 @@ SDL_Texture* TextureCache::filtered(const std::string& name, const ColorFilter& 
         }
     }
     // The plain pixels are not kept beside the texture: the file is decoded again.
-    SDL_Surface* copy = decode(e.path);
+    SDL_Surface* copy = decodeFor(e);
     if (!copy) return e.image.texture;
     for (int y = 0; y < copy->h; ++y) {
         applyColorFilter(filter, static_cast<std::uint8_t*>(copy->pixels) + y * copy->pitch,
                          static_cast<std::size_t>(copy->w));
     }
-    SDL_Texture* tex =
-        copy->w == e.image.width && copy->h == e.image.height ? upload(renderer_, copy) : nullptr;
+    SDL_Texture* tex = copy->w == e.image.pixelWidth && copy->h == e.image.pixelHeight
+                           ? upload(renderer_, copy)
+                           : nullptr;
     SDL_FreeSurface(copy);
     if (!tex) return e.image.texture;
     bytes_ -= bytesOf(e);

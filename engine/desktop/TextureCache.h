@@ -6,6 +6,12 @@
 // What the kept images take is held to a budget: past it, at the end of a frame, the images
 // no frame has drawn for the longest time are released (never one the frame drew), and
 // decoded again when they are needed again.
+//
+// Images may be decoded smaller than their files, at the scale the window shows the design
+// at (the software renderer then copies them pixel for pixel instead of keeping a scaled
+// copy beside each). An image keeps its file's size for the parts drawn of it; one drawn in
+// a part whose edges fall between the pixels of the smaller copy (a frame of a sheet whose
+// neighbours would bleed into it) is decoded whole from then on.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/Geometry.h"
 #include "engine/desktop/ColorFilter.h"
 
 struct SDL_Renderer;
@@ -26,8 +33,10 @@ class TextureCache {
   public:
     struct Image {
         SDL_Texture* texture = nullptr;
-        int width = 0;
+        int width = 0;  // of the file: parts of the image are given in these pixels
         int height = 0;
+        int pixelWidth = 0;  // of the texture
+        int pixelHeight = 0;
     };
 
     explicit TextureCache(SDL_Renderer* renderer);
@@ -37,9 +46,10 @@ class TextureCache {
 
     // The image of a file; nullptr when it is missing or unreadable.
     const Image* image(const std::string& name);
-    // What the image of a file holds now: the same value until it is decoded again (after
-    // it was released, or a missing file turned up), a new one then. Decodes it if needed.
-    std::uint64_t stamp(const std::string& name);
+    // What the image of a file holds now, to draw `part` of it (file pixels; empty for the
+    // whole): the same value until it is decoded again (after it was released, a missing
+    // file turned up, or the part needs it whole), a new one then. Decodes it if needed.
+    std::uint64_t stamp(const std::string& name, const Rect& part = {});
     // The image through a filter; the plain texture when the copy can't be made.
     SDL_Texture* filtered(const std::string& name, const ColorFilter& filter);
 
@@ -57,6 +67,13 @@ class TextureCache {
     std::size_t drawnBytes() const;
     void setBudget(std::size_t bytes) { budget_ = bytes; }
     std::size_t budget() const { return budget_; }
+
+    // The scale images are decoded at (at most 1; near 1 counts as 1). A new one lets every
+    // image go, to be decoded at it when it is next drawn.
+    void setDecodeScale(float scale);
+    float decodeScale() const { return scale_; }
+    // Below this much, images are decoded smaller.
+    static constexpr float kLeastShrink = 0.9f;
 
     // Frames between two looks for a missing file.
     static constexpr std::uint64_t kMissingRetryFrames = 120;
@@ -79,11 +96,14 @@ class TextureCache {
         std::uint64_t retryAt = 0;  // for a missing file
         std::uint64_t stamp = 0;
         std::uint64_t lastUsed = 0;
+        bool whole = false;  // decoded at the file's size whatever the scale
         std::vector<Variant> variants;
     };
 
     Entry& entry(const std::string& name);
     void load(const std::string& name, Entry& e);
+    SDL_Surface* decodeFor(const Entry& e) const;
+    bool fitsPixels(const Entry& e, const Rect& part) const;
     void release(Entry& e);
     void destroy(SDL_Texture* texture);
     std::size_t bytesOf(const Entry& e) const;
@@ -95,6 +115,7 @@ class TextureCache {
     std::uint64_t stamps_ = 0;
     std::size_t bytes_ = 0;
     std::size_t budget_ = kDefaultBudget;
+    float scale_ = 1.f;
 };
 
 }  // namespace eng
