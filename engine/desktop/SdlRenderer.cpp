@@ -289,16 +289,62 @@ void SdlRenderer::measure(DrawList& list, const DrawList& before, bool everythin
             extent = extent.unite(c.footprint);
         }
     }
+    findHidden(list);
     measuring_ = false;
     targets_.pop_back();
+}
+
+// From the top down: a top-level command (with its whole scope) is hidden when its footprint
+// lies in the cover of a later one; the covers are those of the opaque pictures not hidden
+// themselves. What is hidden is never drawn, so its image is never decoded.
+void SdlRenderer::findHidden(DrawList& list) {
+    covers_.clear();
+    for (std::size_t i = list.size(); i-- > 0;) {
+        DrawList::Command& c = list[i];
+        c.hidden = false;
+        if (c.scope >= 0 || (!c.draws() && !c.opensScope()) || c.footprint.empty()) continue;
+        c.hidden = std::any_of(covers_.begin(), covers_.end(),
+                               [&](const Box& cover) { return cover.holds(c.footprint); });
+        if (c.hidden) {
+            for (int k = static_cast<int>(i) + 1; k <= c.close; ++k) {
+                list[static_cast<std::size_t>(k)].hidden = true;
+            }
+        } else if (c.kind == DrawList::Kind::Image) {
+            const Box cover = coverOf(c);
+            if (!cover.empty()) covers_.push_back(cover);
+        }
+    }
+}
+
+// The pixels a picture certainly paints opaque: an upright image without transparency,
+// tint alpha or filter, copied on the software renderer; empty for any other.
+SdlRenderer::Box SdlRenderer::coverOf(const DrawList::Command& c) {
+    const ImageDraw& d = c.image;
+    if (!software_ || d.color.a != 255 || d.additive || c.hasMatrix ||
+        filterFor(d.program, nullptr)) {
+        return {};
+    }
+    const TextureCache::Image* img = textures_.image(d.texture);
+    if (!img || !img->opaque) return {};
+    measuringCover_ = true;
+    cover_ = {};
+    paint(c);
+    measuringCover_ = false;
+    return cover_;
 }
 
 void SdlRenderer::markDamage(const DrawList& list, const DrawList& before, std::size_t split) {
     // Changed commands; and for the still layer, the commands below it that changed or
     // crossed its top, whose places the layer must be drawn again in.
-    auto mark = [&](const DrawList::Command& c, bool below, std::size_t otherSplit) {
+    auto mark = [&](const DrawList::Command& c, bool below, const DrawList& other,
+                    std::size_t otherSplit) {
         if (!c.draws()) return;
         if (c.pair < 0) damage_.mark(c.footprint);
+        // Uncovered or covered: the layers it is drawn in change there.
+        if (c.pair >= 0 && c.hidden != other[static_cast<std::size_t>(c.pair)].hidden) {
+            stale_.mark(c.footprint);
+            damage_.mark(c.footprint);
+        }
         const bool otherBelow = c.pair >= 0 && static_cast<std::size_t>(c.pair) < otherSplit;
         if ((below && (c.pair < 0 || !otherBelow)) || (!below && otherBelow)) {
             stale_.mark(c.footprint);
@@ -306,9 +352,9 @@ void SdlRenderer::markDamage(const DrawList& list, const DrawList& before, std::
         }
     };
     for (std::size_t i = 0; i < before.size(); ++i) {
-        mark(before[i], i < stillEnd_, split);
+        mark(before[i], i < stillEnd_, list, split);
     }
-    for (std::size_t i = 0; i < list.size(); ++i) mark(list[i], i < split, stillEnd_);
+    for (std::size_t i = 0; i < list.size(); ++i) mark(list[i], i < split, before, stillEnd_);
 }
 
 // The still layer ends after the last command that covers a quarter of the frame or more
@@ -349,12 +395,12 @@ void SdlRenderer::paintRange(const DrawList& list, const Box& box, std::size_t f
     if (target) clearBox({0, 0, 0, 255});
     for (std::size_t i = from; i < to; ++i) {
         const DrawList::Command& c = list[i];
-        if (c.opensScope() && !c.footprint.intersects(box)) {
+        if (c.opensScope() && (c.hidden || !c.footprint.intersects(box))) {
             // Nothing of the scope reaches the box: on past its close.
             if (c.close > static_cast<int>(i)) i = static_cast<std::size_t>(c.close);
             continue;
         }
-        if (c.draws() && !c.footprint.intersects(box)) continue;
+        if (c.draws() && (c.hidden || !c.footprint.intersects(box))) continue;
         paint(c);
     }
     dropTargets();
@@ -484,6 +530,7 @@ bool SdlRenderer::copyUpright(SDL_Texture* texture, const Vec2 corners[4], const
     if (ownSize) dst = {dst.x, dst.y, src.w, src.h};
     if (measuring_) {
         measured_ = measured_.unite(dst.intersect(currentBox().grown(2)));
+        if (measuringCover_) cover_ = dst.intersect(currentBox());
         return true;
     }
     noteDrawn(dst);
@@ -568,6 +615,12 @@ void SdlRenderer::drawImage(const ImageDraw& d, const AffineTransform& toWorld) 
 void SdlRenderer::paintImage(const ImageDraw& d, const AffineTransform& toWorld) {
     if (!drawing() || currentBox().empty() || d.color.a == 0) return;
     AffineTransform toPixels = pixelTransform(toWorld);
+    const bool sized = d.size.width > 0 && d.size.height > 0;
+    if (measuring_ && sized && !textures_.loaded(d.texture)) {
+        // Where an image not decoded yet lands needs only its size.
+        measureQuad(d, toPixels);
+        return;
+    }
     const TextureCache::Image* img = textures_.image(d.texture);
     if (!img) {
         drawPlaceholder(d, toPixels);
@@ -618,6 +671,16 @@ void SdlRenderer::paintImage(const ImageDraw& d, const AffineTransform& toWorld)
     if (d.additive && !measuring_) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_ADD);
     quad(tex, corners, uv, d.color, d.rotated);
     if (d.additive && !measuring_) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::measureQuad(const ImageDraw& d, const AffineTransform& toPixels) {
+    const float x0 = d.offset.x, x1 = x0 + d.size.width, yb = d.offset.y, yt = yb + d.size.height;
+    const Vec2 corners[4] = {toPixels.apply({x0, yt}), toPixels.apply({x1, yt}),
+                             toPixels.apply({x1, yb}), toPixels.apply({x0, yb})};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, sdlColor(d.color), {0, 0}};
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    fill(nullptr, v, 4, kIndices, 6);
 }
 
 void SdlRenderer::drawPlaceholder(const ImageDraw& d, const AffineTransform& toPixels) {

@@ -22,6 +22,7 @@ std::size_t pixelBytes(int width, int height) {
 struct Decoded {
     SDL_Surface* pixels = nullptr;  // straight-alpha RGBA
     int fileWidth = 0, fileHeight = 0;
+    bool opaque = false;
 };
 
 // The file's pixels at `scale` of its size (1: as they are); no pixels when it can't be read.
@@ -31,7 +32,8 @@ Decoded decode(const std::string& path, float scale) {
         logWarn("image: cannot read " + path + ": " + IMG_GetError());
         return {};
     }
-    Decoded out{nullptr, loaded->w, loaded->h};
+    Decoded out{nullptr, loaded->w, loaded->h,
+                !SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) && !SDL_HasColorKey(loaded)};
     const int w = std::max(1, static_cast<int>(std::lround(loaded->w * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(loaded->h * scale)));
     if (w < loaded->w || h < loaded->h) {
@@ -95,28 +97,40 @@ SDL_Surface* TextureCache::decodeFor(const Entry& e) const {
 }
 
 void TextureCache::load(const std::string& name, Entry& e) {
+    e.tried = true;
     e.retryAt = frame_ + kMissingRetryFrames;
     e.path = FileUtils::getInstance().fullPathForFilename(name);
-    const Decoded decoded = e.path.empty() ? Decoded{} : decode(e.path, e.whole ? 1.f : scale_);
-    SDL_Surface* pixels = decoded.pixels;
-    if (!pixels) return;
-    e.image.texture = upload(renderer_, pixels);
-    if (e.image.texture) {
-        e.image.width = decoded.fileWidth;
-        e.image.height = decoded.fileHeight;
-        e.image.pixelWidth = pixels->w;
-        e.image.pixelHeight = pixels->h;
+    if (e.path.empty()) return;
+    Decoded decoded = decode(e.path, e.whole ? 1.f : scale_);
+    if (!decoded.pixels) return;
+    e.image = {nullptr,           decoded.fileWidth, decoded.fileHeight,
+               decoded.pixels->w, decoded.pixels->h, decoded.opaque};
+    // A part named before the decode that falls between the smaller copy's pixels: whole.
+    const bool split = std::any_of(e.parts.begin(), e.parts.end(),
+                                   [&](const Rect& part) { return !fitsPixels(e.image, part); });
+    e.parts.clear();
+    if (split && !e.whole) {
+        e.whole = true;
+        SDL_FreeSurface(decoded.pixels);
+        decoded = decode(e.path, 1.f);
+        if (!decoded.pixels) return;
+        e.image.pixelWidth = decoded.pixels->w;
+        e.image.pixelHeight = decoded.pixels->h;
     }
-    SDL_FreeSurface(pixels);
-    if (!e.image.texture) return;
-    e.stamp = ++stamps_;
+    e.image.texture = upload(renderer_, decoded.pixels);
+    SDL_FreeSurface(decoded.pixels);
+    if (!e.image.texture) {
+        e.image = {};
+        return;
+    }
     bytes_ += bytesOf(e);
 }
 
 // Whether the edges of `part` fall on pixels of the texture.
-bool TextureCache::fitsPixels(const Entry& e, const Rect& part) const {
-    const Image& img = e.image;
-    if (!img.texture || part.size.width <= 0 || part.size.height <= 0) return true;
+bool TextureCache::fitsPixels(const Image& img, const Rect& part) {
+    if (part.size.width <= 0 || part.size.height <= 0 || img.width <= 0 || img.height <= 0) {
+        return true;
+    }
     if (img.pixelWidth == img.width && img.pixelHeight == img.height) return true;
     auto whole = [](float fileEdge, int pixels, int file) {
         const float at = fileEdge * static_cast<float>(pixels) / static_cast<float>(file);
@@ -139,7 +153,10 @@ TextureCache::Entry& TextureCache::entry(const std::string& name) {
     auto [it, fresh] = entries_.try_emplace(name);
     Entry& e = it->second;
     if (fresh) e.stamp = ++stamps_;
-    if (fresh || (!e.image.texture && frame_ >= e.retryAt)) load(name, e);
+    if (e.tried && !e.image.texture && frame_ >= e.retryAt) {
+        load(name, e);
+        if (e.image.texture) e.stamp = ++stamps_;
+    }
     e.lastUsed = frame_;
     return e;
 }
@@ -147,13 +164,27 @@ TextureCache::Entry& TextureCache::entry(const std::string& name) {
 const TextureCache::Image* TextureCache::image(const std::string& name) {
     if (name.empty()) return nullptr;
     Entry& e = entry(name);
+    if (!e.tried) load(name, e);
     return e.image.texture ? &e.image : nullptr;
+}
+
+const TextureCache::Image* TextureCache::loaded(const std::string& name) const {
+    auto it = entries_.find(name);
+    return it != entries_.end() && it->second.image.texture ? &it->second.image : nullptr;
 }
 
 std::uint64_t TextureCache::stamp(const std::string& name, const Rect& part) {
     if (name.empty()) return 0;
     Entry& e = entry(name);
-    if (!fitsPixels(e, part)) {
+    if (!e.tried) {
+        const bool known = std::find(e.parts.begin(), e.parts.end(), part) != e.parts.end();
+        if (part.size.width > 0 && part.size.height > 0 && !known &&
+            e.parts.size() < kMaxPendingParts) {
+            e.parts.push_back(part);
+        }
+        return e.stamp;
+    }
+    if (e.image.texture && !fitsPixels(e.image, part)) {
         e.whole = true;
         release(e);
         load(name, e);

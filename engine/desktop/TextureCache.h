@@ -12,6 +12,9 @@
 // copy beside each). An image keeps its file's size for the parts drawn of it; one drawn in
 // a part whose edges fall between the pixels of the smaller copy (a frame of a sheet whose
 // neighbours would bleed into it) is decoded whole from then on.
+//
+// An image is decoded when it is first drawn or measured (image()), not when a frame names
+// it (stamp()): one that is never seen (wholly under an opaque picture) is never decoded.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +40,7 @@ class TextureCache {
         int height = 0;
         int pixelWidth = 0;  // of the texture
         int pixelHeight = 0;
+        bool opaque = false;  // the file has no transparency
     };
 
     explicit TextureCache(SDL_Renderer* renderer);
@@ -44,11 +48,14 @@ class TextureCache {
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The image of a file; nullptr when it is missing or unreadable.
+    // The image of a file, decoded if it was not yet; nullptr when it is missing or
+    // unreadable.
     const Image* image(const std::string& name);
+    // The image if it is decoded; nullptr when not (yet).
+    const Image* loaded(const std::string& name) const;
     // What the image of a file holds now, to draw `part` of it (file pixels; empty for the
     // whole): the same value until it is decoded again (after it was released, a missing
-    // file turned up, or the part needs it whole), a new one then. Decodes it if needed.
+    // file turned up, or the part needs it whole), a new one then.
     std::uint64_t stamp(const std::string& name, const Rect& part = {});
     // The image through a filter; the plain texture when the copy can't be made.
     SDL_Texture* filtered(const std::string& name, const ColorFilter& filter);
@@ -75,6 +82,8 @@ class TextureCache {
     // Below this much, images are decoded smaller.
     static constexpr float kLeastShrink = 0.9f;
 
+    // Parts remembered for an image not yet decoded.
+    static constexpr std::size_t kMaxPendingParts = 32;
     // Frames between two looks for a missing file.
     static constexpr std::uint64_t kMissingRetryFrames = 120;
     // Filtered copies kept per image.
@@ -96,14 +105,16 @@ class TextureCache {
         std::uint64_t retryAt = 0;  // for a missing file
         std::uint64_t stamp = 0;
         std::uint64_t lastUsed = 0;
-        bool whole = false;  // decoded at the file's size whatever the scale
+        bool whole = false;       // decoded at the file's size whatever the scale
+        bool tried = false;       // decoded, or found missing
+        std::vector<Rect> parts;  // asked for before the first decode
         std::vector<Variant> variants;
     };
 
     Entry& entry(const std::string& name);
     void load(const std::string& name, Entry& e);
     SDL_Surface* decodeFor(const Entry& e) const;
-    bool fitsPixels(const Entry& e, const Rect& part) const;
+    static bool fitsPixels(const Image& img, const Rect& part);
     void release(Entry& e);
     void destroy(SDL_Texture* texture);
     std::size_t bytesOf(const Entry& e) const;
