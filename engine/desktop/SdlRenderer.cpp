@@ -606,10 +606,32 @@ void SdlRenderer::fillPolygon(const std::vector<Vec2>& points, Color4B color,
 
 void SdlRenderer::drawImage(const ImageDraw& d, const AffineTransform& toWorld) {
     if (recording()) {
-        if (d.color.a != 0) current().addImage(d, toWorld, textures_.stamp(d.texture, d.source));
+        if (d.color.a != 0)
+            current().addImage(d, toWorld, textures_.stamp(d.texture, useOf(d, toWorld)));
         return;
     }
     paintImage(d, toWorld);
+}
+
+// How the frame shows the image: its part and the output pixels the part covers.
+ImageUse SdlRenderer::useOf(const ImageDraw& d, const AffineTransform& toWorld) const {
+    const AffineTransform t = frameView_ * toWorld;
+    const float sx = std::hypot(t.a, t.b), sy = std::hypot(t.c, t.d);
+    ImageUse use{d.source, {}, true};
+    Size quad = d.size;
+    if (quad.width <= 0 || quad.height <= 0) {
+        // Drawn at the part's own size (or the file's, for the whole).
+        quad = d.rotated ? Size{d.source.size.height, d.source.size.width} : d.source.size;
+        if (quad.width <= 0 || quad.height <= 0) {
+            use.sized = false;
+            use.drawn = {sx, sy};
+            return use;
+        }
+    }
+    // The part is stored turned for a rotated frame: its width runs along the quad's height.
+    use.drawn = d.rotated ? Size{quad.height * sy, quad.width * sx}
+                          : Size{quad.width * sx, quad.height * sy};
+    return use;
 }
 
 void SdlRenderer::paintImage(const ImageDraw& d, const AffineTransform& toWorld) {

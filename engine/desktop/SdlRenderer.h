@@ -138,6 +138,7 @@ class SdlRenderer final : public Renderer {
                     SDL_Texture* target);
     void paint(const DrawList::Command& c);
 
+    ImageUse useOf(const ImageDraw& image, const AffineTransform& toWorld) const;
     void paintImage(const ImageDraw& image, const AffineTransform& toWorld);
     void paintPolygon(const std::vector<Vec2>& points, Color4B fill,
                       const AffineTransform& toWorld);

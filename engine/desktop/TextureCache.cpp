@@ -106,9 +106,9 @@ void TextureCache::load(const std::string& name, Entry& e) {
     e.image = {nullptr,           decoded.fileWidth, decoded.fileHeight,
                decoded.pixels->w, decoded.pixels->h, decoded.opaque};
     // A part named before the decode that falls between the smaller copy's pixels: whole.
-    const bool split = std::any_of(e.parts.begin(), e.parts.end(),
-                                   [&](const Rect& part) { return !fitsPixels(e.image, part); });
-    e.parts.clear();
+    const bool split = std::any_of(e.uses.begin(), e.uses.end(),
+                                   [&](const ImageUse& use) { return !fitsPixels(e.image, use); });
+    e.uses.clear();
     if (split && !e.whole) {
         e.whole = true;
         SDL_FreeSurface(decoded.pixels);
@@ -126,20 +126,26 @@ void TextureCache::load(const std::string& name, Entry& e) {
     bytes_ += bytesOf(e);
 }
 
-// Whether the edges of `part` fall on pixels of the texture.
-bool TextureCache::fitsPixels(const Image& img, const Rect& part) {
-    if (part.size.width <= 0 || part.size.height <= 0 || img.width <= 0 || img.height <= 0) {
-        return true;
-    }
+// Whether the smaller copy serves a use: the part's edges fall on its pixels and it is not
+// stretched much past them.
+bool TextureCache::fitsPixels(const Image& img, const ImageUse& use) {
+    if (img.width <= 0 || img.height <= 0) return true;
     if (img.pixelWidth == img.width && img.pixelHeight == img.height) return true;
-    auto whole = [](float fileEdge, int pixels, int file) {
-        const float at = fileEdge * static_cast<float>(pixels) / static_cast<float>(file);
-        return std::fabs(at - std::round(at)) < 1e-3f;
-    };
-    return whole(part.getMinX(), img.pixelWidth, img.width) &&
-           whole(part.getMaxX(), img.pixelWidth, img.width) &&
-           whole(part.getMinY(), img.pixelHeight, img.height) &&
-           whole(part.getMaxY(), img.pixelHeight, img.height);
+    const float kx = static_cast<float>(img.pixelWidth) / static_cast<float>(img.width);
+    const float ky = static_cast<float>(img.pixelHeight) / static_cast<float>(img.height);
+    const bool hasPart = use.part.size.width > 0 && use.part.size.height > 0;
+    const Rect part =
+        hasPart ? use.part
+                : Rect{0, 0, static_cast<float>(img.width), static_cast<float>(img.height)};
+    auto onPixel = [](float at) { return std::fabs(at - std::round(at)) < 1e-3f; };
+    if (!onPixel(part.getMinX() * kx) || !onPixel(part.getMaxX() * kx) ||
+        !onPixel(part.getMinY() * ky) || !onPixel(part.getMaxY() * ky)) {
+        return false;
+    }
+    // Output pixels per pixel of the copy.
+    const float sx = use.sized ? use.drawn.width / (part.size.width * kx) : use.drawn.width / kx;
+    const float sy = use.sized ? use.drawn.height / (part.size.height * ky) : use.drawn.height / ky;
+    return sx <= kMaxStretch && sy <= kMaxStretch;
 }
 
 void TextureCache::setDecodeScale(float scale) {
@@ -173,18 +179,15 @@ const TextureCache::Image* TextureCache::loaded(const std::string& name) const {
     return it != entries_.end() && it->second.image.texture ? &it->second.image : nullptr;
 }
 
-std::uint64_t TextureCache::stamp(const std::string& name, const Rect& part) {
+std::uint64_t TextureCache::stamp(const std::string& name, const ImageUse& use) {
     if (name.empty()) return 0;
     Entry& e = entry(name);
     if (!e.tried) {
-        const bool known = std::find(e.parts.begin(), e.parts.end(), part) != e.parts.end();
-        if (part.size.width > 0 && part.size.height > 0 && !known &&
-            e.parts.size() < kMaxPendingParts) {
-            e.parts.push_back(part);
-        }
+        const bool known = std::find(e.uses.begin(), e.uses.end(), use) != e.uses.end();
+        if (!known && e.uses.size() < kMaxPendingUses) e.uses.push_back(use);
         return e.stamp;
     }
-    if (e.image.texture && !fitsPixels(e.image, part)) {
+    if (e.image.texture && !fitsPixels(e.image, use)) {
         e.whole = true;
         release(e);
         load(name, e);

@@ -11,7 +11,8 @@
 // at (the software renderer then copies them pixel for pixel instead of keeping a scaled
 // copy beside each). An image keeps its file's size for the parts drawn of it; one drawn in
 // a part whose edges fall between the pixels of the smaller copy (a frame of a sheet whose
-// neighbours would bleed into it) is decoded whole from then on.
+// neighbours would bleed into it), or drawn larger than the smaller copy shows well (a small
+// picture stretched), is decoded whole from then on.
 //
 // An image is decoded when it is first drawn or measured (image()), not when a frame names
 // it (stamp()): one that is never seen (wholly under an opaque picture) is never decoded.
@@ -31,6 +32,15 @@ struct SDL_Surface;
 struct SDL_Texture;
 
 namespace eng {
+
+// How a frame draws an image: the part (file pixels; empty for the whole) and the output
+// pixels it covers, or, unsized, the output pixels per file pixel.
+struct ImageUse {
+    Rect part;
+    Size drawn;  // zero: not known
+    bool sized = true;
+    bool operator==(const ImageUse&) const = default;
+};
 
 class TextureCache {
   public:
@@ -56,7 +66,7 @@ class TextureCache {
     // What the image of a file holds now, to draw `part` of it (file pixels; empty for the
     // whole): the same value until it is decoded again (after it was released, a missing
     // file turned up, or the part needs it whole), a new one then.
-    std::uint64_t stamp(const std::string& name, const Rect& part = {});
+    std::uint64_t stamp(const std::string& name, const ImageUse& use = {});
     // The image through a filter; the plain texture when the copy can't be made.
     SDL_Texture* filtered(const std::string& name, const ColorFilter& filter);
 
@@ -82,8 +92,10 @@ class TextureCache {
     // Below this much, images are decoded smaller.
     static constexpr float kLeastShrink = 0.9f;
 
-    // Parts remembered for an image not yet decoded.
-    static constexpr std::size_t kMaxPendingParts = 32;
+    // Uses remembered for an image not yet decoded.
+    static constexpr std::size_t kMaxPendingUses = 32;
+    // How far past its own pixels the smaller copy may be stretched.
+    static constexpr float kMaxStretch = 1.25f;
     // Frames between two looks for a missing file.
     static constexpr std::uint64_t kMissingRetryFrames = 120;
     // Filtered copies kept per image.
@@ -105,16 +117,16 @@ class TextureCache {
         std::uint64_t retryAt = 0;  // for a missing file
         std::uint64_t stamp = 0;
         std::uint64_t lastUsed = 0;
-        bool whole = false;       // decoded at the file's size whatever the scale
-        bool tried = false;       // decoded, or found missing
-        std::vector<Rect> parts;  // asked for before the first decode
+        bool whole = false;          // decoded at the file's size whatever the scale
+        bool tried = false;          // decoded, or found missing
+        std::vector<ImageUse> uses;  // asked for before the first decode
         std::vector<Variant> variants;
     };
 
     Entry& entry(const std::string& name);
     void load(const std::string& name, Entry& e);
     SDL_Surface* decodeFor(const Entry& e) const;
-    static bool fitsPixels(const Image& img, const Rect& part);
+    static bool fitsPixels(const Image& img, const ImageUse& use);
     void release(Entry& e);
     void destroy(SDL_Texture* texture);
     std::size_t bytesOf(const Entry& e) const;
