@@ -57,7 +57,7 @@ class FontCache {
     // Fonts kept open at once; the least recently used are closed beyond that (each size of
     // a face holds its own tables; a line once drawn is kept as a texture, so a font is
     // needed again only for new text).
-    static constexpr std::size_t kMaxOpenFonts = 12;
+    static constexpr std::size_t kMaxOpenFonts = 8;
 
   private:
     struct Open {
