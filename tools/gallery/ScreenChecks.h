@@ -7,7 +7,9 @@
 // - an image it names that no file gives (every node, shown or not, with the images of
 //   every state of its buttons);
 // - a text cut by its box: a text area or a label box too small for its lines, or a text
-//   standing on a button, image or panel that holds it and running out of it.
+//   standing on a button, image or panel that holds it and running out of it;
+// - an avatar (a player's clipped head in its icon node) in a node without a size of its
+//   own, or drawn as a sliver of its node (less than half of it either way).
 #pragma once
 
 #include <string>
@@ -44,6 +46,7 @@ std::vector<std::string> checkPlacement(eng::Node& root, const eng::Rect& window
 std::vector<std::string> checkTaps(eng::Node& root, const eng::Rect& window);
 std::vector<std::string> checkImages(eng::Node& root);
 std::vector<std::string> checkTexts(eng::Node& root);
+std::vector<std::string> checkHeads(eng::Node& root);
 
 // All of the above for a view's layout root.
 std::vector<std::string> checkScreen(eng::Node& root);
