@@ -83,7 +83,9 @@ TEST_F(PenInPlay, AnimalsWanderClearOfTheOrderBoardAndATapOnOneIsItsOwn) {
         for (const auto& place : pen()->places()) {
             if (!place->sprites()) continue;
             for (const auto& sprite : *place->sprites()) {
-                const eng::Rect box = gallery::contentBox(*sprite);
+                eng::Node* picture = sprite->getChildByName("Sprite_animal");
+                ASSERT_NE(picture, nullptr);
+                const eng::Rect box = gallery::worldBox(*picture);
                 EXPECT_FALSE(box.intersectsRect(boardBox))
                     << "an animal of place " << place->idx() << " walks under the order board";
             }

@@ -4,6 +4,7 @@
 #include "app/gameCenter/FarmEvents.h"
 #include "app/tools/HitTest.h"
 #include "engine/ui/Widget.h"
+#include "support/Touches.h"
 
 namespace fwtest {
 namespace {
@@ -21,11 +22,7 @@ class PenTest : public FarmViewFixture {
     // A finger on the middle of the node.
     void tapOn(eng::Node* node) {
         ASSERT_NE(node, nullptr);
-        const eng::Size size = node->getContentSize();
-        const eng::Vec2 at = node->convertToWorldSpace({size.width / 2, size.height / 2});
-        auto& events = env.director().getEventDispatcher();
-        events.touchBegan(0, at);
-        events.touchEnded(0, at);
+        tapMiddle(env.director(), *node);
     }
 };
 

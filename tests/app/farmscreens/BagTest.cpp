@@ -42,7 +42,7 @@ class Bag : public ScreensFixture {
     }
     static eng::Node* item(NewBagView& view, std::size_t index) {
         eng::TableViewCell* cell = view.list() ? view.list()->cellAtIndex(index) : nullptr;
-        return cell ? cell->getChildByPath("bagRow.Image_item") : nullptr;
+        return cell ? cell->getChildByPath("item.Image_item") : nullptr;
     }
     std::vector<std::string> heard() const {
         std::vector<std::string> names;

@@ -5,6 +5,7 @@
 #include "G.h"
 #include "app/lobby/popui/BagEvents.h"
 #include "app/lobby/popui/FarmSlots.h"
+#include "app/lobby/popui/ListRows.h"
 #include "app/manager/AnimalDataMgr.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/FarmServices.h"
@@ -28,7 +29,6 @@ namespace {
 
 const RegisterView<NewBagView> registration(NewBagView::kPath);
 
-constexpr const char* kRowName = "bagRow";
 constexpr int kAnimals = EC_plantType::animal;
 
 LandDataMgr& lands() {
@@ -79,8 +79,7 @@ void NewBagView::onCreate(const EventArgs&) {
     eng::Node* model = part("Panel_item");
     if (!area || !model) return;
     model->setVisible(false);
-    template_ = eng::cloneTree(*model);
-    template_->setVisible(true);
+    template_ = model->self();
     rows_ = listedGoods();
     table_ = tools::createListView(
         area->getContentSize(), model->getContentSize(),
@@ -91,7 +90,7 @@ void NewBagView::onCreate(const EventArgs&) {
     bus::notify(kBagShowEffect, selectedLand());
     showUpLevel(selectedLevel() < EC_MaxLandLv);
     if (eng::TableViewCell* second = table_->cellAtIndex(1)) {
-        if (eng::Node* item = farmui::child(second, std::string(kRowName) + ".Image_item")) {
+        if (eng::Node* item = farmui::child(second, "item.Image_item")) {
             G::MainGame().get<GuideDataMgr>().setStepWidget(kGuideKey, item->self());
         }
     }
@@ -122,14 +121,9 @@ void NewBagView::refreshData() {
 
 void NewBagView::updateItem(eng::TableViewCell& cell, std::size_t index) {
     if (index >= rows_.size()) return;
-    eng::Node* row = cell.getChildByName(kRowName);
-    if (!row) {
-        eng::NodePtr made = eng::cloneTree(*template_);
-        made->setName(kRowName);
-        made->setAnchorPoint({0, 0});
-        made->setPosition(0, 0);
-        cell.addChild(made);
-        row = made.get();
+    const bool fresh = !cell.getChildByName("item");
+    eng::Node* row = rows::cellItem(cell, template_);
+    if (fresh) {
         if (auto* item = dynamic_cast<eng::Widget*>(farmui::child(row, "Image_item"))) {
             item->addClickEventListener([this](eng::Node* sender) {
                 if (auto at = farmui::cellIndexOf(sender)) onItem(*at);
