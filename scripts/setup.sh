@@ -13,6 +13,7 @@ packages=(
   libcairo2-dev libpango1.0-dev libjpeg-dev
   fonts-wqy-microhei xvfb xauth openssl
   protobuf-compiler libprotobuf-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

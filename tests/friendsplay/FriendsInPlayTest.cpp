@@ -1,15 +1,17 @@
 // The friend screens played in the window by mouse taps against the stand-in: the lobby's
 // entry opens the friends screen, the add button the search, the search by id the player
 // found, whom the player asks; once they are friends the friend's row opens the gift popup
-// and its prop list. At each step the screen is whole (ScreenChecks.h); a picture is kept.
+// and its prop list. A new player alone in the world finds a made-up player among the
+// recommended ones and by id, asks, and visits the friend's farm. At each step the screen
+// is whole (ScreenChecks.h); a picture is kept.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "G.h"
 #include "app/friends/FriendAddLayer.h"
 #include "app/friends/FriendDataMgr.h"
+#include "app/friends/FriendInteractionDataMgr.h"
 #include "app/friends/FriendLayer.h"
 #include "app/friends/SongLiLayer.h"
 #include "app/lobby/LobbyScene.h"
@@ -25,6 +27,7 @@
 #include "standin/game/GameServer.h"
 #include "standin/world/Accounts.h"
 #include "standin/world/Friends.h"
+#include "standin/world/MadeUp.h"
 #include "standin/world/World.h"
 
 namespace {
@@ -32,17 +35,14 @@ namespace {
 namespace world = standin::world;
 using gallery::Road;
 
-class FriendsInPlay : public ::testing::Test {
+class FriendScreens : public ::testing::Test {
   protected:
+    // The pictures go to `folder`.
+    explicit FriendScreens(const std::string& folder = FW_FRIENDS_DIR) : road{stage, folder} {}
     void SetUp() override {
         ASSERT_TRUE(stage.ok()) << stage.error();
         ASSERT_TRUE(stage.enterLobby());
-        std::filesystem::create_directories(FW_FRIENDS_DIR);
         me = static_cast<std::uint64_t>(fw::G::BaseDataMgr().uid());
-        stage.gameServer().world().transact([&](world::Tx& tx) {
-            other = world::accounts::create(tx, {"friend-ahua", "", "阿花"});
-            world::friends::ask(tx, world::accounts::create(tx, {"asker", "", "稻草人"}), me);
-        });
     }
     // A tap through the window on the named part, which must take it.
     void tap(const fw::ViewBase* owner, const std::string& path) {
@@ -62,16 +62,56 @@ class FriendsInPlay : public ::testing::Test {
         return v;
     }
 
+    // The friends screen, opened from the lobby, with its list loaded.
+    fw::FriendLayer* openFriends() {
+        tap(stage.lobby(), "Node_right.Button_friend");
+        auto* friends = await<fw::FriendLayer>("FriendLayer");
+        if (friends) road.reaches([&] { return !friends->friends().empty(); });
+        return friends;
+    }
+    // The row widget of the list's cell `index`.
+    static eng::Node* row(eng::TableView* table, long index) {
+        if (!table) return nullptr;
+        for (auto* cell : table->visibleCells()) {
+            if (cell->getIdx() == index) return cell->getChildByName("item");
+        }
+        return nullptr;
+    }
+    void tapRow(eng::Node* item, const char* button) {
+        ASSERT_NE(item, nullptr) << button;
+        eng::Node* b = item->getChildByName(button);
+        ASSERT_NE(b, nullptr) << button;
+        EXPECT_EQ(Road::missedBy(*b), "") << button;
+        road.tap(*b);
+    }
+
     gallery::Stage stage{{375, 667, true}};
-    Road road{stage, FW_FRIENDS_DIR};
-    std::uint64_t me = 0, other = 0;
+    Road road;
+    std::uint64_t me = 0;
+};
+
+class FriendsInPlay : public FriendScreens {
+  protected:
+    void SetUp() override {
+        FriendScreens::SetUp();
+        stage.gameServer().world().transact([&](world::Tx& tx) {
+            other = world::accounts::create(tx, {"friend-ahua", "", "阿花"});
+            world::friends::ask(tx, world::accounts::create(tx, {"asker", "", "稻草人"}), me);
+        });
+    }
+
+    std::uint64_t other = 0;
+};
+
+// The player of the stage, and nobody else who logs in; the pictures beside the others'.
+class NewPlayerInPlay : public FriendScreens {
+  protected:
+    NewPlayerInPlay() : FriendScreens(FW_FRIENDS_DIR "-new-player") {}
 };
 
 TEST_F(FriendsInPlay, FromTheLobbyToAFriendRequestAndAGift) {
-    tap(stage.lobby(), "Node_right.Button_friend");
-    auto* friends = await<fw::FriendLayer>("FriendLayer");
+    auto* friends = openFriends();
     ASSERT_NE(friends, nullptr);
-    ASSERT_TRUE(road.reaches([&] { return !friends->friends().empty(); }));
     look(friends, "friends");
 
     tap(friends, "bg.Button_add");
@@ -105,21 +145,65 @@ TEST_F(FriendsInPlay, FromTheLobbyToAFriendRequestAndAGift) {
 
     fw::G::MainGame().get<fw::PropDataMgr>().change(fw::EC_PropCid::HerbicideCid, 6,
                                                     fw::EC_updateType::reset);
-    eng::Node* row = nullptr;
-    for (auto* cell : friends->table(fw::FriendLayer::MenuType::FriendList)->visibleCells()) {
-        if (cell->getIdx() == 1) row = cell->getChildByName("item");
-    }
-    ASSERT_NE(row, nullptr);
-    eng::Node* giftButton = row->getChildByName("Button_gift");
-    ASSERT_NE(giftButton, nullptr);
-    EXPECT_EQ(Road::missedBy(*giftButton), "");
-    road.tap(*giftButton);
+    tapRow(row(friends->table(fw::FriendLayer::MenuType::FriendList), 1), "Button_gift");
     auto* gift = await<fw::SongLiLayer>("SongLiLayer");
     ASSERT_NE(gift, nullptr);
     look(gift, "gift");
     tap(gift, "bg.Panel_gift");
     ASSERT_TRUE(road.reaches([&] { return gift->listOpen(); }));
     look(gift, "gift-list");
+}
+
+TEST_F(NewPlayerInPlay, FindsAMadeUpPlayerAsksAndVisitsTheFriendsFarm) {
+    auto* friends = openFriends();
+    ASSERT_NE(friends, nullptr);
+    ASSERT_EQ(friends->friends().size(), 1u) << "the stranger alone";
+
+    // The recommended players are the world's made-up ones, each with a name of its own.
+    tap(friends, "bg.Button_add");
+    auto* add = await<fw::FriendAddLayer>("FriendAddLayer");
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(road.reaches([&] { return !add->recommended().empty(); }));
+    look(add, "new-player-recommended");
+    const eng::Json picked = add->recommended()[0];
+    const auto uid = picked["uid"].get<std::uint64_t>();
+    ASSERT_TRUE(world::madeup::isMadeUp(uid));
+
+    // Found by the id typed, and asked from the search result: a made-up player agrees.
+    tap(add, "bg.Panel_search.Image_box.TextField_id");
+    add->idBox()->insertText(std::to_string(uid));
+    add->idBox()->closeKeyboard(true);
+    stage.runFor(0.3f);
+    tap(add, "bg.Panel_search.Button_search");
+    auto* found = await<fw::ViewBase>("FriendSreachLayer");
+    look(found, "new-player-found");
+    tap(found, "bg.Button_apply");
+    ASSERT_TRUE(road.reaches([] { return Road::view("FriendSreachLayer") == nullptr; }));
+    tap(add, "bg.BntClose");
+    ASSERT_TRUE(road.reaches([] { return Road::view("FriendAddLayer") == nullptr; }));
+
+    // The friends screen opened again lists the new friend; its row's visit opens the farm.
+    tap(friends, "bg.BntClose");
+    ASSERT_TRUE(road.reaches([] { return Road::view("FriendLayer") == nullptr; }));
+    friends = openFriends();
+    ASSERT_NE(friends, nullptr);
+    ASSERT_TRUE(road.reaches([&] { return friends->friends().size() == 2; }));
+    EXPECT_EQ(friends->friends()[1]["uid"], uid);
+    look(friends, "new-player-friends");
+    tapRow(row(friends->table(fw::FriendLayer::MenuType::FriendList), 1), "Button_visit");
+    auto* farm = await<fw::ViewBase>("FriendInteractionLayer");
+    ASSERT_NE(farm, nullptr);
+    EXPECT_EQ(fw::G::MainGame().get<fw::FriendInteractionDataMgr>().getFriendID(),
+              static_cast<std::int64_t>(uid));
+    stage.runFor(1);
+    EXPECT_TRUE(road.shoot("new-player-visit"));
+
+    // The made-up player's farm has the visit on its record.
+    stage.gameServer().world().transact([&](world::Tx& tx) {
+        const auto visits = world::friends::visitsTo(tx, uid, 0, 10);
+        ASSERT_EQ(visits.size(), 1u);
+        EXPECT_EQ(visits[0].visitor, me);
+    });
 }
 
 }  // namespace

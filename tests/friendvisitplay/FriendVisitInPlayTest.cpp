@@ -75,7 +75,12 @@ TEST_F(VisitInPlay, TheFarmItsMessagesAndTheWayHome) {
     stage.runFor(4);
     look(*farm, "FriendInteractionLayer_messages");
 
+    // A player of the level that may leave messages, on both sides.
     fw::G::BaseDataMgr().level = fw::popTalkUi::kLevelNeeded;
+    stage.gameServer().world().transact([](standin::world::Tx& tx) {
+        tx.exec("UPDATE players SET level = ? WHERE uid = ?", fw::popTalkUi::kLevelNeeded,
+                fw::G::BaseDataMgr().uid());
+    });
     farm->onLiuYan();
     stage.runFor(1);
     auto* talk = onScreen<fw::popTalkUi>();

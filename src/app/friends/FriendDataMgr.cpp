@@ -87,7 +87,7 @@ void FriendDataMgr::page(const char* cmd, Paging& paging, bool isReset, std::siz
     const unsigned generation = isReset ? ++paging.generation : paging.generation;
     paging.inFlight = true;
     const Json request = {{"start_pos", isReset ? 0 : have}, {"count", kPage}};
-    send(cmd, request, [this, &paging, generation, isReset, take](const NetReply& reply) {
+    send(cmd, request, [&paging, generation, isReset, take](const NetReply& reply) {
         if (generation != paging.generation) return;
         paging.inFlight = false;
         if (!links::hasData(reply)) toastFailure(reply);

@@ -23,7 +23,7 @@ class FriendInteractionDataMgr {
         int StealFruit = 1;
         int StealWater = 2;
     };
-    const OperateTag operateTag;
+    const OperateTag operateTag{};
 
     struct Links {
         links::SendFn send;

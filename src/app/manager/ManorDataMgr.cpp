@@ -175,6 +175,7 @@ void ManorDataMgr::onBaseReply(const std::optional<Json>& reply, bool forWallet,
 void ManorDataMgr::resetTwoUserData(std::string_view kind) {
     twoUserPage.maxUid = 1;
     twoUserPage.addCount = 0;
+    twoUserPage.atEnd = false;
     if (kind == kAll) {
         twoUserData.clear();
     } else if (twoUserData.size() > kKeptAfterCollectAll) {
@@ -192,7 +193,7 @@ int ManorDataMgr::getTwoUserCurPagePeopleNum() const {
 
 void ManorDataMgr::requestTwoUserData() {
     UserPage& page = twoUserPage;
-    if (!baseData || page.addCount >= getTwoUserCount() || page.isRequest) return;
+    if (!baseData || page.addCount >= getTwoUserCount() || page.isRequest || page.atEnd) return;
     const double now = eng::clock().monotonic();
     if (page.refreshTime && now - *page.refreshTime <= kPageThrottle) return;
     page.isRequest = true;
@@ -208,6 +209,7 @@ void ManorDataMgr::requestTwoUserData() {
 }
 
 void ManorDataMgr::mergePage(const Json& list) {
+    const int added = twoUserPage.addCount;
     if (list.is_array()) {
         for (const Json& entry : list) {
             auto a = ManorApprentice::fromJson(entry);
@@ -224,6 +226,7 @@ void ManorDataMgr::mergePage(const Json& list) {
             }
         }
     }
+    if (twoUserPage.addCount == added) twoUserPage.atEnd = true;
     bus::notify(kUpdateManorUserData, kMid);
     tellRedTip();
 }

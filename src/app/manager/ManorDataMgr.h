@@ -48,6 +48,9 @@ class ManorDataMgr {
         bool isRequest = false;
         int addCount = 0;
         std::optional<double> refreshTime;  // monotonic time of the last page reply
+        // A page brought no apprentice not yet listed: the cursor cannot move, so no page
+        // is asked for again until the paging is reset.
+        bool atEnd = false;
     };
     struct Records {
         std::vector<ManorResearchRow> list;

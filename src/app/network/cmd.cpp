@@ -240,6 +240,8 @@ const std::unordered_map<std::int64_t, const char*>& errorTexts() {
         {0xc1, "你们已经是好友了"},
         {0xc2, "好友数量已达上限"},
         {0xc3, "对方好友数量已达上限"},
+        {0xc4, "只能赠送给好友"},
+        {0xc5, "你剩余的数量不足"},
         {9000, "服务器繁忙，请稍后再试！"},
     };
     return t;

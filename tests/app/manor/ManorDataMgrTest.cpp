@@ -108,6 +108,39 @@ TEST_F(ManorData, PagesMergeByUidAndStopAtTheApprenticeCountOnTheMonotonicThrott
     EXPECT_EQ(gotten("getmychilds"), 0);
 }
 
+TEST_F(ManorData, APageThatBringsNobodyNewEndsThePagingUntilItIsReset) {
+    // Twenty apprentices, twelve in the first list; pages that add nobody cannot move the
+    // cursor, so asking again would only bring the same page.
+    Json top = Json::array();
+    for (int uid = 1; uid <= 12; ++uid) top.push_back(apprentice(uid));
+    struct Case {
+        const char* what;
+        Json page;
+    };
+    for (const Case& c :
+         {Case{"an empty page", Json::array()}, Case{"the first list again", top},
+          Case{"only an apprentice's apprentices", Json::array({apprentice(40, 0, 2)})}}) {
+        manor().resetTwoUserData("all");
+        loadBase(20, 0, top);
+        manor().requestTwoUserData();
+        ASSERT_EQ(gotten("getmychilds"), 1) << c.what;
+        answerPage(c.page);
+        for (int i = 0; i < 40; ++i) {
+            env.clock().advance(0.5);
+            manor().requestTwoUserData();
+        }
+        EXPECT_EQ(gotten("getmychilds"), 0) << c.what;
+        EXPECT_EQ(manor().getTwoUserData().size(), 12u) << c.what;
+
+        // A reset (the next manor load, a collection for all) pages again from the start.
+        manor().resetTwoUserData("mid");
+        manor().requestTwoUserData();
+        EXPECT_EQ(gotten("getmychilds"), 1) << c.what;
+        answerPage(Json::array());
+        env.clock().advance(10);
+    }
+}
+
 TEST_F(ManorData, CollectionsAreGuardedAndAnswerEveryOutcome) {
     loadBase(6, 1000,
              Json::array({apprentice(1, 300), apprentice(2), apprentice(3), apprentice(4, 700),

@@ -97,6 +97,28 @@ TEST_F(ManorPopups, MoreApprenticesAsksForPagesNearItsEndAndRedrawsWhenOneComes)
     EXPECT_EQ(gotten("getmychilds"), 0);  // within the manager's throttle
 }
 
+TEST_F(ManorPopups, MoreApprenticesStopsAskingOnceAPageBringsNobodyNew) {
+    // "17人" beyond the plots: twelve in the first list, a page of eight, then an empty page.
+    loadBase(20, 0, people(1, 12));
+    auto* v = open<fw::MoreUser>(fw::MoreUser::kPath);
+    int asked = 0;
+    for (int frame = 0; frame < 20 * 60; ++frame) {
+        if (gotten("getmychilds") > 0) {
+            answerGet(
+                "getmychilds",
+                Json{{"code", 0},
+                     {"data", {{"ChildsList", asked == 0 ? people(13, 20) : Json::array()}}}});
+            ++asked;
+        }
+        v->table()->setContentOffset(v->table()->maxContainerOffset());  // held at its end
+        env.clock().advance(1.0 / 60);
+        env.runFrames(1);
+    }
+    EXPECT_EQ(asked, 2) << "in twenty seconds of a list scrolled to its end";
+    EXPECT_EQ(v->popupList().size(), 17u);
+    EXPECT_EQ(text(v->getResourceNode(), "fontTag"), "17人");
+}
+
 TEST_F(ManorPopups, RecordsDetailsAndTheInviterWriteTheirFigures) {
     EXPECT_EQ(fw::ResearchRecord::dateText(1'700'000'000 - 8 * 3600 + 60), "2023/11/14");
     EXPECT_EQ(fw::ResearchRecord::dateText(1'700'000'000), "2023/11/15");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/table/PlantTable.h"
+#include "standin/world/Friends.h"
 #include "support/StandinWorld.h"
 
 namespace {
@@ -70,8 +71,16 @@ TEST_F(TwoPlayers, PayEachOnlyTheirOwnRewards) {
 }
 
 TEST_F(TwoPlayers, OnlyTheAddresseeReadsAndOpensAMail) {
+    // Friends, and she gives of the welcome gifts' herbicide she received.
+    model->transact(
+        [&](standin::world::Tx& tx) { standin::world::friends::befriend(tx, alice.uid, bob.uid); });
+    const Json mailbox = web("getmyemaillist&userid=" + alice.id());
+    for (const Json& m : mailbox["data"]["EmailList"]) {
+        if (m["tool_type"] != 400) continue;
+        ASSERT_TRUE(request(alice, "person", "recv_mail", {{"gid", m["eid"]}}).data);
+    }
     const Json gift = {
-        {"to_userid", bob.uid}, {"item_type", 2}, {"item_id", 101}, {"item_count", 3}};
+        {"to_userid", bob.uid}, {"item_type", 2}, {"item_id", 400}, {"item_count", 3}};
     ASSERT_EQ((*request(alice, "person", "send_mail", gift).data)["result"], 0);
     // Beside the farm's welcome gifts, which every new mailbox holds.
     auto fromPlayers = [this](const Player& p) {

@@ -85,7 +85,18 @@ TEST_F(FriendVisitRoad, StealLeaveAMessageAndComeHome) {
     ASSERT_TRUE(pump([&] { return answers == 2; }));
     EXPECT_DOUBLE_EQ(base().getGoldCoin(), coinsBefore + stolen);
 
-    // The server leaves the level rule to the client: the player is given the level here.
+    // A message needs level 5 on both sides: the videos' experience takes the player there.
+    for (int i = 0; i < 30 && serverRecord()["role"]["level"] < fw::popTalkUi::kLevelNeeded; ++i) {
+        std::optional<fw::NetReply> watched;
+        fw::G::NetClient().SendData("video", "finish",
+                                    {{"info",
+                                      {{"adc_type", 1},
+                                       {"adv_location", 1000},
+                                       {"adv_show_id", "acs-level-" + std::to_string(i)}}}},
+                                    [&](const fw::NetReply& r) { watched = r; });
+        ASSERT_TRUE(pump([&] { return watched.has_value(); }));
+    }
+    ASSERT_GE(serverRecord()["role"]["level"], fw::popTalkUi::kLevelNeeded);
     base().level = fw::popTalkUi::kLevelNeeded;
     farm->onLiuYan();
     auto* talk = await<fw::popTalkUi>();

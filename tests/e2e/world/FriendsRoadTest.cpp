@@ -1,7 +1,7 @@
 // Two players of the stand-in program: the client's player opens the friends screen from
 // the lobby, finds the other by id and asks; the other (a second socket client) agrees;
-// the friend appears on the client's list and gets a gift of a prop from the gift popup,
-// which arrives in the other's mailbox as that prop.
+// the friend appears on the client's list and gets a gift of a prop the player received by
+// mail, from the gift popup, which arrives in the other's mailbox as that prop.
 #include "WorldRoad.h"
 #include "app/friends/FriendAddLayer.h"
 #include "app/friends/FriendLayer.h"
@@ -123,8 +123,19 @@ TEST_F(FriendsRoad, AFriendFoundByIdAgreesAndReceivesAGift) {
     EXPECT_EQ(friends->friends()[1]["uid"], otherUid);
     EXPECT_EQ(friends->friends()[1]["name"], "鲍勃");
 
-    // A gift of two of the five herbicides the bag holds.
+    // A gift of two of the five herbicides of the farm's welcome mail, received.
     const int herbicide = fw::EC_PropCid::HerbicideCid;
+    const auto mine =
+        web(fw::G::NetConfig().BaseWebUrl + "getmyemaillist&userid=" + std::to_string(me));
+    ASSERT_TRUE(mine);
+    for (const Json& m : (*mine)["data"]["EmailList"]) {
+        if (m["tool_type"] != herbicide) continue;
+        std::optional<fw::NetReply> got;
+        fw::G::NetClient().SendData("person", "recv_mail", {{"gid", m["eid"]}},
+                                    [&](const fw::NetReply& r) { got = r; });
+        ASSERT_TRUE(pump([&] { return got.has_value(); }));
+        ASSERT_TRUE(got->data);
+    }
     mgr<fw::PropDataMgr>().change(herbicide, 5, fw::EC_updateType::reset);
     friends->onBtnGift(otherUid);
     auto* gift = await<fw::SongLiLayer>();

@@ -60,6 +60,8 @@ class EveryCommand : public fwtest::StandinWorld {
             world::progress::setTotal(tx, me, "limit.day", tx.day() - 1);
             world::progress::setTotal(tx, me, "book.videos", 10);
             world::progress::setTotal(tx, me, "book.money", 100);
+            // Props received by mail, to give.
+            world::progress::setTotal(tx, me, "person.held.101", 5);
             world::progress::claim(tx, uid, keys::kBonusActive);
             tx.exec("INSERT INTO piggy (uid, day, save_cash, last_save_cash) VALUES (?, ?, 100, 0)",
                     uid, tx.day() - 1);

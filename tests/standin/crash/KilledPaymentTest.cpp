@@ -123,7 +123,8 @@ TEST_F(KilledInAPayment, LeavesEveryPaymentWhollyAppliedOrNotAtAll) {
         s.bind(1, uid);
         return s.executeStep() ? s.getColumn(0).getInt64() : 0;
     };
-    SQLite::Statement players(db, "SELECT uid FROM players ORDER BY uid");
+    // The players who logged in (the world's made-up players never do).
+    SQLite::Statement players(db, "SELECT uid FROM players WHERE uid >= 100001 ORDER BY uid");
     std::size_t index = 0;
     while (players.executeStep()) {
         const std::int64_t uid = players.getColumn(0).getInt64();

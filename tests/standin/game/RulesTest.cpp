@@ -3,6 +3,8 @@
 // the faults asked for in the words of the command line.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "standin/FaultOptions.h"
 #include "standin/world/Accounts.h"
 #include "standin/world/Wallet.h"
@@ -43,6 +45,34 @@ TEST_F(Rules, DailyAllowancesRenewAtTheServerDaysChange) {
     const Json base = *request(me, "auth", "update").data;
     EXPECT_EQ(base["today_video_acc"], 1);
     EXPECT_EQ(base["history_video_acc"], 31);
+}
+
+TEST_F(Rules, AClockSteppedBackStartsNoNewDay) {
+    for (int n = 0; n < 30; ++n) ASSERT_EQ(watch(n), 0) << n;
+    const Json task = {{"type", 2}, {"source", 1}};
+    ASSERT_TRUE(succeeded(request(me, "eTask_msg", "task_get_red", task)));
+    // The wall clock set back a day, then three, then forward again to today: the
+    // day's allowances stay spent.
+    const double today = env.clock().wall();
+    for (int daysBack : {1, 3, 0}) {
+        env.clock().setWall(today - daysBack * 86400.0);
+        EXPECT_EQ(watch(100 + daysBack), 0xab) << daysBack;
+        EXPECT_EQ(errorOf(request(me, "eTask_msg", "task_get_red", task)), 0x21) << daysBack;
+    }
+    // They renew when the clock reaches a day after the latest one it had reached.
+    nextDay();
+    EXPECT_EQ(watch(99), 0);
+}
+
+TEST_F(Rules, AHandlerThatFailsAnswersWithTheDataErrorNeverWithSilence) {
+    // The database fails under the handler: a paid video writes the ledger.
+    model->transact([](standin::world::Tx& tx) { tx.exec("DROP TABLE ledger"); });
+    EXPECT_EQ(watch(1), 0x09);
+    // A scripted answer that fails is answered the same way.
+    server.once("auth", "config", [](standin::game::Session&, const standin::game::Request&) {
+        throw std::runtime_error("broken");
+    });
+    EXPECT_EQ(errorOf(request(me, "auth", "config")), 0x09);
 }
 
 TEST_F(Rules, AVideoReportIsPaidOnceForARewardedVideo) {

@@ -4,6 +4,10 @@
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <random>
 #include <stdexcept>
 
 #include "standin/world/Accounts.h"
@@ -58,6 +62,58 @@ TEST_F(WorldTest, ADatabaseOfANewerSchemaIsRefused) {
         raw.exec("PRAGMA user_version = " + std::to_string(Database::latestVersion() + 1));
     }
     EXPECT_THROW(World w(options(path)), DatabaseError);
+}
+
+TEST_F(WorldTest, AFileThatIsNoSoundDatabaseOfOursIsRefusedAndLeftAsItIs) {
+    const std::string good = env.writable() + "good.db";
+    {
+        World w(options(good));
+        for (int i = 0; i < 200; ++i) newPlayer(w, "player-" + std::to_string(i));
+    }
+    auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    auto write = [](const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    std::string damaged = bytesOf(good);
+    ASSERT_GT(damaged.size(), 3u * 4096);
+    std::mt19937 noise(7);
+    for (std::size_t i = 4096; i < 2 * 4096; ++i) damaged[i] = static_cast<char>(noise());
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"empty", ""}, {"noise", damaged}, {"text", "name,score\nann,3\n"}};
+    for (const Case& c : cases) {
+        const std::string path = env.writable() + c.name + ".db";
+        write(path, c.bytes);
+        EXPECT_THROW(World w(options(path)), DatabaseError) << c.name;
+        EXPECT_EQ(bytesOf(path), c.bytes) << c.name << " must be left as it was";
+    }
+    const std::string other = env.writable() + "other.db";
+    {
+        SQLite::Database raw(other, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        raw.exec("CREATE TABLE notes (text TEXT)");
+    }
+    EXPECT_THROW(World w(options(other)), DatabaseError) << "another program's database";
+}
+
+TEST_F(WorldTest, AFileIsOpenedByOneWorldAtATime) {
+    const std::string path = env.writable() + "standin.db";
+    {
+        World first(options(path));
+        try {
+            World second(options(path));
+            ADD_FAILURE() << "a second world opened the same file";
+        } catch (const DatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find("in use by another stand-in"), std::string::npos)
+                << e.what();
+        }
+        newPlayer(first, "still-mine");
+    }
+    World after(options(path));
+    after.transact([&](Tx& tx) { EXPECT_EQ(accounts::count(tx), 1); });
 }
 
 TEST_F(WorldTest, AFailedTransactionLeavesNothingBehind) {
@@ -144,6 +200,14 @@ TEST_F(WorldTest, APlayerIsFoundByOpenidOrUnionidAndLevelsUpWithExperience) {
         EXPECT_EQ(role["level"], 5);
         EXPECT_EQ(role["experience"]["molecule"], 600);
         EXPECT_EQ(role["experience"]["denominator"], 1000);
+
+        // Whatever the database holds, the level and experience read back stay in range.
+        tx.exec("UPDATE players SET level = ?, exp = ? WHERE uid = ?",
+                std::numeric_limits<int>::max(), std::numeric_limits<std::int64_t>::max(),
+                first->account.uid);
+        const auto odd = accounts::addExperience(tx, first->account.uid, 100);
+        EXPECT_EQ(odd["experience"]["denominator"], 1500000);
+        EXPECT_EQ(accounts::levelNeed(std::numeric_limits<int>::min()), 500);
     });
 }
 

@@ -45,5 +45,12 @@ inline constexpr std::uint32_t kPlayerNoneLeft = 0xab;  // 今日剩余领取次
 inline constexpr std::uint32_t kUnknownFeature = 0xac;  // 未知功能
 inline constexpr std::uint32_t kSignedToday = 0xae;     // 今天已完成签到
 inline constexpr std::uint32_t kLevelLow = 0xaf;        // 等级不足
+// Friends and gifts.
+inline constexpr std::uint32_t kNoSuchPlayer = 0xc0;    // 玩家不存在
+inline constexpr std::uint32_t kAlreadyFriends = 0xc1;  // 你们已经是好友了
+inline constexpr std::uint32_t kFull = 0xc2;            // 好友数量已达上限
+inline constexpr std::uint32_t kTheirsFull = 0xc3;      // 对方好友数量已达上限
+inline constexpr std::uint32_t kNotAFriend = 0xc4;      // 只能赠送给好友
+inline constexpr std::uint32_t kNotEnough = 0xc5;       // 你剩余的数量不足
 
 }  // namespace standin::game::err

@@ -5,12 +5,15 @@
 //
 // Every change is made for the logged-in player only: the request names the other player,
 // never the one who acts. A request to a player who already asked the requester makes them
-// friends at once, as an agreement would.
+// friends at once, as an agreement would; so does a request to a made-up player, who agrees
+// to every request its list has room for. Made-up players are found, recommended and
+// visited like any other.
 #include <algorithm>
 
 #include "standin/game/PlayerRecord.h"
 #include "standin/world/Accounts.h"
 #include "standin/world/Friends.h"
+#include "standin/world/MadeUp.h"
 #include "standin/world/Social.h"
 
 namespace standin::game {
@@ -19,10 +22,7 @@ namespace {
 
 namespace friends = world::friends;
 
-constexpr std::uint32_t kNoSuchPlayer = 0xc0;
-constexpr std::uint32_t kAlreadyFriends = 0xc1;
-constexpr std::uint32_t kFull = 0xc2;
-constexpr std::uint32_t kTheirsFull = 0xc3;
+using err::kAlreadyFriends, err::kFull, err::kNoSuchPlayer, err::kTheirsFull;
 constexpr std::int64_t kMaxPage = 20;
 constexpr std::int64_t kRecommended = 6;
 constexpr std::int64_t kMessages = 100;
@@ -118,7 +118,7 @@ Answer applyFriend(PlayerCall& c) {
     if (friends::areFriends(c.tx, c.uid, to)) return Answer::error(kAlreadyFriends);
     if (friends::countOf(c.tx, c.uid) >= friends::kMaxFriends) return Answer::error(kFull);
     if (friends::countOf(c.tx, to) >= friends::kMaxFriends) return Answer::error(kTheirsFull);
-    if (friends::hasAsked(c.tx, to, c.uid)) {
+    if (friends::hasAsked(c.tx, to, c.uid) || world::madeup::isMadeUp(to)) {
         friends::befriend(c.tx, c.uid, to);
     } else if (!friends::ask(c.tx, c.uid, to)) {
         return Answer::error(kTheirsFull);

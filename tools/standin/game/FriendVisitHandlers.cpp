@@ -6,11 +6,16 @@
 // steals on this farm, and the farm's steals by anyone. The coins go into the client's own
 // coin record, which the client uploads; the claim of the plot is what pays them once. A
 // like counts once a day per visitor.
+//
+// The farm's owner sees who came and what they did: the first look at a farm notes a visit
+// (the looks that follow on the same day, with no other farm between, are the same visit),
+// and each steal and like is noted on it.
 #include <algorithm>
 #include <string>
 
 #include "standin/game/PlayerRecord.h"
 #include "standin/world/Accounts.h"
+#include "standin/world/Friends.h"
 
 namespace standin::game {
 
@@ -23,6 +28,8 @@ constexpr std::int64_t kStealsForAll = 20;   // one farm's steals by anyone a da
 constexpr std::int64_t kCoinsPerLevel = 500;
 constexpr std::int64_t kRedPerSteal = 100;  // 0.01 yuan
 constexpr int kDogs = 3;
+// The deeds a visit notes (the owner's activity details).
+constexpr int kStoleCoins = 1, kStoleAll = 6, kLiked = 7;
 
 struct Plot {
     int id = 0;  // animal kind, 0 empty
@@ -96,6 +103,7 @@ std::optional<world::Account> ownerOf(PlayerCall& c) {
 Answer orchardInfo(PlayerCall& c) {
     const auto owner = ownerOf(c);
     if (!owner) return Answer::error(err::kRefused);
+    world::friends::visit(c.tx, owner->uid, c.uid);
     Json r = allowances(c, owner->uid);
     r["fid"] = owner->uid;
     r["level"] = owner->level;
@@ -111,8 +119,9 @@ Answer orchardInfo(PlayerCall& c) {
     return Answer::record(r);
 }
 
-// Takes the plots' produce within the allowances, each plot once a day.
-Answer steal(PlayerCall& c, const std::vector<int>& places) {
+// Takes the plots' produce within the allowances, each plot once a day; a taking is noted on
+// the visit as the deed `deed`.
+Answer steal(PlayerCall& c, const std::vector<int>& places, int deed) {
     const auto owner = ownerOf(c);
     if (!owner) return Answer::error(err::kRefused);
     Json list = Json::array();
@@ -128,6 +137,12 @@ Answer steal(PlayerCall& c, const std::vector<int>& places) {
         progress::addToday(c.tx, farm(owner->uid), "stealsSuffered");
         list.push_back({{"idx", idx}, {"coins", stealCoins(p)}});
     }
+    if (!list.empty()) {
+        std::int64_t coins = 0;
+        for (const Json& s : list) coins += s["coins"].get<std::int64_t>();
+        world::friends::noteVisitAction(c.tx, world::friends::visit(c.tx, owner->uid, c.uid), deed,
+                                        coins);
+    }
     const std::int64_t red = kRedPerSteal * static_cast<std::int64_t>(list.size());
     Json r = allowances(c, owner->uid);
     r["num"] = list.size();
@@ -142,13 +157,13 @@ Answer steal(PlayerCall& c, const std::vector<int>& places) {
 Answer stealOne(PlayerCall& c) {
     const auto idx = c.num("idx");
     if (idx < 1 || idx > kPlots) return Answer::error(err::kOutOfRange);
-    return steal(c, {static_cast<int>(idx)});
+    return steal(c, {static_cast<int>(idx)}, kStoleCoins);
 }
 
 Answer stealAll(PlayerCall& c) {
     std::vector<int> places;
     for (int i = 1; i <= kPlots; ++i) places.push_back(i);
-    return steal(c, places);
+    return steal(c, places, kStoleAll);
 }
 
 Answer thumbsup(PlayerCall& c) {
@@ -157,6 +172,8 @@ Answer thumbsup(PlayerCall& c) {
     const std::string name =
         "thumbsup:" + std::to_string(c.tx.day()) + ":" + std::to_string(owner->uid);
     if (!progress::claim(c.tx, c.uid, name)) return Answer::error(err::kTwice);
+    world::friends::noteVisitAction(c.tx, world::friends::visit(c.tx, owner->uid, c.uid), kLiked,
+                                    0);
     return Answer::record(
         {{"friend_thumbsup", progress::addTotal(c.tx, farm(owner->uid), "thumbsup")}});
 }

@@ -71,7 +71,9 @@ void Session::setLogin(std::uint64_t uid, std::string deviceDigest) {
     uid_ = uid;
     device_ = std::move(deviceDigest);
     loginTime_ = server_.world().now();
-    server_.world().setOnline(id_, uid);
+    asio::error_code ec;
+    const auto peer = conn_->socket.remote_endpoint(ec);
+    server_.world().setOnline(id_, uid, ec ? std::string() : peer.address().to_string());
 }
 
 void Session::startRead(const std::shared_ptr<Session>& self) {
@@ -364,12 +366,12 @@ void GameServer::dispatch(Session& session, std::uint32_t msgId, std::uint32_t t
     if (script != scripts_.end() && !script->second.empty()) {
         Handler h = std::move(script->second.front());
         script->second.pop_front();
-        eng::guarded("stand-in script", [&] { h(session, req); });
+        if (!eng::guarded("stand-in script", [&] { h(session, req); })) failed(session, req);
         return;
     }
     if (Handler* h = injected(msgId)) {
         Handler copy = *h;
-        eng::guarded("stand-in fault", [&] { copy(session, req); });
+        if (!eng::guarded("stand-in fault", [&] { copy(session, req); })) failed(session, req);
         return;
     }
     answer(session, req);
@@ -378,7 +380,14 @@ void GameServer::dispatch(Session& session, std::uint32_t msgId, std::uint32_t t
 void GameServer::answer(Session& session, const Request& req) {
     auto it = handlers_.find(req.msgId);
     if (it == handlers_.end()) return session.replyError(req, err::kRefused);
-    eng::guarded("stand-in handler", [&] { it->second(session, req); });
+    if (!eng::guarded("stand-in handler", [&] { it->second(session, req); })) {
+        failed(session, req);
+    }
+}
+
+void GameServer::failed(Session& session, const Request& req) {
+    // The failure itself is logged where it was caught; the player gets an answer.
+    session.replyError(req, err::kDataError);
 }
 
 void GameServer::after(double seconds, std::function<void()> fn) {

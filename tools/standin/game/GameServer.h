@@ -209,6 +209,8 @@ class GameServer {
     std::vector<Session*> sessionsOf(std::uint64_t uid) const;
 
   private:
+    // Answers a request whose handler failed with the server's data error.
+    void failed(Session& session, const Request& req);
     friend class Session;
     struct Impl;
     void startAccept(std::size_t index);

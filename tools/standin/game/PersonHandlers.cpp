@@ -3,7 +3,7 @@
 // person.gold_record, person.water_record), the withdrawal records
 // (person.withdraw_record, person.person_withdraw_record_new), the withdrawal options and
 // a withdrawal (person.person_withdraw_info_new_info, person.withdraw) and a message left on
-// a friend's farm (friends.action_leave_message).
+// another player's farm (friends.action_leave_message).
 //
 // Records come from the ledger and the withdrawals; coins and water drops are the
 // client's own records, of which the server keeps no ledger, so their pages are empty.
@@ -15,6 +15,7 @@
 #include "standin/game/Paging.h"
 #include "standin/game/PlayerRecord.h"
 #include "standin/world/Accounts.h"
+#include "standin/world/Friends.h"
 #include "standin/world/Social.h"
 #include "standin/world/Withdrawals.h"
 
@@ -32,14 +33,33 @@ constexpr int kMoneyKinds = 10;
 constexpr std::int64_t kDailyGifts = 10;
 constexpr std::int64_t kPropGift = 2;
 constexpr std::size_t kMessageBytes = 255;
+constexpr int kMessageLevel = 5;
 
 // ---- mail
+
+// The props (and water) a player holds to give: what reached them by mail and was received,
+// less what they gave by mail. The server keeps no other count of them (props used on the
+// farm are the client's to count), so this is the most a player can give.
+std::string heldName(std::int64_t itemId) {
+    return "person.held." + std::to_string(itemId);
+}
+void keepItem(PlayerCall& c, std::int64_t itemId, std::int64_t count) {
+    progress::addTotal(c.tx, c.player(), heldName(itemId), count);
+}
+// Takes `count` of what the player holds; false, and nothing taken, when they hold less.
+bool takeItem(PlayerCall& c, std::int64_t itemId, std::int64_t count) {
+    if (progress::total(c.tx, c.player(), heldName(itemId)) < count) return false;
+    progress::addTotal(c.tx, c.player(), heldName(itemId), -count);
+    return true;
+}
 
 Answer receiveMail(PlayerCall& c) {
     const auto mail = world::social::receiveMail(c.tx, c.uid, c.num("gid"));
     if (!mail) return Answer::error(err::kCollected);
     if (mail->itemType >= 0 && mail->itemType < kMoneyKinds) {
         wallet::pay(c.tx, c.uid, Currency::ManorCash, mail->itemCount, world::source::kMail);
+    } else {
+        keepItem(c, mail->itemType, mail->itemCount);
     }
     return Answer::record(
         {{"gid", mail->gid}, {"get_item_id", mail->itemType}, {"count", mail->itemCount}});
@@ -52,21 +72,28 @@ Answer deleteMail(PlayerCall& c) {
     return Answer::record({{"result", 0}});
 }
 
-// A gift of an item to another player; result 1 for no such player (or oneself), 2 when
-// today's gifts are used up.
+// A gift of props to a friend: what the sender holds and gives up, taken and mailed in the
+// request's transaction. Only props are given (item type 2); the mail names the prop by its
+// own id, as the mailbox's kinds read it.
 Answer sendMail(PlayerCall& c) {
     const auto to = static_cast<std::uint64_t>(std::max<std::int64_t>(0, c.num("to_userid")));
-    if (to == c.uid || !world::accounts::find(c.tx, to)) return Answer::record({{"result", 1}});
+    if (to == c.uid || !world::accounts::find(c.tx, to)) return Answer::error(err::kNoSuchPlayer);
+    if (!world::friends::areFriends(c.tx, c.uid, to)) return Answer::error(err::kNotAFriend);
+    const std::int64_t item = c.num("item_id"), count = c.num("item_count");
+    if (c.num("item_type") != kPropGift || item < kMoneyKinds || count <= 0) {
+        return Answer::error(err::kOutOfRange);
+    }
+    if (!takeItem(c, item, count)) return Answer::error(err::kNotEnough);
+    // A refusal rolls the taking back with the rest of the transaction.
     if (progress::addToday(c.tx, c.player(), "person.gifts") > kDailyGifts) {
-        return Answer::record({{"result", 2}});
+        return Answer::error(err::kNoneLeft);
     }
     world::Mail m;
     m.uid = to;
     m.from = c.uid;
-    m.itemId = c.num("item_id");
-    // A prop (item type 2) arrives as the mailbox's kinds read it: its own id.
-    m.itemType = static_cast<int>(c.num("item_type") == kPropGift ? m.itemId : c.num("item_type"));
-    m.itemCount = std::max<std::int64_t>(0, c.num("item_count"));
+    m.itemId = item;
+    m.itemType = static_cast<int>(item);
+    m.itemCount = count;
     world::social::sendMail(c.tx, m);
     return Answer::record({{"result", 0}});
 }
@@ -176,12 +203,16 @@ Answer withdraw(PlayerCall& c) {
 
 // ---- friends
 
+// A message on another player's farm, by a player of level 5 or more.
 Answer leaveMessage(PlayerCall& c) {
     const auto owner = static_cast<std::uint64_t>(std::max<std::int64_t>(0, c.num("fid")));
     const std::string text = c.text("message");
-    if (!world::accounts::find(c.tx, owner) || text.empty() || text.size() > kMessageBytes) {
+    if (owner == c.uid || !world::accounts::find(c.tx, owner) || text.empty() ||
+        text.size() > kMessageBytes) {
         return Answer::error(err::kRefused);
     }
+    const auto me = world::accounts::find(c.tx, c.uid);
+    if (!me || me->level < kMessageLevel) return Answer::error(err::kLevelLow);
     world::social::leaveMessage(c.tx, owner, c.uid, text);
     return Answer::record({{"result", 0}});
 }

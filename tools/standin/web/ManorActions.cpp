@@ -3,6 +3,10 @@
 // is the paging cursor and `pid` the player), the rebate for an apprentice
 // ("drawfriendrebate") and the manor's withdrawal options ("getmymanorcashinfo").
 // Everything serves only the logged-in player.
+//
+// The apprentices are the players the player invited, by uid. The first list holds the
+// first twelve of them; the pages go on after it, from the cursor, so that no page repeats
+// a record of the first list or of another page, and the page after the last is empty.
 #include "standin/web/CashTiers.h"
 #include "standin/web/WebActions.h"
 #include "standin/web/WebService.h"
@@ -35,12 +39,26 @@ Json baseRecord(world::Tx& tx, std::uint64_t uid) {
             {"friend_draw_num", manor::rebatesDrawn(tx, uid)}};
 }
 
+constexpr int kDirect = 1;
+
+Json firstList(world::Tx& tx, std::uint64_t uid) {
+    return manor::apprentices(tx, uid, kDirect, 0, kPage);
+}
+
+// The page of apprentices after `cursor`, and after the first list.
+Json page(world::Tx& tx, std::uint64_t uid, std::int64_t cursor) {
+    const Json first = firstList(tx, uid);
+    std::uint64_t after = static_cast<std::uint64_t>(std::max<std::int64_t>(0, cursor));
+    if (!first.empty()) after = std::max(after, first.back()["uid"].get<std::uint64_t>());
+    return manor::apprentices(tx, uid, kDirect, after, kPage);
+}
+
 // The apprentice list sits beside `data`, at the top level of the reply.
 WebAnswer topScientists(const WebCall&, world::Tx& tx, std::uint64_t uid) {
     Json body = {{"code", 0},
                  {"msg", "ok"},
                  {"data", baseRecord(tx, uid)},
-                 {"TopScientistList", withItemIds(manor::apprentices(tx, uid, 0, 0, kPage))}};
+                 {"TopScientistList", withItemIds(firstList(tx, uid))}};
     return {200, kJsonContentType, eng::json::dump(body), 0};
 }
 
@@ -76,12 +94,9 @@ void addManorActions(WebService& service) {
     service.addAction("getmychilds", [&service](const WebCall& call) {
         auto owner = call.intParam("pid");
         const auto cursor = call.intParam("userid").value_or(0);
-        if (!owner || !service.isSession(*owner)) return refuse("未登录", 401);
+        if (!owner || !service.isSession(*owner, call.remoteAddress)) return refuse("未登录", 401);
         return service.world().transact([&](world::Tx& tx) {
-            const Json page = manor::apprentices(
-                tx, static_cast<std::uint64_t>(*owner), 1,
-                static_cast<std::uint64_t>(std::max<std::int64_t>(0, cursor)), kPage);
-            return ok({{"ChildsList", page}});
+            return ok({{"ChildsList", page(tx, static_cast<std::uint64_t>(*owner), cursor)}});
         });
     });
 }

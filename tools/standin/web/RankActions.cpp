@@ -1,9 +1,9 @@
 // The ranking boards: points ("getscoreranklist" and the uncalled "getmyranklist"),
 // invitations ("getinvitescorerank") and contributions ("getcontranklist"), of today
 // (`type` 0) or yesterday (1). A board ranks the real players with a value that day among
-// made-up players (the boards show other players by design), drawn from the world's seed
-// and the day, so that a board stays the same all day. The asking player's own value
-// comes first, as an unranked row (rank_num 0). Rank rewards are whole yuan.
+// the world's made-up players (the boards show other players by design), whose values are
+// drawn from the world's seed and the day, so that a board stays the same all day. The asking
+// player's own value comes first, as an unranked row (rank_num 0). Rank rewards are whole yuan.
 #include <algorithm>
 #include <random>
 
@@ -20,7 +20,6 @@ namespace standin::web {
 namespace {
 
 constexpr int kRows = 120;
-constexpr int kMadeUp = 130;
 
 struct Board {
     const char* action;
@@ -78,17 +77,14 @@ WebAnswer board(const Board& b, const WebCall& call, world::Tx& tx, std::uint64_
         std::int64_t value;
     };
     std::vector<Entry> entries;
-    tx.rows("SELECT uid, name, head FROM players", [&](const world::Row& r) {
-        const auto who = static_cast<std::uint64_t>(r.num(0));
-        const std::int64_t v = valueOf(tx, b, who, day);
-        if (v > 0) entries.push_back({who, r.str(1), r.str(2), v});
-    });
     world::Random madeUp(tx.random().seed() ^ static_cast<std::uint64_t>(day * 7919) ^
                          std::hash<std::string>{}(b.action));
-    for (int i = 0; i < kMadeUp; ++i) {
-        entries.push_back({world::madeup::uid(madeUp), world::madeup::name(madeUp), "",
-                           madeUp.between(1, b.madeUpTop)});
-    }
+    tx.rows("SELECT uid, name, head FROM players ORDER BY uid", [&](const world::Row& r) {
+        const auto who = static_cast<std::uint64_t>(r.num(0));
+        const std::int64_t v = world::madeup::isMadeUp(who) ? madeUp.between(1, b.madeUpTop)
+                                                            : valueOf(tx, b, who, day);
+        if (v > 0) entries.push_back({who, r.str(1), r.str(2), v});
+    });
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& x, const Entry& y) { return x.value > y.value; });
     const auto me = world::accounts::find(tx, uid).value_or(world::Account{});

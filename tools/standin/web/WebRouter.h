@@ -30,6 +30,8 @@ struct WebCall {
     // The query as it arrived, still encoded.
     std::string rawQuery;
     std::string body;
+    // The address the call came from.
+    std::string remoteAddress;
 
     std::optional<std::string> param(const std::string& key) const;
     // A key read as a whole number; nothing when absent or not one.

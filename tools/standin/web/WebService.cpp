@@ -17,6 +17,7 @@ WebCall readCall(const httplib::Request& req) {
     call.method = req.method;
     call.path = req.path;
     call.body = req.body;
+    call.remoteAddress = req.remote_addr;
     std::size_t q = req.target.find('?');
     if (q != std::string::npos) call.rawQuery = req.target.substr(q + 1);
     for (auto& [key, value] : parseQuery(call.rawQuery)) {
@@ -126,7 +127,8 @@ void WebService::addPlayerAction(const std::string& action, Access access, Playe
     addAction(action, [this, access, handler = std::move(handler)](const WebCall& call) {
         auto uid = call.intParam("userid");
         if (!uid || *uid <= 0) return refuse("userid missing");
-        if (access == Access::Session && !isSession(*uid)) return refuse("未登录", 401);
+        if (access == Access::Session && !isSession(*uid, call.remoteAddress))
+            return refuse("未登录", 401);
         // A refusal is thrown out of the transaction, so that it rolls back.
         struct Refused {
             WebAnswer answer;
@@ -197,14 +199,14 @@ void WebService::setSessionCheck(SessionCheck check) {
     sessionCheck_ = std::move(check);
 }
 
-bool WebService::isSession(std::int64_t uid) const {
+bool WebService::isSession(std::int64_t uid, const std::string& address) const {
     SessionCheck check;
     {
         std::lock_guard lock(mutex_);
         check = sessionCheck_;
     }
     if (check) return check(uid);
-    return uid > 0 && world_->isOnline(static_cast<std::uint64_t>(uid));
+    return uid > 0 && world_->isOnlineFrom(static_cast<std::uint64_t>(uid), address);
 }
 
 std::optional<WebService::FaultRule> WebService::takeFault(const std::string& action) {

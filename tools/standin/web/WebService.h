@@ -29,7 +29,9 @@ namespace standin::web {
 enum class Fault { NotFound, ServerError, NotJson, WrongType, CodeFailure, Slow };
 
 // Who may call an action: anyone, or only the player logged in on the game server whose
-// id the call's `userid` carries (every action that pays, charges or lists money).
+// id the call's `userid` carries, from the address of the call (every action that pays,
+// charges or lists money or private data). The web API carries no credential of its own:
+// players logged in from one address are told apart by nothing but their `userid`.
 enum class Access { Open, Session };
 
 class WebService {
@@ -85,12 +87,12 @@ class WebService {
     std::size_t countOf(const std::string& action) const;
     void clearCalls();
 
-    // Whether a user id belongs to a player logged in on the game server. Money actions
-    // refuse every other id. By default the world's sessions decide; a test may install
-    // its own check.
+    // Whether a user id belongs to a player logged in on the game server from `address`
+    // (the web call's). Money and private actions refuse every other id. By default the
+    // world's sessions decide; a test may install its own check of the id alone.
     using SessionCheck = std::function<bool(std::int64_t uid)>;
     void setSessionCheck(SessionCheck check);
-    bool isSession(std::int64_t uid) const;
+    bool isSession(std::int64_t uid, const std::string& address) const;
 
     world::World& world() { return *world_; }
 

@@ -1,6 +1,7 @@
 #include "standin/world/Accounts.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace standin::world::accounts {
 
@@ -43,7 +44,9 @@ std::optional<Account> findWhere(Tx& tx, const std::string& where, const std::st
 }  // namespace
 
 std::uint64_t create(Tx& tx, const LoginInfo& info) {
-    const std::int64_t next = tx.number("SELECT MAX(uid) + 1 FROM players")
+    // Made-up players have the uids below kFirstUid.
+    const std::int64_t next = tx.number("SELECT MAX(uid) + 1 FROM players WHERE uid >= ?",
+                                        static_cast<std::int64_t>(kFirstUid))
                                   .value_or(static_cast<std::int64_t>(kFirstUid));
     tx.exec(
         "INSERT INTO players (uid, openid, unionid, name, head, gender, reg_client_type, reg_tm) "
@@ -93,7 +96,9 @@ std::optional<Account> find(Tx& tx, std::uint64_t uid) {
 }
 
 std::int64_t count(Tx& tx) {
-    return tx.number("SELECT COUNT(*) FROM players").value_or(0);
+    return tx
+        .number("SELECT COUNT(*) FROM players WHERE uid >= ?", static_cast<std::int64_t>(kFirstUid))
+        .value_or(0);
 }
 
 std::int64_t levelNeed(int level) {
@@ -106,7 +111,8 @@ std::int64_t levelNeed(int level) {
                                       {25, 10000},   {30, 15000},   {40, 20000},  {45, 25000},
                                       {46, 50000},   {47, 100000},  {48, 200000}, {49, 500000},
                                       {64, 1200000}, {100, 1500000}};
-    const int next = std::clamp(level + 1, 1, 100);
+    // Clamped before the step up, so a level read back from anywhere cannot overflow it.
+    const int next = std::clamp(level, 0, 99) + 1;
     for (const Step& s : kSteps) {
         if (next <= s.upTo) return s.exp;
     }
@@ -120,7 +126,11 @@ eng::Json role(const Account& a) {
 
 eng::Json addExperience(Tx& tx, std::uint64_t uid, std::int64_t amount) {
     Account a = find(tx, uid).value_or(Account{});
-    a.exp += std::max<std::int64_t>(0, amount);
+    // Saturating: the stored experience may be any number.
+    const std::int64_t gain = std::max<std::int64_t>(0, amount);
+    a.exp = a.exp > std::numeric_limits<std::int64_t>::max() - gain
+                ? std::numeric_limits<std::int64_t>::max()
+                : a.exp + gain;
     while (a.level < kMaxLevel && a.exp >= levelNeed(a.level)) {
         a.exp -= levelNeed(a.level);
         ++a.level;

@@ -62,6 +62,7 @@ void logout(Tx& tx, std::uint64_t uid, std::int64_t since);
 // Makes an account (also used by tests to set up players).
 std::uint64_t create(Tx& tx, const LoginInfo& info);
 std::optional<Account> find(Tx& tx, std::uint64_t uid);
+// The accounts of players who log in (made-up players left out).
 std::int64_t count(Tx& tx);
 
 // The experience a level needs before the next (the level table of the client).

@@ -1,7 +1,10 @@
 // The stand-in's SQLite database: opened on a file (the desktop run's data directory) or in
 // memory (tests), its schema created and brought up to date at open by the numbered
 // migrations of Migrations.cpp; the number reached is kept in the database itself
-// (`PRAGMA user_version`). A database newer than this program is refused.
+// (`PRAGMA user_version`). A database newer than this program is refused, and so is a file
+// that is not a sound database of ours (empty, damaged, or another program's): it is left
+// as it is, never replaced by an empty world. A file is opened by one program at a time:
+// a lock file beside it is held while it is open.
 #pragma once
 
 #include <memory>
@@ -44,9 +47,15 @@ class Database {
     static int latestVersion();
 
   private:
+    // Holds the lock file beside the database; throws when another program holds it.
+    void lock();
+    // Refuses a file that exists but is no database of ours, or is damaged.
+    void checkFile() const;
+    void checkIntact() const;
     void migrate();
 
     std::string path_;
+    int lockFd_ = -1;
     std::unique_ptr<SQLite::Database> db_;
 };
 

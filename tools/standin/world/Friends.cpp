@@ -106,6 +106,18 @@ std::int64_t noteVisit(Tx& tx, std::uint64_t owner, std::uint64_t visitor) {
     return key;
 }
 
+std::int64_t visit(Tx& tx, std::uint64_t owner, std::uint64_t visitor) {
+    std::optional<std::int64_t> key;
+    tx.rows(
+        "SELECT id, owner, tm FROM visits WHERE visitor = ? ORDER BY id DESC LIMIT 1",
+        [&](const Row& r) {
+            if (static_cast<std::uint64_t>(r.num(1)) == owner && serverDay(r.num(2)) == tx.day())
+                key = r.num(0);
+        },
+        visitor);
+    return key ? *key : noteVisit(tx, owner, visitor);
+}
+
 void noteVisitAction(Tx& tx, std::int64_t key, int action, std::int64_t num) {
     tx.exec("INSERT INTO visit_actions (visit, action, tm, num) VALUES (?, ?, ?, ?)", key, action,
             tx.now(), num);

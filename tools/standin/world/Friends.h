@@ -55,6 +55,9 @@ std::vector<std::uint64_t> strangersOf(Tx& tx, std::uint64_t uid, std::int64_t c
 // number go.
 std::int64_t noteVisit(Tx& tx, std::uint64_t owner, std::uint64_t visitor);
 void noteVisitAction(Tx& tx, std::int64_t key, int action, std::int64_t num);
+// The visit going on of `visitor` to `owner`'s farm: the visitor's latest visit, when it is
+// to this farm and of today; else a new one is noted. Its key.
+std::int64_t visit(Tx& tx, std::uint64_t owner, std::uint64_t visitor);
 // The visits to the player's farm, newest first.
 std::vector<Visit> visitsTo(Tx& tx, std::uint64_t owner, std::int64_t from, std::int64_t count);
 // What was done on the visit `key` to `owner`'s farm, in order; nothing for another's visit.

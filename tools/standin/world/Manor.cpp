@@ -93,7 +93,8 @@ eng::Json apprentices(Tx& tx, std::uint64_t master, int lev, std::uint64_t after
 }
 
 std::int64_t apprenticeCount(Tx& tx, std::uint64_t master) {
-    return tx.number("SELECT COUNT(*) FROM apprentices WHERE master = ?", master).value_or(0);
+    return tx.number("SELECT COUNT(*) FROM apprentices WHERE master = ? AND lev = 1", master)
+        .value_or(0);
 }
 
 std::int64_t rebatesDrawn(Tx& tx, std::uint64_t master) {

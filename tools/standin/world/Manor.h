@@ -38,6 +38,7 @@ std::int64_t collect(Tx& tx, std::uint64_t master, std::uint64_t child);
 // (0: both) with uids above `afterUid`.
 eng::Json apprentices(Tx& tx, std::uint64_t master, int lev, std::uint64_t afterUid,
                       std::int64_t limit);
+// The player's apprentices: the players they invited (lev 1).
 std::int64_t apprenticeCount(Tx& tx, std::uint64_t master);
 // The rebate for an apprentice; false when not due or already drawn or over the limit.
 bool drawRebate(Tx& tx, std::uint64_t master, std::uint64_t child);

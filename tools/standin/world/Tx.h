@@ -60,15 +60,17 @@ class CrashSwitch {
 
 class Tx {
   public:
-    Tx(SQLite::Database& db, std::int64_t now, Random& random, CrashSwitch* crash = nullptr)
-        : db_(db), now_(now), random_(random), crash_(crash) {}
+    Tx(SQLite::Database& db, std::int64_t now, std::int64_t day, Random& random,
+       CrashSwitch* crash = nullptr)
+        : db_(db), now_(now), day_(day), random_(random), crash_(crash) {}
     Tx(const Tx&) = delete;
     Tx& operator=(const Tx&) = delete;
 
     // Server seconds at the start of the transaction.
     std::int64_t now() const { return now_; }
-    // The server day of now().
-    std::int64_t day() const { return serverDay(now_); }
+    // The server day the world counts in: the day of now(), or the latest day the world
+    // has counted in when the clock stands before it (World::transact).
+    std::int64_t day() const { return day_; }
     Random& random() { return random_; }
 
     // Runs a statement; returns the rows it changed.
@@ -123,6 +125,7 @@ class Tx {
 
     SQLite::Database& db_;
     std::int64_t now_;
+    std::int64_t day_;
     Random& random_;
     CrashSwitch* crash_;
 };

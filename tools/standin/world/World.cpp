@@ -1,12 +1,21 @@
 #include "standin/world/World.h"
 
+#include <SQLiteCpp/Statement.h>
+
 #include <algorithm>
 #include <cmath>
 #include <csignal>
 
 #include "engine/base/Clock.h"
+#include "standin/world/MadeUp.h"
 
 namespace standin::world {
+
+namespace {
+
+constexpr std::uint64_t kMadeUpDraws = 0x6d61646575702d31;
+
+}  // namespace
 
 std::int64_t Random::between(std::int64_t lo, std::int64_t hi) {
     if (hi <= lo) return lo;
@@ -32,16 +41,43 @@ World::World(Options options)
     : options_(std::move(options)),
       db_(options_.path),
       random_(options_.seed),
-      crash_(options_.crashAfterWrites) {}
+      crash_(options_.crashAfterWrites) {
+    // The made-up players come from the seed, but from draws of their own, so that they
+    // change none of the world's later draws; and before the crash switch counts writes.
+    SQLite::Transaction t(db_.sqlite());
+    Random draws(random_.seed() ^ kMadeUpDraws);
+    const std::int64_t seconds = now();
+    Tx tx(db_.sqlite(), seconds, countingDay(seconds), draws);
+    madeup::populate(tx);
+    t.commit();
+}
 
 std::int64_t World::now() const {
     const eng::Clock& c = options_.clock ? *options_.clock : eng::clock();
     return static_cast<std::int64_t>(std::floor(c.wall()));
 }
 
-void World::setOnline(std::uint64_t session, std::uint64_t uid) {
+std::int64_t World::countingDay(std::int64_t seconds) {
+    const std::int64_t day = serverDay(seconds);
+    SQLite::Statement read(db_.sqlite(),
+                           "SELECT value FROM counters WHERE owner = 'w' AND name = 'day' AND "
+                           "daily = 0");
+    if (read.executeStep() && read.getColumn(0).getInt64() >= day) {
+        return read.getColumn(0).getInt64();
+    }
+    SQLite::Statement write(
+        db_.sqlite(),
+        "INSERT INTO counters (owner, name, daily, day, value) "
+        "VALUES ('w', 'day', 0, -1, ?) "
+        "ON CONFLICT (owner, name, daily) DO UPDATE SET value = excluded.value");
+    write.bind(1, day);
+    write.exec();
+    return day;
+}
+
+void World::setOnline(std::uint64_t session, std::uint64_t uid, std::string address) {
     std::lock_guard lock(onlineMutex_);
-    online_[session] = uid;
+    online_[session] = {uid, std::move(address)};
 }
 
 void World::setOffline(std::uint64_t session) {
@@ -52,7 +88,14 @@ void World::setOffline(std::uint64_t session) {
 bool World::isOnline(std::uint64_t uid) const {
     std::lock_guard lock(onlineMutex_);
     return std::any_of(online_.begin(), online_.end(),
-                       [uid](const auto& entry) { return entry.second == uid; });
+                       [uid](const auto& entry) { return entry.second.uid == uid; });
+}
+
+bool World::isOnlineFrom(std::uint64_t uid, const std::string& address) const {
+    std::lock_guard lock(onlineMutex_);
+    return std::any_of(online_.begin(), online_.end(), [&](const auto& entry) {
+        return entry.second.uid == uid && entry.second.address == address;
+    });
 }
 
 }  // namespace standin::world

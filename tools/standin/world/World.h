@@ -49,7 +49,8 @@ class World {
     auto transact(Fn&& fn) -> std::invoke_result_t<Fn, Tx&> {
         std::lock_guard lock(mutex_);
         SQLite::Transaction t(db_.sqlite());
-        Tx tx(db_.sqlite(), now(), random_, &crash_);
+        const std::int64_t seconds = now();
+        Tx tx(db_.sqlite(), seconds, countingDay(seconds), random_, &crash_);
         if constexpr (std::is_void_v<std::invoke_result_t<Fn, Tx&>>) {
             std::forward<Fn>(fn)(tx);
             t.commit();
@@ -66,20 +67,31 @@ class World {
     std::uint64_t seed() const { return random_.seed(); }
     const std::string& path() const { return db_.path(); }
 
-    // The players logged in on the game server, by session: the web service's money
-    // actions serve only them.
-    void setOnline(std::uint64_t session, std::uint64_t uid);
+    // The players logged in on the game server, by session, with the address their
+    // connection comes from: the web service's money and private actions serve only them,
+    // and only to a call from that address.
+    void setOnline(std::uint64_t session, std::uint64_t uid, std::string address = {});
     void setOffline(std::uint64_t session);
     bool isOnline(std::uint64_t uid) const;
+    bool isOnlineFrom(std::uint64_t uid, const std::string& address) const;
 
   private:
+    // The day of `seconds`, kept from going back: a clock stepped back is not a new day,
+    // so no daily allowance, sign-in or claim of the day starts again. The latest day
+    // is kept in the database (a counter of the world itself), across restarts.
+    std::int64_t countingDay(std::int64_t seconds);
+
     Options options_;
     Database db_;
     Random random_;
     CrashSwitch crash_;
     std::mutex mutex_;
     mutable std::mutex onlineMutex_;
-    std::map<std::uint64_t, std::uint64_t> online_;
+    struct Online {
+        std::uint64_t uid = 0;
+        std::string address;
+    };
+    std::map<std::uint64_t, Online> online_;
 };
 
 }  // namespace standin::world

@@ -20,7 +20,6 @@ namespace {
 const RegisterView<LuckBalloonView> registration(LuckBalloonView::kPath);
 
 constexpr const char* kDirect = "direct";
-constexpr const char* kPanel = "Node_1.Panel_1";
 constexpr const char* kClips[] = {"stay", "move"};
 
 LuckBalloonDataMgr& balloons() {

@@ -27,7 +27,6 @@ namespace {
 const RegisterView<MiniGameWhackAMole> registration(MiniGameWhackAMole::kPath);
 
 constexpr const char* kAttack = "btnAttack";
-constexpr const char* kClose = "btn_close";
 constexpr const char* kIdle = "animation1";
 constexpr const char* kHit = "animation2";
 constexpr const char* kOut = "animation3";

@@ -32,7 +32,6 @@ using eng::Json;
 using Self = std::weak_ptr<eng::Node>;
 using L = fiveYuanWithdrawLayer;
 
-constexpr const char* kBg = "Panel_content.Image_bg";
 constexpr const char* kDayList = "Panel_content.Image_bg.ListView_day";
 constexpr const char* kTaskList = "Panel_content.Image_bg.ListView_item";
 constexpr const char* kRedDotName = "redDot";

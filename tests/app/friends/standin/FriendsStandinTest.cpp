@@ -188,6 +188,7 @@ TEST_F(FriendsStandin, VisitsAndMessagesOnAFarmAreTheOwnersNewestFirstWithTheirD
         key = world::friends::noteVisit(tx, bob.uid, alice.uid);
         world::friends::noteVisitAction(tx, key, 2, 35);
         world::friends::noteVisitAction(tx, key, 6, 0);
+        tx.exec("UPDATE players SET level = 5 WHERE uid = ?", alice.uid);  // may leave messages
     });
     ASSERT_TRUE(succeeded(request(alice, "friends", "action_leave_message",
                                   {{"fid", bob.uid}, {"message", "你好</3>"}})));
@@ -217,17 +218,46 @@ TEST_F(FriendsStandin, VisitsAndMessagesOnAFarmAreTheOwnersNewestFirstWithTheirD
 }
 
 TEST_F(FriendsStandin, AStrangerIsNeitherOneselfNorAFriendAndRecommendationsSayWhoWasAsked) {
-    std::optional<std::int64_t> stranger;
-    aliceMgr.reqRecommendStranger([&](std::int64_t uid) { stranger = uid; });
-    settle();
-    EXPECT_EQ(stranger, id(bob));
-    request(alice, "friends", "apply_friend", {{"uid", bob.uid}});
-    aliceMgr.reqRecommendDataList();
-    settle();
-    ASSERT_EQ(aliceMgr.getRecommendDataList().size(), 1u);
-    EXPECT_EQ(aliceMgr.getRecommendDataList()[0]["action"], 1);
+    model->transact([&](world::Tx& tx) { world::friends::befriend(tx, alice.uid, bob.uid); });
+    for (int i = 0; i < 20; ++i) {
+        std::optional<std::int64_t> stranger;
+        aliceMgr.reqRecommendStranger([&](std::int64_t uid) { stranger = uid; });
+        settle();
+        ASSERT_TRUE(stranger);
+        EXPECT_NE(*stranger, 0);
+        EXPECT_NE(*stranger, id(alice));
+        EXPECT_NE(*stranger, id(bob)) << "a friend";
+    }
 
-    request(bob, "friends", "apply_friend", {{"uid", alice.uid}});
+    // Bob asked by a third player is recommended to them as asked.
+    const auto third = makePlayers(1).front();
+    model->transact([&](world::Tx& tx) { world::friends::ask(tx, third, bob.uid); });
+    Player carol = login("p0");
+    ASSERT_EQ(carol.uid, third);
+    bool seen = false;
+    for (int i = 0; i < 200 && !seen; ++i) {
+        const fw::NetReply recommended = request(carol, "friends", "recommend_list");
+        ASSERT_TRUE(recommended.datas);
+        for (const Json& r : *recommended.datas) {
+            EXPECT_NE(r["uid"], carol.uid);
+            if (r["uid"] == bob.uid) {
+                EXPECT_EQ(r["action"], 1);
+                seen = true;
+            }
+        }
+    }
+    EXPECT_TRUE(seen);
+
+    // With everyone a friend, nobody is left to visit.
+    model->transact([&](world::Tx& tx) {
+        std::vector<std::uint64_t> everyone;
+        tx.rows(
+            "SELECT uid FROM players WHERE uid <> ?",
+            [&](const world::Row& r) { everyone.push_back(static_cast<std::uint64_t>(r.num(0))); },
+            alice.uid);
+        for (std::uint64_t uid : everyone) world::friends::befriend(tx, alice.uid, uid);
+    });
+    std::optional<std::int64_t> stranger;
     aliceMgr.reqRecommendStranger([&](std::int64_t uid) { stranger = uid; });
     settle();
     EXPECT_EQ(stranger, 0) << "nobody left to visit";

@@ -35,10 +35,21 @@ class ManorStandin : public fwtest::StandinWorld {
 
 TEST_F(ManorStandin, EachPlayerSeesOnlyTheirOwnApprenticesPageByPage) {
     const auto hers = invite(alice, 14, 100);
+    // Her apprentice's own apprentices are not hers to count or list.
+    model->transact([&](world::Tx& tx) { world::manor::invitePlayers(tx, hers[0], 2, 100); });
     const Json top = web("getmytopscientist&userid=" + alice.id());
     EXPECT_EQ(top["code"], 0);
     EXPECT_EQ(top["data"]["low_levs"], 14);
-    EXPECT_EQ(top["TopScientistList"].size(), 12u);
+    ASSERT_EQ(top["TopScientistList"].size(), 12u);
+    EXPECT_EQ(uids(top["TopScientistList"]).back(), static_cast<std::int64_t>(hers[11]));
+
+    // The first page goes on after the first list, and the page after the last is empty.
+    const std::string pages = "&lev=1&pid=" + alice.id();
+    EXPECT_EQ(uids(web("getmychilds&userid=1" + pages)["data"]["ChildsList"]),
+              (std::vector<std::int64_t>{static_cast<std::int64_t>(hers[12]),
+                                         static_cast<std::int64_t>(hers[13])}));
+    EXPECT_TRUE(web("getmychilds&userid=" + std::to_string(hers[13]) + pages)["data"]["ChildsList"]
+                    .empty());
     EXPECT_EQ(web("getmytopscientist&userid=" + bob.id())["data"]["low_levs"], 0);
 
     // Pages follow the cursor; `pid` names whose apprentices, and must be a player online.
