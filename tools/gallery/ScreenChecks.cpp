@@ -22,6 +22,7 @@
 #include "engine/ui/SpriteFrame.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "mvc/ViewBase.h"
 
 namespace gallery {
 
@@ -292,6 +293,19 @@ std::vector<std::string> checkHeads(eng::Node& root) {
             out.push_back("the avatar of " + nodeName(n, &root) + " draws at " + describe(drawn) +
                           ", a sliver of its node " + describe(place));
         }
+        return true;
+    });
+    return out;
+}
+
+std::vector<std::string> checkBindings(eng::Node& root, const std::set<std::string>& handlers) {
+    std::vector<std::string> out;
+    walk(root, [&](eng::Node& n) {
+        if (&n != &root && dynamic_cast<fw::ViewBase*>(&n)) return false;
+        auto* w = dynamic_cast<eng::Widget*>(&n);
+        if (w && !w->getCallbackName().empty() && !handlers.count(w->getCallbackName()))
+            out.push_back(nodeName(n, &root) + " binds \"" + w->getCallbackName() +
+                          "\", which is none of the screen's entries");
         return true;
     });
     return out;

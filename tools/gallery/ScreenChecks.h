@@ -9,9 +9,12 @@
 // - a text cut by its box: a text area or a label box too small for its lines, or a text
 //   standing on a button, image or panel that holds it and running out of it;
 // - an avatar (a player's clipped head in its icon node) in a node without a size of its
-//   own, or drawn as a sliver of its node (less than half of it either way).
+//   own, or drawn as a sliver of its node (less than half of it either way);
+// - and, asked for a screen whose entries are fixed (the lobby), a widget binding a handler
+//   that is none of them.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,7 +51,11 @@ std::vector<std::string> checkImages(eng::Node& root);
 std::vector<std::string> checkTexts(eng::Node& root);
 std::vector<std::string> checkHeads(eng::Node& root);
 
-// All of the above for a view's layout root.
+// The widgets under the root, views it holds left out, that bind a callback not among the
+// handlers.
+std::vector<std::string> checkBindings(eng::Node& root, const std::set<std::string>& handlers);
+
+// All of the above but the bindings, for a view's layout root.
 std::vector<std::string> checkScreen(eng::Node& root);
 
 }  // namespace gallery

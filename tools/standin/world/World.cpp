@@ -46,8 +46,10 @@ World::World(Options options)
     // change none of the world's later draws; and before the crash switch counts writes.
     SQLite::Transaction t(db_.sqlite());
     Random draws(random_.seed() ^ kMadeUpDraws);
+    // Counts in no day: a world made before a test installs its clock must not take the
+    // day of another clock as the latest one.
     const std::int64_t seconds = now();
-    Tx tx(db_.sqlite(), seconds, countingDay(seconds), draws);
+    Tx tx(db_.sqlite(), seconds, serverDay(seconds), draws);
     madeup::populate(tx);
     t.commit();
 }
