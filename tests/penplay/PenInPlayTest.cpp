@@ -95,10 +95,20 @@ TEST_F(PenInPlay, AnimalsWanderClearOfTheOrderBoardAndATapOnOneIsItsOwn) {
     // kept without the screen's overlap checks.
     EXPECT_TRUE(road.shoot("pen_three_chickens"));
 
-    // A tap on a growing animal offers the feed, not the shop for a new animal.
-    const auto& animals = *pen()->places().front()->sprites();
-    ASSERT_FALSE(animals.empty());
-    gallery::tapThrough(road, animals.front()->getChildByName("Panel_touch"), "an animal");
+    // A tap on a growing animal offers the feed, not the shop for a new animal. The animal
+    // tapped is one that no other stands over.
+    eng::Node* body = nullptr;
+    ASSERT_TRUE(gallery::reachesStep(road, "an animal standing free", [&] {
+        for (const auto& place : pen()->places()) {
+            if (!place->sprites()) continue;
+            for (const auto& sprite : *place->sprites()) {
+                eng::Node* panel = sprite->getChildByName("Panel_touch");
+                if (panel && Road::missedBy(*panel).empty()) body = panel;
+            }
+        }
+        return body != nullptr;
+    }));
+    gallery::tapThrough(road, body, "an animal");
     fw::upSpeedView* offer = nullptr;
     EXPECT_TRUE(gallery::reachesStep(road, "the feed offer", [&] {
         offer = popup<fw::upSpeedView>();
