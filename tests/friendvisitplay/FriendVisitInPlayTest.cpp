@@ -111,7 +111,7 @@ TEST_F(VisitInPlay, TheRulesOpenWholeInTheWindowAndCloseByTheirButton) {
     fw::G::MainGame().get<fw::FriendInteractionDataMgr>().inFriendsOrchard(uid);
     ASSERT_TRUE(stage.runUntil([] { return onScreen<fw::FriendInteractionLayer>() != nullptr; }));
     auto* farm = onScreen<fw::FriendInteractionLayer>();
-    gallery::Road road(stage, std::string(FW_PLAY_DIR) + "/rules");
+    gallery::Road road(stage, std::string(FW_PLAY_DIR) + "-rules");
     stage.runFor(1);
 
     gallery::tapThrough(road, gallery::Road::part(farm, "btnRule"), "the rules button");
