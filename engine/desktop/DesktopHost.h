@@ -7,6 +7,7 @@
 // of scripted runs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,6 +34,8 @@ struct DesktopOptions {
     bool offscreen = false;
     // Music and effects through the sound device, when there is one.
     bool audio = true;
+    // Bytes of decoded images kept; past it the least recently drawn are released.
+    std::size_t textureBudget = 24u << 20;
     // The font used where a label's font can't be found, and for characters it lacks.
     std::string defaultFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 };

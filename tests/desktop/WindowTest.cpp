@@ -3,10 +3,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "DesktopSupport.h"
 #include "engine/base/FileUtils.h"
 #include "engine/desktop/ImageFile.h"
 #include "engine/desktop/Placeholder.h"
+#include "engine/desktop/RendererChoice.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/LayoutLoader.h"
@@ -330,9 +334,20 @@ TEST(DesktopWindow, TheScalingRuleFollowsTheFramesShape) {
     }
 }
 
+// Whether any of OpenGL's libraries is mapped into this process.
+bool openGlMapped() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        for (const char* lib : {"libGL", "libLLVM", "libgallium", "_dri.so", "libEGL"}) {
+            if (line.find(lib) != std::string::npos) return true;
+        }
+    }
+    return false;
+}
+
 TEST(DesktopWindow, WhereOpenGLWouldDrawOnTheCpuTheWindowDrawsWithSdlsSoftwareRenderer) {
     // The virtual display's OpenGL always draws on the CPU: without a renderer asked for,
-    // the window still draws, with SDL's software renderer and no pool of drawing threads.
+    // the window still draws, with SDL's software renderer, and OpenGL never loads.
     fwtest::TestEnv env;
     eng::DesktopOptions o;
     o.width = 200;
@@ -349,6 +364,7 @@ TEST(DesktopWindow, WhereOpenGLWouldDrawOnTheCpuTheWindowDrawsWithSdlsSoftwareRe
     eng::PixelImage img;
     EXPECT_TRUE(host->readScreenshot(img));
     EXPECT_EQ(img.width, 200);
+    EXPECT_FALSE(openGlMapped());
 }
 
 }  // namespace

@@ -2,9 +2,10 @@
 // user button, the settings (the music slider dragged down), the avatar-frame picker (a
 // frame chosen), the contact page, back to the lobby; then a restart, after which the
 // settings and the frame are as they were left; and the withdrawal screen's help button
-// with the help list; and the invitation poster shared from the invite row, whose saved
-// picture is its background down to its foot. A picture of every step is kept in the build
-// folder.
+// with the help list. And the daily bonus from the centre's withdraw button: its tiers from
+// the web service, a tier's button, its records and its close answer taps; and the
+// invitation poster shared from the invite row, whose saved picture is its background down
+// to its foot. A picture of every step is kept in the build folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "G.h"
 #include "app/language/ToastProbe.h"
 #include "app/lobby/LobbyScene.h"
+#include "app/lobby/popui/DailyBonus.h"
 #include "app/lobby/popui/InviteFriendLayer.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/LocalSettings.h"
@@ -185,6 +187,48 @@ TEST_F(PersonalRoad, FromTheUserButtonThroughSettingsFramesAndHelpAndAfterAResta
     tap("HelpAndFeedbackLayer", "Image_bg.Button_close");
     ASSERT_TRUE(road.reaches([&] { return !open("HelpAndFeedbackLayer"); }))
         << "never reached: the withdrawal screen";
+}
+
+TEST_F(PersonalRoad, TheDailyBonusFromTheWithdrawButtonAnswersItsTiersRecordsAndClose) {
+    ASSERT_TRUE(stage.ok()) << stage.error();
+    ASSERT_TRUE(stage.enterLobby()) << stage.error();
+    openCentre();
+    stage.runFor(1.05f);  // the centre's tap guard
+    tap("PersonalCenterLayer", "Image_bg.Panel_money.Button_withdraw");
+    ASSERT_TRUE(road.reaches([&] { return open("DailyBonus"); }))
+        << "never reached: the daily bonus";
+    auto* bonus = dynamic_cast<fw::DailyBonus*>(gallery::Road::view("DailyBonus"));
+    ASSERT_NE(bonus, nullptr);
+    ASSERT_TRUE(road.reaches([&] { return !bonus->tierRows().empty(); }))
+        << "never reached: the tiers from the web service";
+    shoot("daily-bonus");
+    gallery::expectWhole(*bonus, "daily-bonus");
+
+    // A new player's red coins fill no tier: its button says why.
+    eng::Node* tier = bonus->tierRows().front()->getChildByName("btn");
+    gallery::tapThrough(road, tier, "the first tier's button");
+    ASSERT_TRUE(road.reaches([] { return !fwtest::toastTexts().empty(); }))
+        << "never reached: the tier's answer";
+    shoot("daily-bonus-tier");
+
+    // The records of red-coin withdrawals, and back.
+    stage.runFor(3.6f);  // the toast goes
+    tap("DailyBonus", "middle.bonus.record");
+    ASSERT_TRUE(road.reaches([&] {
+        return bonus->records().popup() != nullptr && bonus->records().popup()->isVisible();
+    })) << "never reached: the records";
+    shoot("daily-bonus-records");
+    eng::Node* closeRecords = bonus->records().popup()->getNode()->getChildByPath("bgbox.close");
+    gallery::tapThrough(road, closeRecords, "the records' close button");
+    ASSERT_TRUE(road.reaches([&] { return !bonus->records().popup()->isVisible(); }))
+        << "never reached: the daily bonus again";
+
+    // Its close leaves the personal centre as it was.
+    tap("DailyBonus", "bgbox.close");
+    ASSERT_TRUE(road.reaches([&] { return !open("DailyBonus"); }))
+        << "never reached: the personal centre";
+    EXPECT_TRUE(open("PersonalCenterLayer"));
+    shoot("daily-bonus-closed");
 }
 
 // The mean colour of the last rows of a picture.

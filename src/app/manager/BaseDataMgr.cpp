@@ -81,7 +81,7 @@ BaseDataMgr::Links defaultLinks() {
                 BaseDataMgr::ReplyFn done) {
         if (!G::hasFrame() || !G::frame().netClient) {
             log("no socket client to send", std::string(group), std::string(cmd));
-            return -1;
+            return SendResult::NotSent;
         }
         return G::NetClient().SendData(group, cmd, request, std::move(done));
     };
@@ -220,6 +220,7 @@ void BaseDataMgr::loginData(const Json& data) {
     readSignInData();
     loadUnlockData();
     reqWhackAMoleConfig();
+    reqWishingWellCount();
 }
 
 void BaseDataMgr::updateBaseData(const BaseRecord& r, std::optional<bool> refresh) {
