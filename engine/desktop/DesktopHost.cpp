@@ -24,6 +24,7 @@
 #include "engine/desktop/TtfFontMetrics.h"
 #include "engine/platform/NativeBridge.h"
 #include "engine/ui/EditBox.h"
+#include "engine/ui/WheelScroll.h"
 
 namespace eng {
 
@@ -302,6 +303,9 @@ void DesktopHost::pollEvents() {
             case SDL_MOUSEMOTION:
                 mouse(0, e.motion.x, e.motion.y);
                 break;
+            case SDL_MOUSEWHEEL:
+                wheel(e.wheel.mouseX, e.wheel.mouseY, e.wheel.preciseX, e.wheel.preciseY);
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 key(e.type == SDL_KEYDOWN, e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0);
@@ -356,6 +360,13 @@ void DesktopHost::mouse(int button, int x, int y) {
         impl_->mouseDown = false;
         events.touchEnded(0, at);
     }
+}
+
+void DesktopHost::wheel(int x, int y, float notchesX, float notchesY) {
+    // A turn while the button holds a drag would be a second finger: the drag goes on alone.
+    if (impl_->mouseDown || inBackground_) return;
+    const Vec2 at = director_.frameToDesign({static_cast<float>(x), static_cast<float>(y)});
+    wheel::turn(director_, at, {notchesX, notchesY});
 }
 
 void DesktopHost::key(bool down, int keycode, int modifiers, bool repeat) {

@@ -14,6 +14,8 @@
 #include "engine/scene/EventDispatcher.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/LayoutLoader.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/WheelScroll.h"
 #include "engine/ui/Widget.h"
 
 namespace {
@@ -158,6 +160,43 @@ TEST(DesktopWindow, ATapReachesTheButtonUnderItAndOtherwiseTheBackdrop) {
     pushMouse(d.host->windowId(), SDL_MOUSEBUTTONUP, {20, 20});
     d.host->pollEvents();
     EXPECT_EQ(screen.clicks, 1);
+}
+
+TEST(DesktopWindow, AWheelTurnOverAListScrollsItAsADragWould) {
+    Desk d(true);
+    ASSERT_TRUE(d.host);
+    auto list = eng::ScrollView::create();
+    list->setDirection(eng::ScrollView::Direction::VERTICAL);
+    list->setContentSize({400, 400});
+    list->setInnerContainerSize({400, 1200});
+    list->setPosition(175, 400);
+    d.scene->addChild(list);
+    const Vec2 start = list->getInnerContainerPosition();
+
+    auto wheel = [&](Vec2 design, int notches) {
+        const Vec2 at = d.pixel(design);
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = d.host->windowId();
+        e.wheel.y = notches;
+        e.wheel.preciseY = static_cast<float>(notches);
+        e.wheel.mouseX = static_cast<Sint32>(at.x);
+        e.wheel.mouseY = static_cast<Sint32>(at.y);
+        SDL_PushEvent(&e);
+        d.host->pollEvents();
+    };
+    wheel({375, 600}, -2);  // toward the player: what lies below comes up
+    EXPECT_EQ(list->getInnerContainerPosition() - start, (Vec2{0, 2 * eng::wheel::kStep}));
+    wheel({60, 60}, -1);  // beside the list
+    EXPECT_EQ(list->getInnerContainerPosition() - start, (Vec2{0, 2 * eng::wheel::kStep}));
+
+    // A turn while the button holds a drag leaves the drag alone.
+    pushMouse(d.host->windowId(), SDL_MOUSEBUTTONDOWN, d.pixel({375, 600}));
+    d.host->pollEvents();
+    wheel({375, 600}, 1);
+    EXPECT_EQ(list->getInnerContainerPosition() - start, (Vec2{0, 2 * eng::wheel::kStep}));
+    pushMouse(d.host->windowId(), SDL_MOUSEBUTTONUP, d.pixel({375, 600}));
+    d.host->pollEvents();
 }
 
 void pushText(const char* text) {

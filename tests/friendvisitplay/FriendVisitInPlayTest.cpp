@@ -19,8 +19,13 @@
 #include "app/lobby/LobbyScene.h"
 #include "app/lobby/popui/CongratulationsRedView.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/LocalSettings.h"
 #include "app/models/MainGame.h"
+#include "engine/ui/ScreenFit.h"
 #include "gallery/InPlayTest.h"
+#include "gallery/PlaySteps.h"
+#include "gallery/Road.h"
+#include "gallery/ScreenChecks.h"
 #include "mvc/AppBase.h"
 #include "standin/game/GameServer.h"
 #include "standin/world/Accounts.h"
@@ -147,6 +152,37 @@ TEST_F(VisitInPlay, TheFarmItsMessagesAndTheWayHome) {
     ASSERT_TRUE(stage.runUntil([] { return onScreen<fw::FriendInteractionLayer>() == nullptr; }));
     stage.runFor(1);
     look(*stage.lobby(), "FriendInteractionLayer_home");
+}
+
+TEST_F(VisitInPlay, TheRulesOpenWholeInTheWindowAndCloseByTheirButton) {
+    fw::G::LocalData().setFriendHomeShow(false);  // a farm visited before: no first tip
+    const auto uid = static_cast<std::int64_t>(neighbour());
+    fw::G::MainGame().get<fw::FriendInteractionDataMgr>().inFriendsOrchard(uid);
+    ASSERT_TRUE(stage.runUntil([] { return onScreen<fw::FriendInteractionLayer>() != nullptr; }));
+    auto* farm = onScreen<fw::FriendInteractionLayer>();
+    gallery::Road road(stage, std::string(FW_PLAY_DIR) + "-rules");
+    stage.runFor(1);
+
+    gallery::tapThrough(road, gallery::Road::part(farm, "btnRule"), "the rules button");
+    eng::Node* panel = gallery::Road::part(farm, "FriendRuleView.Image_1");
+    ASSERT_NE(panel, nullptr);
+    stage.runFor(0.5f);
+    const eng::Rect window = eng::visibleWindow();
+    const eng::Rect box = gallery::worldBox(*panel);
+    EXPECT_TRUE(window.containsPoint({box.getMinX(), box.getMinY()}) &&
+                window.containsPoint({box.getMaxX(), box.getMaxY()}))
+        << "the rules lie at (" << box.getMinX() << ", " << box.getMinY() << ") to ("
+        << box.getMaxX() << ", " << box.getMaxY() << ")";
+    look(*farm, "FriendInteractionLayer_rules", gallery::Road::part(farm, "FriendRuleView"));
+
+    gallery::tapThrough(road, gallery::Road::part(farm, "FriendRuleView.Image_1.Button_1"),
+                        "the rules' close button");
+    EXPECT_TRUE(gallery::reachesStep(road, "the rules closed", [farm] {
+        return !gallery::Road::part(farm, "FriendRuleView")->isVisible();
+    }));
+    gallery::tapThrough(road, gallery::Road::part(farm, "bottomBar.btnGoHome"), "the home button");
+    EXPECT_TRUE(gallery::reachesStep(
+        road, "home", [] { return onScreen<fw::FriendInteractionLayer>() == nullptr; }));
 }
 
 }  // namespace

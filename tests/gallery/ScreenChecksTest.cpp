@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tools/HeadIcon.h"
 #include "engine/desktop/DesktopHost.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
@@ -88,6 +89,29 @@ TEST_F(ScreenChecks, ALayoutReachingPastTheWindowIsReported) {
     EXPECT_TRUE(gallery::checkPlacement(*root, {0, 0, 750, 1334}).empty());
     root->setPosition(200, 0);
     EXPECT_FALSE(gallery::checkPlacement(*root, {0, 0, 750, 1334}).empty());
+}
+
+TEST_F(ScreenChecks, AnAvatarInANodeWithoutASizeIsReported) {
+    ASSERT_TRUE(host);
+    auto sized = eng::Node::create();
+    sized->setName("sizedHead");
+    sized->setContentSize({120, 120});
+    sized->setPosition(200, 300);
+    auto sizeless = eng::Node::create();
+    sizeless->setName("head_sp");
+    sizeless->setPosition(500, 300);
+    for (const auto& icon : {sized, sizeless}) {
+        root->addChild(icon);
+        fw::tools::cacheClippingHeadIcon(icon, std::string(), "common/box/head_da.png");
+    }
+    director->mainLoop(1.f / 60);
+    const auto problems = gallery::checkHeads(*root);
+    EXPECT_TRUE(found(problems, "\"head_sp\" holds an avatar but has no size"));
+    EXPECT_FALSE(found(problems, "sizedHead"));
+
+    // A node resized after its avatar was made leaves the avatar at the old size.
+    sized->setContentSize({300, 300});
+    EXPECT_TRUE(found(gallery::checkHeads(*root), "the avatar of \"sizedHead\" draws at"));
 }
 
 // A view over the whole window that takes every press, with one button; `out` says whether

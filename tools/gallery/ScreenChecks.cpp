@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -30,6 +31,10 @@ namespace {
 
 constexpr float kSlack = 1.f;  // design points a box may stick out (rounding of positions)
 constexpr int kProbeTouch = 77;
+// The node property that names the avatar an icon node holds (app/tools/HeadIcon.h), and the
+// least size, in design points, of a node that shows one.
+constexpr const char* kHeadKey = "head";
+constexpr float kSmallestHead = 16.f;
 
 // Every node under the root, the root first, protected children (the parts of widgets)
 // included; `descend` says whether to look inside a node.
@@ -272,6 +277,28 @@ std::vector<std::string> checkTexts(eng::Node& root) {
     return out;
 }
 
+std::vector<std::string> checkHeads(eng::Node& root) {
+    std::vector<std::string> out;
+    walk(root, [&](eng::Node& n) {
+        if (!n.isVisible()) return false;
+        const auto head = n.propOr<std::weak_ptr<eng::ImageView>>(kHeadKey, {}).lock();
+        if (!head) return true;
+        const eng::Rect place = worldBox(n);
+        const eng::Rect drawn = worldBox(*head);
+        if (place.size.width < kSmallestHead || place.size.height < kSmallestHead) {
+            out.push_back(nodeName(n, &root) + " holds an avatar but has no size of its own (" +
+                          describe(place) + ")");
+        } else if (drawn.size.width < place.size.width / 2 ||
+                   drawn.size.height < place.size.height / 2) {
+            // Heads may be drawn a little inside their frame, never as a sliver of it.
+            out.push_back("the avatar of " + nodeName(n, &root) + " draws at " + describe(drawn) +
+                          ", a sliver of its node " + describe(place));
+        }
+        return true;
+    });
+    return out;
+}
+
 std::vector<std::string> checkBindings(eng::Node& root, const std::set<std::string>& handlers) {
     std::vector<std::string> out;
     walk(root, [&](eng::Node& n) {
@@ -289,7 +316,7 @@ std::vector<std::string> checkScreen(eng::Node& root) {
     const eng::Rect window = eng::visibleWindow();
     std::vector<std::string> out;
     for (auto part : {checkPlacement(root, window), checkTaps(root, window), checkImages(root),
-                      checkTexts(root)}) {
+                      checkTexts(root), checkHeads(root)}) {
         out.insert(out.end(), part.begin(), part.end());
     }
     return out;

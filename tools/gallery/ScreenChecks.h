@@ -8,6 +8,8 @@
 //   every state of its buttons);
 // - a text cut by its box: a text area or a label box too small for its lines, or a text
 //   standing on a button, image or panel that holds it and running out of it;
+// - an avatar (a player's clipped head in its icon node) in a node without a size of its
+//   own, or drawn as a sliver of its node (less than half of it either way);
 // - asked for a screen whose entries are fixed (the lobby), a widget binding a handler
 //   that is none of them;
 // - a view that takes the presses meant for the screen beneath it and that no tap leads
@@ -51,6 +53,7 @@ std::vector<std::string> checkPlacement(eng::Node& root, const eng::Rect& window
 std::vector<std::string> checkTaps(eng::Node& root, const eng::Rect& window);
 std::vector<std::string> checkImages(eng::Node& root);
 std::vector<std::string> checkTexts(eng::Node& root);
+std::vector<std::string> checkHeads(eng::Node& root);
 
 // The widgets under the root, views it holds left out, that bind a callback not among the
 // handlers.

@@ -334,6 +334,9 @@ void FriendInteractionLayer::onRule() {
         }
         getResourceNode()->addChild(rules_, 1000);
     }
+    // The panel is centred on its origin: it stands at the middle of the farm's window.
+    const eng::Size area = getResourceNode()->getContentSize();
+    rules_->setPosition(area.width / 2, area.height / 2);
     rules_->setVisible(true);
     tools::viewScaleAction(rules_->getChildByName("Image_1"));
 }

@@ -243,6 +243,10 @@ class BaseDataMgr : private ParkResources::Owner,
     int luckyFruitRedTip = 0;
     // Read as the flag of a running guide; nothing sets it.
     bool isGuide = false;
+    // The animal bag's breeding: the kind goes on that land of the bag (LandDataMgr's
+    // animal row) with its growth time, and the farm is saved, as every placing is; the
+    // farm keeps its plots itself, so nothing else is asked of the server.
+    void sendBreedAnimal(int landIdx, int plantId);
 
     // ---- the key-value store
     // Uploads `value` (a list or a map; anything else becomes {}) as the record `name` of

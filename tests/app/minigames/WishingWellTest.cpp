@@ -86,9 +86,9 @@ TEST_F(WishingWell, AFreeShakePaysItsPrizeOnceAndCountsTheShake) {
     EXPECT_EQ(serverBalance(Currency::RedPack), serverBefore + static_cast<std::int64_t>(amount));
     EXPECT_EQ(YaoQianView::shakesUsed(), 1);
     EXPECT_EQ(v->shakesLeft(), 8);
-    auto* count = dynamic_cast<eng::Text*>(v->getResourceNode()->getChildByName("count"));
+    auto* count = dynamic_cast<eng::Text*>(v->getResourceNode()->getChildByPath("bg.count"));
     EXPECT_EQ(count->getString(), "剩余次数:8");
-    EXPECT_TRUE(v->getResourceNode()->getChildByName("prize")->isVisible());
+    EXPECT_TRUE(v->getResourceNode()->getChildByPath("bg.prize")->isVisible());
     EXPECT_TRUE(usable(v, "btnClose"));
     EXPECT_FALSE(usable(v, "btnYao"));
 
