@@ -73,7 +73,8 @@ TEST_F(IncludeRulesFixture, NamesTheFileTheLineAndTheRuleOfEveryBreach) {
     write("engine/net/Tools.cpp", "#include <vector>\n#include \"tools/standin/Standin.h\"\n");
 
     const auto report = fwtest::checkIncludes(root_, fwtest::layerRules());
-    EXPECT_EQ(report.filesRead, 7);
+    // The seven above and the two headers of SetUp under the rules' folders.
+    EXPECT_EQ(report.filesRead, 9);
 
     struct Expected {
         std::string file;
