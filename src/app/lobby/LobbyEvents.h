@@ -1,7 +1,8 @@
-// The events the lobby hears from anywhere: requests for its popups and for the farm view
-// it holds, and the ticks of its clock. A request whose popup takes an answer carries the
-// opener's callback; when the popup cannot be made the lobby answers "declined" (false,
-// nothing) at once. (How to declare, raise and hear: mvc/Event.h.)
+// The events the lobby hears from the screens: requests for its popups and for the farm
+// view it holds, and the ticks of its clock. What the data managers ask of the lobby is
+// declared on their side (app/manager/PopupRequestEvents.h, DataEvents.h). A request whose popup
+// takes an answer carries the opener's callback; when the popup cannot be made the lobby answers
+// "declined" (false, nothing) at once. (How to declare, raise and hear: mvc/Event.h.)
 #pragma once
 
 #include <functional>
