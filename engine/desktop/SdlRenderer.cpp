@@ -499,7 +499,7 @@ void SdlRenderer::noteDrawn(const Box& b) {
 // An upright textured rectangle on the software renderer: the pixels of a copy of the
 // drawn size (ScaledCopies), so that the picture does not depend on the clip.
 bool SdlRenderer::copyUpright(SDL_Texture* texture, const Vec2 corners[4], const float uv[8],
-                              Color4B color) {
+                              Color4B color, bool opaque) {
     int tw = 0, th = 0;
     if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) {
         return false;
@@ -548,14 +548,20 @@ bool SdlRenderer::copyUpright(SDL_Texture* texture, const Vec2 corners[4], const
     const SDL_Rect to{dst.x, dst.y, dst.w, dst.h};
     SDL_SetTextureColorMod(shown, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(shown, color.a);
+    // Blending a picture without transparency gives its own pixels: they are copied.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(shown, &mode);
+    const bool copied = opaque && color.a == 255 && mode == SDL_BLENDMODE_BLEND;
+    if (copied) SDL_SetTextureBlendMode(shown, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(sdl_, shown, &from, &to);
+    if (copied) SDL_SetTextureBlendMode(shown, mode);
     SDL_SetTextureColorMod(shown, 255, 255, 255);
     SDL_SetTextureAlphaMod(shown, 255);
     return true;
 }
 
 void SdlRenderer::quad(SDL_Texture* texture, const Vec2 corners[4], const float uv[8],
-                       Color4B color, bool turnedTexture) {
+                       Color4B color, bool turnedTexture, bool opaque) {
     SDL_Vertex v[5];
     for (int i = 0; i < 4; ++i) {
         v[i].position = {corners[i].x, corners[i].y};
@@ -568,7 +574,7 @@ void SdlRenderer::quad(SDL_Texture* texture, const Vec2 corners[4], const float 
     bool upright = std::fabs(corners[1].y - corners[0].y) < 1e-3f && corners[0].x < corners[1].x &&
                    corners[0].y < corners[3].y;
     if (texture && upright && !turnedTexture && software_ &&
-        copyUpright(texture, corners, uv, color)) {
+        copyUpright(texture, corners, uv, color, opaque)) {
         return;
     }
     if (texture && (turnedTexture || !upright)) {
@@ -691,7 +697,7 @@ void SdlRenderer::paintImage(const ImageDraw& d, const AffineTransform& toWorld)
         uv[i * 2 + 1] = t[i].y / H;
     }
     if (d.additive && !measuring_) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_ADD);
-    quad(tex, corners, uv, d.color, d.rotated);
+    quad(tex, corners, uv, d.color, d.rotated, img->opaque && tex == img->texture);
     if (d.additive && !measuring_) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
 }
 

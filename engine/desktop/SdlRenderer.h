@@ -157,9 +157,10 @@ class SdlRenderer final : public Renderer {
     void fill(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
               int indexCount);
     void quad(SDL_Texture* texture, const Vec2 corners[4], const float uv[8], Color4B color,
-              bool turnedTexture = false);
+              bool turnedTexture = false, bool opaque = false);
     void noteDrawn(const Box& box);
-    bool copyUpright(SDL_Texture* texture, const Vec2 corners[4], const float uv[8], Color4B color);
+    bool copyUpright(SDL_Texture* texture, const Vec2 corners[4], const float uv[8], Color4B color,
+                     bool opaque);
     void fillPolygon(const std::vector<Vec2>& points, Color4B color,
                      const AffineTransform& toPixels);
     void measureQuad(const ImageDraw& image, const AffineTransform& toPixels);
