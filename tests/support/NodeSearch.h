@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Node.h"
+#include "engine/ui/Widget.h"
 
 namespace fwtest {
 
@@ -31,6 +32,21 @@ inline eng::Node* firstNamed(eng::Node* root, const std::string& name) {
         todo.pop_back();
         if (!n) continue;
         if (n->getName() == name) return n;
+        for (const auto& c : n->getChildren()) todo.push_back(c.get());
+    }
+    return nullptr;
+}
+
+// The first widget at or below `root` that its layout binds to the handler `callback` and
+// that is on screen (it and every node above it below `root` shown), or nullptr.
+inline eng::Widget* firstBound(eng::Node* root, const std::string& callback) {
+    std::vector<eng::Node*> todo{root};
+    while (!todo.empty()) {
+        eng::Node* n = todo.back();
+        todo.pop_back();
+        if (!n || !n->isVisible()) continue;
+        auto* w = dynamic_cast<eng::Widget*>(n);
+        if (w && w->getCallbackName() == callback) return w;
         for (const auto& c : n->getChildren()) todo.push_back(c.get());
     }
     return nullptr;

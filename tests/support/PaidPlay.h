@@ -12,6 +12,7 @@
 #include <typeinfo>
 
 #include "G.h"
+#include "app/lobby/GuideTipsView.h"
 #include "app/lobby/popui/CongratulationsView.h"
 #include "app/network/NetClient.h"
 #include "engine/scene/Director.h"
@@ -80,6 +81,12 @@ class PaidPlay {
         events.touchEnded(0, at);
         env_.runFrames(1);
     }
+    // A tap on the shown control of `view` that its layout binds to the handler `callback`.
+    void tapBound(eng::Node* view, const std::string& callback) {
+        eng::Widget* w = firstBound(view, callback);
+        EXPECT_NE(w, nullptr) << callback;
+        tap(w);
+    }
     // The node along the names of `path` ("a.b"), each found anywhere below the one before.
     static eng::Node* at(fw::ViewBase* view, const std::string& path) {
         eng::Node* n = view ? view->getResourceNode() : nullptr;
@@ -95,6 +102,25 @@ class PaidPlay {
         auto* popup = waitFor<fw::CongratulationsView>();
         runFor(0.5f);
         tap(at(popup, "plank.hongbaobi.Sprite_10.btnOK"));
+    }
+    // A tap on `button`, and no view of the kind left on screen once its close has played.
+    template <class V>
+    void closeBy(eng::Node* button) {
+        tap(button);
+        EXPECT_TRUE(gone<V>()) << typeid(V).name() << " closes by its tap";
+    }
+    // Whether no view of the kind is left on screen, once closes have had time to play.
+    template <class V>
+    bool gone() {
+        for (int i = 0; i < 50 && find<V>(); ++i) runFor(0.1f);
+        return find<V>() == nullptr;
+    }
+    // A tip that stands over the screen (the sign-in's "come back tomorrow") taken with its
+    // OK, and gone.
+    void takeTip() {
+        auto* tip = waitFor<fw::GuideTipsView>();
+        if (!tip) return;
+        closeBy<fw::GuideTipsView>(firstNamed(tip, "Button_ok"));
     }
 
   private:
