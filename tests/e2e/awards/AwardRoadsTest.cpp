@@ -7,25 +7,30 @@
 
 #include "G.h"
 #include "app/language/ToastProbe.h"
-#include "app/lobby/GuideTipsView.h"
 #include "app/lobby/LobbyEvents.h"
 #include "app/lobby/LobbyScene.h"
 #include "app/lobby/popui/ChangEGiftNode.h"
 #include "app/lobby/popui/CongratulationsRedView.h"
 #include "app/lobby/popui/CongratulationsView.h"
+#include "app/lobby/popui/EggSmashLayer.h"
 #include "app/lobby/popui/FruitMarketLayer.h"
 #include "app/lobby/popui/LuckBalloonRedPack.h"
 #include "app/lobby/popui/LuckSlotView.h"
+#include "app/lobby/popui/MyWithdrawLayer.h"
+#include "app/lobby/popui/OrderHintView.h"
 #include "app/lobby/popui/PopCongratulationsLayer.h"
 #include "app/lobby/popui/RegisterLayer.h"
 #include "app/lobby/popui/SignInOffer.h"
 #include "app/lobby/popui/TaskView.h"
+#include "app/lobby/popui/YaoQianView.h"
 #include "app/lobby/popui/popGiftNode.h"
 #include "app/login/LoginScene.h"
 #include "app/manager/ActivityEvents.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/LuckBalloonDataMgr.h"
+#include "app/manager/OrderDataMgr.h"
 #include "app/manager/TaskDataMgr.h"
+#include "app/manager/WareDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/network/NetClient.h"
 #include "app/network/NetTestSupport.h"
@@ -253,7 +258,52 @@ TEST_F(AwardRoads, WhatEachRoadShowsIsWhatTheServerBookedAndTheClientCredited) {
         offer->onTake();
         play.takeReward();
         play.settle();
-        // Played last: the tip about tomorrow's sign-in then stands over the lobby.
+        // The tip about tomorrow's sign-in stands over the lobby until its OK is tapped.
+        play.takeTip();
+        play.closeBy<fw::RegisterLayer>(fwtest::firstNamed(grid, "Button_close"));
+    });
+
+    road("the first order", [&] {
+        auto& orders = fw::G::MainGame().get<fw::OrderDataMgr>();
+        const fw::OrderRow* current = orders.getCurOrder();
+        ASSERT_NE(current, nullptr);
+        ASSERT_EQ(orders.getFinishLevel(), 0);
+        // The warehouse holds what the order asks: the lobby's board claims it by itself.
+        const auto foods = current->foods;
+        for (const auto& food : foods) {
+            if (food.id > 0 && food.num > 0)
+                fw::G::MainGame().get<fw::WareDataMgr>().addFoodCount(food.id, food.num);
+        }
+        auto* hint = play.waitFor<fw::OrderHintView>();
+        ASSERT_NE(hint, nullptr);
+        play.closeBy<fw::OrderHintView>(fwtest::firstBound(hint, "onSure"));
+        // The award flies, and the withdrawal screen opens over the lobby.
+        auto* cash = play.waitFor<fw::MyWithdrawLayer>();
+        ASSERT_NE(cash, nullptr);
+        play.runFor(1);
+        play.closeBy<fw::MyWithdrawLayer>(fwtest::firstBound(cash, "onBack"));
+    });
+
+    road("a shake of the wishing well", [&] {
+        open(fw::YaoQianView::kPath);
+        auto* well = play.waitFor<fw::YaoQianView>();
+        ASSERT_NE(well, nullptr);
+        ASSERT_TRUE(play.pump([] { return fw::G::NetClient().waitingCount() == 0; }));
+        play.tap(fwtest::PaidPlay::at(well, "bg.btnYao"));
+        play.takeReward();
+        play.settle();
+        play.closeBy<fw::YaoQianView>(fwtest::firstBound(well, "onClose"));
+    });
+
+    road("a golden egg", [&] {
+        open(fw::EggSmashLayer::kPath);
+        auto* eggs = play.waitFor<fw::EggSmashLayer>();
+        ASSERT_NE(eggs, nullptr);
+        ASSERT_TRUE(play.pump([eggs] { return eggs->smashesLeft() > 0; })) << "the day's smashes";
+        play.tap(fwtest::firstBound(eggs, "onBtnEgg"));
+        play.takeReward();
+        play.settle();
+        play.closeBy<fw::EggSmashLayer>(fwtest::firstBound(eggs, "onBtnClose"));
     });
 }
 

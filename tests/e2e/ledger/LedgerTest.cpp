@@ -300,8 +300,10 @@ class Ledger : public worldroad::WorldRoad {
         const int used = fw::YaoQianView::shakesUsed();
         bool shook = false;
         if (used < fw::YaoQianView::kShakesPerDay) {
+            const bool videoDue = used % 3 == 2;
+            EXPECT_EQ(video && video->isVisible(), videoDue) << "a video before every third shake";
             env.clock().advance(15);  // past the tap guard and the videos' cool-down
-            play.tap(video && video->isVisible() ? video : free);
+            play.tap(videoDue ? video : free);
             shook = true;
             play.takeReward();
             play.settle();
@@ -376,7 +378,7 @@ class Ledger : public worldroad::WorldRoad {
         EXPECT_TRUE(play.gone<fw::SongLiLayer>()) << "the reply closes the gift";
         play.settle();
         EXPECT_EQ(mgr<fw::PropDataMgr>().count(item), owned - count) << "the bag gave them";
-        toldBag[item] -= count;
+        if ((toldBag[item] -= count) == 0) toldBag.erase(item);
         givenBag[item] += count;
         return true;
     }
@@ -506,7 +508,7 @@ TEST_F(Ledger, RandomPaidPlayIsWhatBothProgramsHoldAfterARestart) {
             << "what the screens told";
     }
     EXPECT_EQ(after.bag, stored.bag) << "the bag after the restart";
-    EXPECT_EQ(stored.bag, toldBag) << "the bag is what the mails and the well gave, less the gifts";
+    EXPECT_EQ(stored.bag, toldBag) << "the bag is what the mails gave, less the gifts";
     // The client learns its crystals on the work screen, which only the exchange opens.
     if (exchanged_) {
         EXPECT_EQ(before.crystals, stored.crystals) << "the crystals on screen";
