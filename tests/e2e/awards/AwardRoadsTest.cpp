@@ -10,6 +10,7 @@
 #include "app/lobby/LobbyEvents.h"
 #include "app/lobby/LobbyScene.h"
 #include "app/lobby/popui/ChangEGiftNode.h"
+#include "app/lobby/popui/ClockinLayer.h"
 #include "app/lobby/popui/CongratulationsRedView.h"
 #include "app/lobby/popui/CongratulationsView.h"
 #include "app/lobby/popui/EggSmashLayer.h"
@@ -261,6 +262,18 @@ TEST_F(AwardRoads, WhatEachRoadShowsIsWhatTheServerBookedAndTheClientCredited) {
         // The tip about tomorrow's sign-in stands over the lobby until its OK is tapped.
         play.takeTip();
         play.closeBy<fw::RegisterLayer>(fwtest::firstNamed(grid, "Button_close"));
+    });
+
+    road("the clock-in's first step", [&] {
+        // Today's clock-in opens the first step, which the clock-in screen collects.
+        tasks.sendclockfinish();
+        play.settle();
+        open(fw::ClockinLayer::kPath);
+        auto* clockin = play.waitFor<fw::ClockinLayer>();
+        ASSERT_NE(clockin, nullptr);
+        play.tap(fwtest::firstTagged(clockin, "Button_receive", 1));
+        play.settle();
+        play.closeBy<fw::ClockinLayer>(fwtest::firstNamed(clockin, "Button_close"));
     });
 
     road("the first order", [&] {

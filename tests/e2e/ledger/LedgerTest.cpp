@@ -178,8 +178,10 @@ class Ledger : public worldroad::WorldRoad {
         auto view = fw::G::app().createView(fw::ClockinLayer::kPath);
         fw::G::app().notify(fw::kPopupUI, view);
         play.runFor(0.6f);
-        static_cast<fw::ClockinLayer*>(view.get())->onClaim(0);
+        const double cash = serverRecord()["cash_coin"].get<double>();
+        play.tap(fwtest::firstTagged(view.get(), "Button_receive", 1));
         play.settle();
+        EXPECT_GT(serverRecord()["cash_coin"].get<double>(), cash) << "the first step paid";
         play.closeBy<fw::ClockinLayer>(fwtest::firstNamed(view.get(), "Button_close"));
         return true;
     }
