@@ -253,10 +253,10 @@ TEST_F(AwardRoads, WhatEachRoadShowsIsWhatTheServerBookedAndTheClientCredited) {
         fw::G::app().notify(fw::kOpenSignIn);
         auto* grid = play.waitFor<fw::RegisterLayer>();
         ASSERT_NE(grid, nullptr);
-        grid->onSignIn();
+        play.tap(fwtest::firstNamed(grid, "Panel_receive"));
         auto* offer = play.waitFor<fw::SignInOffer>();
         ASSERT_NE(offer, nullptr);
-        offer->onTake();
+        play.closeBy<fw::SignInOffer>(fwtest::firstNamed(offer, "Button_take"));
         play.takeReward();
         play.settle();
         // The tip about tomorrow's sign-in stands over the lobby until its OK is tapped.

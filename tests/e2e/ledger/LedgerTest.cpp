@@ -160,8 +160,10 @@ class Ledger : public worldroad::WorldRoad {
         fw::G::app().notify(fw::kOpenSignIn);
         auto* grid = play.waitFor<fw::RegisterLayer>();
         if (!grid) return false;
-        grid->onSignIn();
-        if (auto* offer = play.waitFor<fw::SignInOffer>()) offer->onTake();
+        play.tap(fwtest::firstNamed(grid, "Panel_receive"));
+        if (auto* offer = play.waitFor<fw::SignInOffer>()) {
+            play.closeBy<fw::SignInOffer>(fwtest::firstNamed(offer, "Button_take"));
+        }
         play.takeReward();
         play.settle();
         // The tip about tomorrow's sign-in stands over everything until its OK is tapped.
