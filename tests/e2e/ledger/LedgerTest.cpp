@@ -1,8 +1,10 @@
-// The ledger over a restart: the client, headless, plays a random (seeded, printed) sequence
-// of paid actions against the stand-in program (its mailbox holds props); then both
-// programs stop and start again on the same directories. Every balance and bag count the
-// client then holds is what the stand-in's database holds, and what the screens told the
-// player was paid (less what was withdrawn).
+// The ledger over a restart: the client, headless, plays every paid road once in a shuffled
+// order and then a random run of them (seeded, printed) against the stand-in program, by taps
+// where a player's finger goes; then both programs stop and start again on the same
+// directories. Every balance, bag count and crystal count the client then shows is what the
+// stand-in's database holds, and what the screens told the player was paid (less what was
+// withdrawn, exchanged or given). A friend, a second player on a socket of its own, opens the
+// gifts: its mail brought, and its bag holds, what the player's bag gave up.
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
@@ -110,7 +112,6 @@ class Ledger : public worldroad::WorldRoad {
     }
     static Holdings clientHolds() {
         Holdings h{fwtest::clientMoney(), {}};
-        h.crystals = double(base().getCrystal());
         for (int item : {fw::PropDataMgr::kWater, 1200, 300, 1300, kHerbicide,
                          int(fw::EC_PropCid::InsecticideCid)}) {
             if (double n = mgr<fw::PropDataMgr>().count(item); n > 0) h.bag[item] = n;
@@ -330,13 +331,26 @@ class Ledger : public worldroad::WorldRoad {
         play.closeBy<fw::EggSmashLayer>(fwtest::firstBound(eggs, "onBtnClose"));
         return left;
     }
+    // The work screen, once it has heard the server's crystals.
+    fw::DaGongView* openWork() {
+        fw::G::app().notify(fw::kPopupUI, fw::G::app().createView(fw::DaGongView::kPath));
+        auto* work = play.waitFor<fw::DaGongView>();
+        play.pump([] { return fw::G::NetClient().waitingCount() == 0; });
+        return work;
+    }
+    // The crystals the work screen shows; the screen is closed again.
+    std::string crystalsShown() {
+        auto* work = openWork();
+        if (!work) return "";
+        const std::string shown = work->crystalText();
+        play.closeBy<fw::DaGongView>(fwtest::firstBound(work, "removeM"));
+        return shown;
+    }
     bool crystalExchange() {
         if (exchanged_) return false;
         exchanged_ = true;
-        fw::G::app().notify(fw::kPopupUI, fw::G::app().createView(fw::DaGongView::kPath));
-        auto* work = play.waitFor<fw::DaGongView>();
+        auto* work = openWork();
         if (!work) return false;
-        play.pump([&] { return base().getCrystal() >= kCrystals; });
         const std::int64_t held = base().getCrystal();
         play.tap(fwtest::PaidPlay::at(work, "frame.BtnDuiHuan"));
         auto* exchange = play.waitFor<fw::GoldDuiHuan>();
@@ -513,10 +527,8 @@ TEST_F(Ledger, RandomPaidPlayIsWhatBothProgramsHoldAfterARestart) {
     }
     EXPECT_EQ(after.bag, stored.bag) << "the bag after the restart";
     EXPECT_EQ(stored.bag, toldBag) << "the bag is what the mails gave, less the gifts";
-    // The client learns its crystals on the work screen, which only the exchange opens.
-    if (exchanged_) {
-        EXPECT_EQ(before.crystals, stored.crystals) << "the crystals on screen";
-    }
+    EXPECT_EQ(crystalsShown(), std::to_string(std::int64_t(stored.crystals)))
+        << "the crystals the work screen shows after the restart";
     EXPECT_EQ(stored.crystals, kCrystals - crystalsOut) << "the crystals the exchange took";
     EXPECT_EQ(friendBag, givenBag) << "the friend's mail brought what was given";
     EXPECT_EQ(stored.friendBag, givenBag) << "the friend's bag in the book";
