@@ -13,6 +13,7 @@
 
 #include "G.h"
 #include "app/lobby/GuideTipsView.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/CongratulationsView.h"
 #include "app/network/NetClient.h"
 #include "engine/scene/Director.h"
@@ -69,6 +70,15 @@ class PaidPlay {
         }
         EXPECT_NE(v, nullptr) << typeid(V).name();
         runFor(0.6f);
+        return v;
+    }
+    // A view opened by its path (as the lobby opens its popups), once it is on screen and its
+    // first requests are answered.
+    template <class V>
+    V* open(const fw::EventArgs& args = {}) {
+        fw::G::app().notify(fw::kPopupUI, fw::G::app().createView(V::kPath, args));
+        V* v = waitFor<V>();
+        pump([] { return fw::G::NetClient().waitingCount() == 0; });
         return v;
     }
     // A tap where the player would put a finger on the node.

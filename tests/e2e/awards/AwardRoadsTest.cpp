@@ -99,10 +99,6 @@ class AwardRoads : public fwtest::LoopbackLoginFrame {
         ASSERT_NE(envelope, nullptr);
         play.tap(fwtest::PaidPlay::at(envelope, "Node_1.Sprite_7.btnClose"));
     }
-    void open(const char* path, const fw::EventArgs& args = {}) {
-        fw::G::app().notify(fw::kPopupUI, fw::G::app().createView(path, args));
-        env.runFrames(2);
-    }
 
     // A request of the client's socket; its record, or null.
     Json request(const char* group, const char* name, const Json& body = Json::object()) {
@@ -177,8 +173,7 @@ TEST_F(AwardRoads, WhatEachRoadShowsIsWhatTheServerBookedAndTheClientCredited) {
     });
 
     road("the harvest's surprise envelope", [&] {
-        open(fw::PopCongratulationsLayer::kPath);
-        auto* envelope = play.waitFor<fw::PopCongratulationsLayer>();
+        auto* envelope = play.open<fw::PopCongratulationsLayer>();
         ASSERT_NE(envelope, nullptr);
         env.clock().advance(15);
         play.tap(fwtest::PaidPlay::at(envelope, "Panel_content.Button_Receive"));
@@ -195,8 +190,7 @@ TEST_F(AwardRoads, WhatEachRoadShowsIsWhatTheServerBookedAndTheClientCredited) {
     });
 
     road("the wheel", [&] {
-        open(fw::LuckSlotView::kPath);  // no entry of the lobby opens the wheel
-        auto* wheel = play.waitFor<fw::LuckSlotView>();
+        auto* wheel = play.open<fw::LuckSlotView>();  // no entry of the lobby opens the wheel
         ASSERT_NE(wheel, nullptr);
         ASSERT_TRUE(play.pump([&] { return tasks.count > 0; })) << "the day's spins";
         env.clock().advance(15);
@@ -212,8 +206,7 @@ TEST_F(AwardRoads, WhatEachRoadShowsIsWhatTheServerBookedAndTheClientCredited) {
     });
 
     road("a daily task's video", [&] {
-        open(fw::TaskView::kPath);
-        auto* list = play.waitFor<fw::TaskView>();
+        auto* list = play.open<fw::TaskView>();
         ASSERT_NE(list, nullptr);
         env.clock().advance(15);
         play.tap(fwtest::firstNamed(fwtest::firstNamed(list, "item1"), "btn_receive"));
@@ -223,8 +216,7 @@ TEST_F(AwardRoads, WhatEachRoadShowsIsWhatTheServerBookedAndTheClientCredited) {
 
     road("a daily task's claim", [&] {
         for (int i = 0; i < 10; ++i) tasks.addTaskNum(3);
-        open(fw::TaskView::kPath);
-        auto* list = play.waitFor<fw::TaskView>();
+        auto* list = play.open<fw::TaskView>();
         ASSERT_NE(list, nullptr);
         play.tap(fwtest::firstNamed(fwtest::firstNamed(list, "item3"), "btn_receive"));
         play.settle();
@@ -239,8 +231,7 @@ TEST_F(AwardRoads, WhatEachRoadShowsIsWhatTheServerBookedAndTheClientCredited) {
             world::progress::addToday(tx, world::Owner::player(uid),
                                       "bazaar.submitted." + std::to_string(fruit), 300);
         });
-        open(fw::FruitMarketLayer::kPath);
-        auto* market = play.waitFor<fw::FruitMarketLayer>();
+        auto* market = play.open<fw::FruitMarketLayer>();
         ASSERT_NE(market, nullptr);
         market->onBtnGet(fruit);
         play.takeReward();  // the coins
@@ -268,8 +259,7 @@ TEST_F(AwardRoads, WhatEachRoadShowsIsWhatTheServerBookedAndTheClientCredited) {
         // Today's clock-in opens the first step, which the clock-in screen collects.
         tasks.sendclockfinish();
         play.settle();
-        open(fw::ClockinLayer::kPath);
-        auto* clockin = play.waitFor<fw::ClockinLayer>();
+        auto* clockin = play.open<fw::ClockinLayer>();
         ASSERT_NE(clockin, nullptr);
         play.tap(fwtest::firstTagged(clockin, "Button_receive", 1));
         play.settle();
@@ -298,8 +288,7 @@ TEST_F(AwardRoads, WhatEachRoadShowsIsWhatTheServerBookedAndTheClientCredited) {
     });
 
     road("a shake of the wishing well", [&] {
-        open(fw::YaoQianView::kPath);
-        auto* well = play.waitFor<fw::YaoQianView>();
+        auto* well = play.open<fw::YaoQianView>();
         ASSERT_NE(well, nullptr);
         ASSERT_TRUE(play.pump([] { return fw::G::NetClient().waitingCount() == 0; }));
         play.tap(fwtest::PaidPlay::at(well, "bg.btnYao"));
@@ -309,8 +298,7 @@ TEST_F(AwardRoads, WhatEachRoadShowsIsWhatTheServerBookedAndTheClientCredited) {
     });
 
     road("a golden egg", [&] {
-        open(fw::EggSmashLayer::kPath);
-        auto* eggs = play.waitFor<fw::EggSmashLayer>();
+        auto* eggs = play.open<fw::EggSmashLayer>();
         ASSERT_NE(eggs, nullptr);
         ASSERT_TRUE(play.pump([eggs] { return eggs->smashesLeft() > 0; })) << "the day's smashes";
         play.tap(fwtest::firstBound(eggs, "onBtnEgg"));

@@ -178,22 +178,20 @@ class Ledger : public worldroad::WorldRoad {
         // Today's clock-in opens the first step, which the clock-in screen collects.
         mgr<fw::TaskDataMgr>().sendclockfinish();
         play.settle();
-        auto view = fw::G::app().createView(fw::ClockinLayer::kPath);
-        fw::G::app().notify(fw::kPopupUI, view);
-        play.runFor(0.6f);
+        auto* view = play.open<fw::ClockinLayer>();
+        if (!view) return false;
         const double cash = serverRecord()["cash_coin"].get<double>();
-        play.tap(fwtest::firstTagged(view.get(), "Button_receive", 1));
+        play.tap(fwtest::firstTagged(view, "Button_receive", 1));
         play.settle();
         EXPECT_GT(serverRecord()["cash_coin"].get<double>(), cash) << "the first step paid";
-        play.closeBy<fw::ClockinLayer>(fwtest::firstNamed(view.get(), "Button_close"));
+        play.closeBy<fw::ClockinLayer>(fwtest::firstNamed(view, "Button_close"));
         return true;
     }
     bool mailClaim() {
         // The next unclaimed mail of the mailbox (a new player's first look finds the farm's
         // welcome gifts: props and a red envelope).
-        auto view = fw::G::app().createView(fw::MailView::kPath);
-        fw::G::app().notify(fw::kPopupUI, view);
-        auto* mailbox = static_cast<fw::MailView*>(view.get());
+        auto* mailbox = play.open<fw::MailView>();
+        if (!mailbox) return false;
         play.pump([&] { return !mailbox->mails().empty(); });
         std::int64_t gid = 0;
         for (const Json& m : mailbox->mails()) {
@@ -246,8 +244,7 @@ class Ledger : public worldroad::WorldRoad {
     bool wheel() {
         auto& tasks = mgr<fw::TaskDataMgr>();
         // No entry of the lobby opens the wheel: it starts by its path, and goes on by taps.
-        fw::G::app().notify(fw::kPopupUI, fw::G::app().createView(fw::LuckSlotView::kPath));
-        auto* spin = play.waitFor<fw::LuckSlotView>();
+        auto* spin = play.open<fw::LuckSlotView>();
         if (!spin) return false;
         play.pump([&] { return tasks.count > 0; });
         const bool left = tasks.count > 0;
@@ -295,10 +292,8 @@ class Ledger : public worldroad::WorldRoad {
         return true;
     }
     bool well() {
-        fw::G::app().notify(fw::kPopupUI, fw::G::app().createView(fw::YaoQianView::kPath));
-        auto* shakes = play.waitFor<fw::YaoQianView>();
+        auto* shakes = play.open<fw::YaoQianView>();
         if (!shakes) return false;
-        play.pump([&] { return fw::G::NetClient().waitingCount() == 0; });
         // Each third shake wants a video first: its button is the one shown.
         eng::Node* free = fwtest::PaidPlay::at(shakes, "bg.btnYao");
         eng::Node* video = fwtest::PaidPlay::at(shakes, "bg.btnYao2");
@@ -318,10 +313,8 @@ class Ledger : public worldroad::WorldRoad {
         return shook;
     }
     bool goldenEggs() {
-        fw::G::app().notify(fw::kPopupUI, fw::G::app().createView(fw::EggSmashLayer::kPath));
-        auto* eggs = play.waitFor<fw::EggSmashLayer>();
+        auto* eggs = play.open<fw::EggSmashLayer>();
         if (!eggs) return false;
-        play.pump([&] { return fw::G::NetClient().waitingCount() == 0; });
         const bool left = eggs->smashesLeft() > 0;
         if (left) {
             play.tap(fwtest::firstBound(eggs, "onBtnEgg"));
@@ -331,16 +324,9 @@ class Ledger : public worldroad::WorldRoad {
         play.closeBy<fw::EggSmashLayer>(fwtest::firstBound(eggs, "onBtnClose"));
         return left;
     }
-    // The work screen, once it has heard the server's crystals.
-    fw::DaGongView* openWork() {
-        fw::G::app().notify(fw::kPopupUI, fw::G::app().createView(fw::DaGongView::kPath));
-        auto* work = play.waitFor<fw::DaGongView>();
-        play.pump([] { return fw::G::NetClient().waitingCount() == 0; });
-        return work;
-    }
     // The crystals the work screen shows; the screen is closed again.
     std::string crystalsShown() {
-        auto* work = openWork();
+        auto* work = play.open<fw::DaGongView>();
         if (!work) return "";
         const std::string shown = work->crystalText();
         play.closeBy<fw::DaGongView>(fwtest::firstBound(work, "removeM"));
@@ -349,7 +335,7 @@ class Ledger : public worldroad::WorldRoad {
     bool crystalExchange() {
         if (exchanged_) return false;
         exchanged_ = true;
-        auto* work = openWork();
+        auto* work = play.open<fw::DaGongView>();
         if (!work) return false;
         const std::int64_t held = base().getCrystal();
         play.tap(fwtest::PaidPlay::at(work, "frame.BtnDuiHuan"));
@@ -379,9 +365,7 @@ class Ledger : public worldroad::WorldRoad {
     bool giftToFriend() {
         const int item = giftable();
         if (item == 0) return false;
-        fw::G::app().notify(fw::kPopupUI, fw::G::app().createView(fw::SongLiLayer::kPath,
-                                                                  fw::EventArgs::of(otherUid)));
-        auto* gift = play.waitFor<fw::SongLiLayer>();
+        auto* gift = play.open<fw::SongLiLayer>(fw::EventArgs::of(otherUid));
         if (!gift) return false;
         gift->choose(item);
         const int count = 1 + int(pick() % 2);

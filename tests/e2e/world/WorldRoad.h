@@ -107,15 +107,15 @@ class WorldRoad : public ::testing::Test {
         return loginToLobby();
     }
 
-    // The other player, on a socket client of their own.
-    void loginOther() {
+    // The other player, on a socket client of their own, logged in under `openid` and `name`.
+    void loginOther(const std::string& openid = "bob", const std::string& name = "鲍勃") {
         other = std::make_unique<fw::NetClient>(eng::NativeConnection::create(),
                                                 std::make_unique<fwtest::RecordingLinks>());
         const Json addr = standin->endpoints()["ServerAddr"];
         Json record = fwtest::loginRecord(addr["port"].get<int>());
         record["host"] = addr["ip"];
-        record["openid"] = record["unionid"] = "bob";
-        record["name"] = "鲍勃";
+        record["openid"] = record["unionid"] = openid;
+        record["name"] = name;
         record["mac"] = "device-b";
         std::optional<fw::NetReply> got;
         other->Login(record, [&](const fw::NetReply& r) {
