@@ -14,6 +14,7 @@
 #include "app/friends/SongLiLayer.h"
 #include "app/lobby/LobbyEvents.h"
 #include "app/lobby/LobbyScene.h"
+#include "app/lobby/popui/CashDrawView.h"
 #include "app/lobby/popui/ClockinLayer.h"
 #include "app/lobby/popui/CongratulationsRedView.h"
 #include "app/lobby/popui/CongratulationsView.h"
@@ -27,6 +28,7 @@
 #include "app/lobby/popui/OrderHintView.h"
 #include "app/lobby/popui/RegisterLayer.h"
 #include "app/lobby/popui/SignInOffer.h"
+#include "app/lobby/popui/SlotView.h"
 #include "app/lobby/popui/YaoQianView.h"
 #include "app/lobby/popui/popGiftNode.h"
 #include "app/manager/PropDataMgr.h"
@@ -37,7 +39,9 @@
 #include "engine/base/Clock.h"
 #include "engine/scene/Director.h"
 #include "standin/world/Bag.h"
+#include "standin/world/Keys.h"
 #include "standin/world/Piggy.h"
+#include "standin/world/Progress.h"
 #include "standin/world/Records.h"
 #include "standin/world/Wallet.h"
 #include "standin/world/World.h"
@@ -55,6 +59,7 @@ namespace world = standin::world;
 constexpr int kHerbicide = fw::EC_PropCid::HerbicideCid;
 constexpr std::size_t kMoreActions = 12;
 constexpr std::int64_t kCrystals = 700;  // enough for the first tier
+constexpr std::int64_t kDrawGauge = 10;  // the videos a cash draw takes
 
 // What one side holds: the balances and the bag.
 struct Holdings {
@@ -92,9 +97,12 @@ class Ledger : public worldroad::WorldRoad {
             return h;
         });
     }
-    void giveCrystals(std::uint64_t uid) {
+    // Crystals enough for an exchange, and a full gauge of the cash draw.
+    void fixture(std::uint64_t uid) {
         inBook([&](world::Tx& tx) {
             world::wallet::pay(tx, uid, world::Currency::Crystal, kCrystals, 0);
+            world::progress::setTotal(tx, world::Owner::player(uid), world::keys::kLuckyDraw,
+                                      kDrawGauge);
         });
     }
     // The friend opens every mail the player sent; what they brought, by item.
@@ -324,6 +332,30 @@ class Ledger : public worldroad::WorldRoad {
         play.closeBy<fw::EggSmashLayer>(fwtest::firstBound(eggs, "onBtnClose"));
         return left;
     }
+    bool cashDraw() {
+        if (drawn_) return false;
+        drawn_ = true;
+        auto* draw = play.open<fw::CashDrawView>();
+        if (!draw) return false;
+        play.tap(fwtest::PaidPlay::at(draw, "panel.draw.drawBtn.anim.btn"));
+        // The ring's light runs; the grand prize then shows on its slot, any other in the
+        // reward popup.
+        auto prizeShown = [draw] {
+            return fwtest::firstOfKind<fw::CongratulationsView>(draw) ||
+                   fwtest::firstOfKind<fw::SlotView>(draw);
+        };
+        for (int i = 0; i < 60 && !prizeShown(); ++i) play.runFor(0.25f);
+        EXPECT_TRUE(prizeShown()) << "the full gauge's draw shows its prize";
+        if (auto* slot = fwtest::firstOfKind<fw::SlotView>(draw)) {
+            for (int i = 0; i < 60 && !fwtest::firstBound(slot, "onClose"); ++i) play.runFor(0.25f);
+            play.closeBy<fw::SlotView>(fwtest::firstBound(slot, "onClose"));
+        } else {
+            play.takeReward();
+        }
+        play.settle();
+        play.closeBy<fw::CashDrawView>(fwtest::PaidPlay::at(draw, "panel.btnClose"));
+        return true;
+    }
     // The crystals the work screen shows; the screen is closed again.
     std::string crystalsShown() {
         auto* work = play.open<fw::DaGongView>();
@@ -393,7 +425,7 @@ class Ledger : public worldroad::WorldRoad {
     std::map<int, double> friendBag;  // what the friend's mails brought
     double crystalsOut = 0;
     std::mt19937 pick;
-    bool signed_ = false, clocked_ = false, withdrawn_ = false, exchanged_ = false;
+    bool signed_ = false, clocked_ = false, withdrawn_ = false, exchanged_ = false, drawn_ = false;
 };
 
 TEST_F(Ledger, RandomPaidPlayIsWhatBothProgramsHoldAfterARestart) {
@@ -407,13 +439,13 @@ TEST_F(Ledger, RandomPaidPlayIsWhatBothProgramsHoldAfterARestart) {
     startClient();
     ASSERT_TRUE(loginToLobby()) << standin->log();
     const auto uid = static_cast<std::uint64_t>(base().uid());
-    // The fixture: crystals of the work screens enough for an exchange, put into the
-    // stand-in's book while it stands still; and a friend, a second player who asks and is
-    // asked back.
+    // The fixture: crystals of the work screens enough for an exchange and a full gauge of
+    // the cash draw, put into the stand-in's book while it stands still; and a friend, a second
+    // player who asks and is asked back.
     fw::G::NetClient().Close();
     env.runFrames(2);
     ASSERT_EQ(standin->stop(), 0);
-    giveCrystals(uid);
+    fixture(uid);
     fw::G::resetProcessForTests();
     startStandin();
     startClient();
@@ -440,6 +472,7 @@ TEST_F(Ledger, RandomPaidPlayIsWhatBothProgramsHoldAfterARestart) {
         {"gift to a friend", [&] { return giftToFriend(); }},
         {"gift box", [&] { return giftBox(); }},
         {"wheel", [&] { return wheel(); }},
+        {"cash draw", [&] { return cashDraw(); }},
         {"wishing well", [&] { return well(); }},
         {"golden eggs", [&] { return goldenEggs(); }},
         {"crystal exchange", [&] { return crystalExchange(); }},
@@ -462,6 +495,10 @@ TEST_F(Ledger, RandomPaidPlayIsWhatBothProgramsHoldAfterARestart) {
         // The money of the server's base record, the client's and the screens' before and
         // after each action: a road that disagrees is named.
         const Json server0 = serverRecord();
+        // The test's clock runs ahead of the stand-in's wall clock where it skips cool-downs:
+        // the client takes the server's time again, as a base-record refresh does, so that
+        // both sides stay on one server day.
+        base().setServerTime(server0["server_uct"].get<double>() + base().timeZone);
         const Holdings client0 = clientHolds();
         const bool ran = act();
         if (ran) played.push_back(name);
