@@ -14,7 +14,9 @@
 #include "G.h"
 #include "app/lobby/GuideTipsView.h"
 #include "app/lobby/LobbyEvents.h"
+#include "app/lobby/popui/CashDrawView.h"
 #include "app/lobby/popui/CongratulationsView.h"
+#include "app/lobby/popui/SlotView.h"
 #include "app/network/NetClient.h"
 #include "engine/scene/Director.h"
 #include "mvc/AppBase.h"
@@ -124,6 +126,26 @@ class PaidPlay {
     bool gone() {
         for (int i = 0; i < 50 && find<V>(); ++i) runFor(0.1f);
         return find<V>() == nullptr;
+    }
+    // The cash draw's button tapped on its open screen, the prize taken (the grand prize on
+    // its slot, any other in the reward popup) and the screen closed; whether a prize showed.
+    bool drawCash(fw::CashDrawView* draw) {
+        if (!draw) return false;
+        tap(at(draw, "panel.draw.drawBtn.anim.btn"));
+        auto prizeShown = [draw] {
+            return firstOfKind<fw::CongratulationsView>(draw) || firstOfKind<fw::SlotView>(draw);
+        };
+        for (int i = 0; i < 60 && !prizeShown(); ++i) runFor(0.25f);  // the ring's light runs
+        const bool shown = prizeShown();
+        if (auto* slot = firstOfKind<fw::SlotView>(draw)) {
+            for (int i = 0; i < 60 && !firstBound(slot, "onClose"); ++i) runFor(0.25f);
+            closeBy<fw::SlotView>(firstBound(slot, "onClose"));
+        } else if (shown) {
+            takeReward();
+        }
+        settle();
+        closeBy<fw::CashDrawView>(at(draw, "panel.btnClose"));
+        return shown;
     }
     // A tip that stands over the screen (the sign-in's "come back tomorrow") taken with its
     // OK, and gone.

@@ -9,6 +9,7 @@
 #include "app/language/ToastProbe.h"
 #include "app/lobby/LobbyEvents.h"
 #include "app/lobby/LobbyScene.h"
+#include "app/lobby/popui/CashDrawView.h"
 #include "app/lobby/popui/ChangEGiftNode.h"
 #include "app/lobby/popui/ClockinLayer.h"
 #include "app/lobby/popui/CongratulationsRedView.h"
@@ -38,6 +39,7 @@
 #include "app/public/AwardBook.h"
 #include "engine/scene/Director.h"
 #include "mvc/AppBase.h"
+#include "standin/world/Keys.h"
 #include "standin/world/Piggy.h"
 #include "standin/world/Progress.h"
 #include "standin/world/Records.h"
@@ -238,6 +240,14 @@ TEST_F(AwardRoads, WhatEachRoadShowsIsWhatTheServerBookedAndTheClientCredited) {
         play.takeReward();  // the red envelopes
         play.settle();
         play.tap(fwtest::PaidPlay::at(market, "btnClose"));
+    });
+
+    road("the cash draw", [&] {
+        // The gauge full, as ten videos fill it.
+        server.world().transact([&](world::Tx& tx) {
+            world::progress::setTotal(tx, world::Owner::player(uid), world::keys::kLuckyDraw, 10);
+        });
+        EXPECT_TRUE(play.drawCash(play.open<fw::CashDrawView>())) << "the draw's prize";
     });
 
     road("the first sign-in", [&] {

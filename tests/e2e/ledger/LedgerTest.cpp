@@ -28,7 +28,6 @@
 #include "app/lobby/popui/OrderHintView.h"
 #include "app/lobby/popui/RegisterLayer.h"
 #include "app/lobby/popui/SignInOffer.h"
-#include "app/lobby/popui/SlotView.h"
 #include "app/lobby/popui/YaoQianView.h"
 #include "app/lobby/popui/popGiftNode.h"
 #include "app/manager/PropDataMgr.h"
@@ -335,26 +334,9 @@ class Ledger : public worldroad::WorldRoad {
     bool cashDraw() {
         if (drawn_) return false;
         drawn_ = true;
-        auto* draw = play.open<fw::CashDrawView>();
-        if (!draw) return false;
-        play.tap(fwtest::PaidPlay::at(draw, "panel.draw.drawBtn.anim.btn"));
-        // The ring's light runs; the grand prize then shows on its slot, any other in the
-        // reward popup.
-        auto prizeShown = [draw] {
-            return fwtest::firstOfKind<fw::CongratulationsView>(draw) ||
-                   fwtest::firstOfKind<fw::SlotView>(draw);
-        };
-        for (int i = 0; i < 60 && !prizeShown(); ++i) play.runFor(0.25f);
-        EXPECT_TRUE(prizeShown()) << "the full gauge's draw shows its prize";
-        if (auto* slot = fwtest::firstOfKind<fw::SlotView>(draw)) {
-            for (int i = 0; i < 60 && !fwtest::firstBound(slot, "onClose"); ++i) play.runFor(0.25f);
-            play.closeBy<fw::SlotView>(fwtest::firstBound(slot, "onClose"));
-        } else {
-            play.takeReward();
-        }
-        play.settle();
-        play.closeBy<fw::CashDrawView>(fwtest::PaidPlay::at(draw, "panel.btnClose"));
-        return true;
+        const bool shown = play.drawCash(play.open<fw::CashDrawView>());
+        EXPECT_TRUE(shown) << "the full gauge's draw shows its prize";
+        return shown;
     }
     // The crystals the work screen shows; the screen is closed again.
     std::string crystalsShown() {
