@@ -13,10 +13,10 @@
 
 #include "G.h"
 #include "app/lobby/GuideTipsView.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/CashDrawView.h"
 #include "app/lobby/popui/CongratulationsView.h"
 #include "app/lobby/popui/SlotView.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "app/network/NetClient.h"
 #include "engine/scene/Director.h"
 #include "mvc/AppBase.h"

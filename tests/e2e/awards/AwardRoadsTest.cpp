@@ -31,6 +31,7 @@
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/LuckBalloonDataMgr.h"
 #include "app/manager/OrderDataMgr.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "app/manager/TaskDataMgr.h"
 #include "app/manager/WareDataMgr.h"
 #include "app/models/MainGame.h"
