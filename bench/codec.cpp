@@ -11,8 +11,8 @@
 #include "app/network/BaseRecord.h"
 #include "app/network/NetReply.h"
 #include "app/network/RecordCodec.h"
-#include "app/network/cmd.h"
 #include "app/network/climsg.h"
+#include "app/network/cmd.h"
 #include "codec.pb.h"
 #include "engine/net/NativeConnection.h"
 

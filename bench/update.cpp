@@ -152,8 +152,7 @@ void Update(benchmark::State& state, bool firstRun) {
         const double hwm = statusMiB("VmHWM:");
         peak = std::max(peak, hwm);
         above = std::max(above, hwm - base);
-        const bool installed =
-            fs::file_size(data.path() + "up/res/big/part0.bin") == kFileBytes;
+        const bool installed = fs::file_size(data.path() + "up/res/big/part0.bin") == kFileBytes;
         state.ResumeTiming();
         if (!installed) {
             state.SkipWithError("the files are not in place");

@@ -637,8 +637,7 @@ Json parseBuffer(const Schema* schema, const eng::DataBuffer& buffer) {
     return Reader(buffer, false).record(planOf(*schema, keep));
 }
 
-std::size_t fixedRecords(const Schema* schema, std::uint32_t msgId,
-                         const eng::DataBuffer& buffer) {
+std::size_t fixedRecords(const Schema* schema, std::uint32_t msgId, const eng::DataBuffer& buffer) {
     if (!schema) return 0;
     PlanPtr keep;
     const RecordPlan& plan = planOf(*schema, keep);

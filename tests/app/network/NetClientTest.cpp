@@ -512,7 +512,9 @@ TEST_F(NetClientTest, AReplysJsonIsMadeWhenFirstReadAndIsWhatTheCodecMakesOfIt) 
         ASSERT_TRUE(got && got->data && got->datas);
         EXPECT_EQ(got->datas->size(), records.size());
         EXPECT_EQ(*got->data, records.empty() ? Json::array() : (*got->datas)[0]);
-        if (!records.empty()) EXPECT_EQ((*got->datas)[1]["uid"], 2);
+        if (!records.empty()) {
+            EXPECT_EQ((*got->datas)[1]["uid"], 2);
+        }
     }
 }
 

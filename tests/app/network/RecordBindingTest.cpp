@@ -166,7 +166,8 @@ NetReply replyOf(const Json& record, const char* schema, bool withPayload) {
     NetReply r;
     r.data = record;
     if (withPayload) {
-        r.buffer = std::make_shared<eng::DataBuffer>(codec::makeBuffer(climsg::find(schema), record));
+        r.buffer =
+            std::make_shared<eng::DataBuffer>(codec::makeBuffer(climsg::find(schema), record));
     }
     return r;
 }

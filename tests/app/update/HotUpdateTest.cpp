@@ -222,8 +222,8 @@ class HostileUpdate : public HotUpdate {
     void serveArchive(const std::string& bytes) {
         fake.route(kDownloadUrl + "update.zip", FakeHttp::Reply{200, bytes});
         fake.route(kDownloadUrl + "update.zip.sig",
-                   FakeHttp::Reply{200, eng::crypto::base64Encode(
-                                            eng::crypto::signFile(bytes, site.key()))});
+                   FakeHttp::Reply{
+                       200, eng::crypto::base64Encode(eng::crypto::signFile(bytes, site.key()))});
     }
 };
 
@@ -311,8 +311,9 @@ TEST_F(HotUpdate, ADownloadWithoutADeclaredSizeIsBoundedByWhatItUnpacksTo) {
         site.declareArchives(c.declared);
         const std::size_t before = fake.requests().size();
         runRoad(1);
-        auto archive = std::find_if(fake.requests().begin() + before, fake.requests().end(),
-                                    [](const auto& r) { return r.url == kDownloadUrl + "update.zip"; });
+        auto archive =
+            std::find_if(fake.requests().begin() + before, fake.requests().end(),
+                         [](const auto& r) { return r.url == kDownloadUrl + "update.zip"; });
         ASSERT_NE(archive, fake.requests().end());
         EXPECT_EQ(archive->maxBytes, c.bound);
     }

@@ -40,7 +40,8 @@ class HostileSite : public wiretest::RoadOnTheWire {
     // Serves the archive, signed with the site's key.
     void serveArchive(const std::string& bytes) {
         server.serve("update.zip", bytes);
-        server.serve("update.zip.sig", eng::crypto::base64Encode(eng::crypto::signFile(bytes, site.key())));
+        server.serve("update.zip.sig",
+                     eng::crypto::base64Encode(eng::crypto::signFile(bytes, site.key())));
     }
     // Files a download or an extraction left in the update and staging folders (the road's
     // markers aside).
@@ -87,8 +88,8 @@ TEST_F(HostileSite, AnArchiveServedBeyondItsBoundIsCutOffAndRemoved) {
     };
     // Beside each try's bound, what the sockets' buffers held when the client hung up.
     const Case cases[] = {
-        {"the list declaring nothing, a length beyond the settings' bound: refused unread",
-         nullptr, true, 5 * 16 * kMiB},
+        {"the list declaring nothing, a length beyond the settings' bound: refused unread", nullptr,
+         true, 5 * 16 * kMiB},
         {"the list declaring what it unpacks to, in chunks of no length: cut off there",
          std::nullopt, false, 5 * (2 * kMiB + 16 * kMiB)},
     };

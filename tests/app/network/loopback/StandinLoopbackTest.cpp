@@ -129,7 +129,8 @@ TEST_F(StandinLoopback, BothEndsOfTheConnectionSendWithoutWaitingForAcknowledgem
     const auto sockets = noDelayOfConnectionsTo(server.port());
     using Side = std::pair<const char*, bool>;
     ASSERT_EQ(sockets.size(), 2u);
-    EXPECT_TRUE(std::all_of(sockets.begin(), sockets.end(), [](const Side& s) { return s.second; }));
+    EXPECT_TRUE(
+        std::all_of(sockets.begin(), sockets.end(), [](const Side& s) { return s.second; }));
     EXPECT_EQ(std::count_if(sockets.begin(), sockets.end(),
                             [](const Side& s) { return std::string(s.first) == "client"; }),
               1);
