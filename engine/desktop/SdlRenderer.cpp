@@ -241,6 +241,12 @@ void SdlRenderer::quad(SDL_Texture* texture, const Vec2 corners[4], const float 
         fill(texture, v, 5, kFan, 12);
         return;
     }
+    // The plain copy rounds its place and its size apart, which opens a pixel's gap between
+    // neighbours (the slices of a nine-slice box); corners on whole pixels meet exactly.
+    if (texture) {
+        for (int i = 0; i < 4; ++i)
+            v[i].position = {std::round(v[i].position.x), std::round(v[i].position.y)};
+    }
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     fill(texture, v, 4, kIndices, 6);
 }

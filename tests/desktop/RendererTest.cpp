@@ -5,6 +5,7 @@
 #include "DesktopSupport.h"
 #include "engine/desktop/ImageFile.h"
 #include "engine/desktop/Placeholder.h"
+#include "engine/ui/Scale9Sprite.h"
 
 namespace {
 
@@ -398,6 +399,26 @@ TEST(SdlRenderer, ATransitionOverlayCoversTheScene) {
     d.env.runFor(0.5f);
     img = d.frame();
     EXPECT_NEAR(at(img, 100, 100).r, 128, 16);
+}
+
+TEST(SdlRenderer, TheSlicesOfANineSliceBoxMeetWithoutAGap) {
+    Desk d;
+    ASSERT_TRUE(d.host);
+    // Slice edges fall between pixels: at this place, size and scale no two of them land
+    // on a whole pixel.
+    auto box = eng::Scale9Sprite::create(solidImage(d.env.writable(), "white.png", 12, 12, kWhite),
+                                         {4, 4, 4, 4});
+    box->setContentSize({301.3f, 187.7f});
+    box->setPosition({375.7f, 667.3f});
+    box->setScale(1.13f);
+    d.scene->addChild(box);
+    const auto img = d.frame();
+    const Vec2 low = d.pixel(box->convertToWorldSpace({2, 2}));
+    const Vec2 high = d.pixel(box->convertToWorldSpace({299, 185}));
+    const int x0 = int(std::min(low.x, high.x)) + 1, x1 = int(std::max(low.x, high.x)) - 1;
+    const int y0 = int(std::min(low.y, high.y)) + 1, y1 = int(std::max(low.y, high.y)) - 1;
+    ASSERT_GT(x1 - x0, 100);
+    EXPECT_EQ(inkIn(img, x0, y0, x1, y1, kWhite), 0) << "pixels of the box not white";
 }
 
 }  // namespace

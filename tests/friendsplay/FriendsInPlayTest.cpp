@@ -1,5 +1,5 @@
-// The friend screens played in the window by mouse taps against the stand-in: the lobby's
-// entry opens the friends screen, the add button the search, the search by id the player
+// The friend screens played in the window by mouse taps against the stand-in: the friends
+// screen (started by its path), the add button the search, the search by id the player
 // found, whom the player asks; once they are friends the friend's row opens the gift popup
 // and its prop list. A new player alone in the world finds a made-up player among the
 // recommended ones and by id, asks, and visits the friend's farm. At each step the screen
@@ -62,9 +62,10 @@ class FriendScreens : public ::testing::Test {
         return v;
     }
 
-    // The friends screen, opened from the lobby, with its list loaded.
+    // The friends screen with its list loaded. No lobby entry opens it: it starts by its
+    // path, and goes on by taps.
     fw::FriendLayer* openFriends() {
-        tap(stage.lobby(), "Node_right.Button_friend");
+        if (!stage.lobby()->openPopup(fw::FriendLayer::kPath)) return nullptr;
         auto* friends = await<fw::FriendLayer>("FriendLayer");
         if (friends) road.reaches([&] { return !friends->friends().empty(); });
         return friends;
@@ -109,7 +110,7 @@ class NewPlayerInPlay : public FriendScreens {
     NewPlayerInPlay() : FriendScreens(FW_FRIENDS_DIR "-new-player") {}
 };
 
-TEST_F(FriendsInPlay, FromTheLobbyToAFriendRequestAndAGift) {
+TEST_F(FriendsInPlay, FromTheFriendsScreenToAFriendRequestAndAGift) {
     auto* friends = openFriends();
     ASSERT_NE(friends, nullptr);
     look(friends, "friends");

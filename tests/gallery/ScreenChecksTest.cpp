@@ -73,6 +73,14 @@ TEST_F(ScreenChecks, EachFaultIsReportedOnItsWidgetAndTheSoundButtonIsNot) {
     EXPECT_FALSE(found(problems, "\"over\" reaches"));
 }
 
+TEST_F(ScreenChecks, AWidgetBindingNoneOfTheScreensEntriesIsReported) {
+    ASSERT_TRUE(host);
+    const auto problems = gallery::checkBindings(*root, {"onFine"});
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_TRUE(found(problems, "\"deaf\" binds \"onDeaf\""));
+    EXPECT_TRUE(gallery::checkBindings(*root, {"onFine", "onDeaf"}).empty());
+}
+
 TEST_F(ScreenChecks, ALayoutReachingPastTheWindowIsReported) {
     ASSERT_TRUE(host);
     EXPECT_TRUE(gallery::checkPlacement(*root, {0, 0, 750, 1334}).empty());

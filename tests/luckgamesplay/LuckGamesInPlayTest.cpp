@@ -1,6 +1,6 @@
-// The balloons, the treasure chest and the lucky wheel played in the window by mouse taps
-// from their real entries in the lobby: each tap must reach what it means, each screen
-// stays whole (ScreenChecks.h), and a picture of every step is kept.
+// The balloons and the treasure chest played in the window by mouse taps from the lobby, and
+// the lucky wheel, which no lobby entry opens, started by its path: each tap must reach what
+// it means, each screen stays whole (ScreenChecks.h), and a picture of every step is kept.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -95,8 +95,9 @@ TEST_F(LuckGamesInPlay, TheChestPaysThenCountsDown) {
     EXPECT_TRUE(road.shoot("chest_countdown"));
 }
 
-TEST_F(LuckGamesInPlay, TheWheelOpensFromItsButtonSpinsAndPays) {
-    tap(stage.lobby()->nodeRight->getChildByName("Button_turntable"), "the wheel's button");
+TEST_F(LuckGamesInPlay, TheWheelOpensByItsPathSpinsAndPays) {
+    // No lobby entry opens the wheel: it starts by its path, and is played by taps.
+    ASSERT_NE(stage.lobby()->openPopup(fw::LuckSlotView::kPath), nullptr);
     ASSERT_TRUE(road.reaches([] { return Road::view("LuckSlotView") != nullptr; }));
     stage.runFor(1.5f);
     auto* wheel = shown<fw::LuckSlotView>("LuckSlotView");

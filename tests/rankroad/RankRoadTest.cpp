@@ -1,5 +1,5 @@
 // The rankings and the fruits book's details page played by mouse in the window against the
-// stand-ins: the lobby's ranking button, the invitation poster from the ranking screen,
+// stand-ins: the ranking screen (opened by its path), the invitation poster from it,
 // yesterday's board (through its hidden button's handler) with its reward panel, the luck
 // tip (opened by its path) leading to the ranking screen; then the fruits book (by its path)
 // with a harvested kind, whose page opens its details, share card, saved and shared from one
@@ -72,9 +72,8 @@ TEST_F(RankRoad, RankingsYesterdayTheLuckTipAndAFruitsDetailsWithItsShareCard) {
     ASSERT_TRUE(stage.ok()) << stage.error();
     ASSERT_TRUE(stage.enterLobby()) << stage.error();
 
-    // Today's board from the lobby's button.
-    tap(stage.lobby()->getResourceNode()->getChildByPath("Node_left.Button_rank"),
-        "the lobby's ranking button");
+    // Today's board, by its path: no lobby entry opens it.
+    ASSERT_NE(stage.lobby()->openPopup(fw::RankView::kPath), nullptr);
     ASSERT_TRUE(reaches("today's board", [] { return hasRows("RankView"); }));
     shoot("rank");
 

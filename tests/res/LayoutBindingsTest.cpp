@@ -70,4 +70,22 @@ TEST_F(LayoutBindings, EveryCallbackOfAViewsLayoutHasItsHandlerAndEveryHandlerIs
     EXPECT_GE(checked, 30);
 }
 
+// The lobby's entries, one handler each (the long-task bar binds its one handler on both of
+// its buttons). The surprise envelope is opened by the farm's chance, not by a widget.
+const std::set<std::string> kLobbyEntries = {
+    "onPiggyBank", "onInviteFriends", "onDailyClock", "onFarmersHospital", "onDailyTask",
+    "onRed",       "onGoldCoin",      "onUserInfo",   "onGetCqrw",         "onCK",
+    "onSydd",      "onsurprised"};
+
+TEST_F(LayoutBindings, TheLobbyOffersExactlyItsEntries) {
+    fw::ViewPtr lobby = fw::G::app().createView("app.lobby.LobbyScene");
+    std::set<std::string> callbacks;
+    collectCallbacks(*eng::LayoutLoader::createNode(lobby->getResourceFile()), callbacks);
+    const std::vector<std::string> names = lobby->getHandlerNames();
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), kLobbyEntries);
+    std::set<std::string> bound = kLobbyEntries;
+    bound.erase("onsurprised");
+    EXPECT_EQ(callbacks, bound) << "the lobby's widgets bind its entries, and nothing else";
+}
+
 }  // namespace

@@ -24,7 +24,9 @@
 #include "app/manager/LandDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"
+#include "app/tools/ImageCache.h"
 #include "engine/base/Log.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "gallery/PlaySteps.h"
@@ -141,6 +143,14 @@ TEST_F(PlayedRoad, FromTheStartThroughTheGuideToTheWithdrawalScreen) {
 
     // Login: the lobby with the guide's welcome.
     ASSERT_TRUE(reaches("the guide's first row", [&] { return guideRow() == 1; }));
+    // The head shows the test player's picture, fetched from the stand-in over loopback.
+    const std::string picture = fw::cache::check(stage.webService().headUrl("tester")).second;
+    ASSERT_TRUE(reaches("the player's picture in the head", [&] {
+        eng::Node* icon = lobby()->nodeUser->getChildByPath("Node_head.Sprite_headBg");
+        using Head = std::weak_ptr<eng::ImageView>;
+        auto head = icon ? icon->propOr<Head>("head", {}).lock() : nullptr;
+        return head && head->isVisible() && head->getTextureFile() == picture;
+    }));
     stage.settle(30);
     shoot("guide");
 

@@ -31,6 +31,8 @@ class LoopbackLoginFrame : public ::testing::Test {
         fw::G::frame().netClient = std::make_unique<fw::NetClient>(eng::NativeConnection::create());
         fw::G::NetConfig().ServerAddr = {server.host(), server.port(), {}};
         fw::G::NetConfig().connetServer = 2;  // no conversion reports
+        // No picture server here: the test player shows the default head.
+        fw::G::NetConfig().settings.desktopTestAvatar.clear();
         fw::G::LocalData().setIsReadUserInfo(true);
     }
     ~LoopbackLoginFrame() override {

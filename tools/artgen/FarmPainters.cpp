@@ -371,58 +371,72 @@ void paintBuilding(Canvas& c) {
 void paintScene(Canvas& c) {
     // The ground of a screen: sky, far hills and the field, with a path to the house.
     const Palette& p = c.palette();
-    const double w = c.w(), h = c.h();
     const std::string kind = c.str("scene", "farm");
-    if (kind == "sky") {
-        cairo_rectangle(c.cr(), 0, 0, w, h);
-        c.fillV(p("skyDeep"), p("sky").shade(0.5), 0, h);
+    if (kind == "sky" || kind == "grass") {
+        cairo_rectangle(c.cr(), 0, 0, c.w(), c.h());
+        if (kind == "sky")
+            c.fillV(p("skyDeep"), p("sky").shade(0.5), 0, c.h());
+        else
+            c.fillV(p("grass"), p("grassDark"), 0, c.h());
         return;
     }
-    if (kind == "grass") {
-        cairo_rectangle(c.cr(), 0, 0, w, h);
-        c.fillV(p("grass"), p("grassDark"), 0, h);
-        return;
-    }
-    const double horizon = h * c.num("horizon", 0.2);
+    // The picture may be one part of a larger scene (its size, and where the part lies).
+    // The farm of the core size (the whole scene unless given) stands at the scene's centre;
+    // the sky, the hills and the grass go on around it to the scene's edges.
+    const double w = c.num("sceneWidth", c.w()), h = c.num("sceneHeight", c.h());
+    cairo_translate(c.cr(), -c.num("sceneX", 0), -c.num("sceneY", 0));
+    const double cw = c.num("coreWidth", w), ch = c.num("coreHeight", h);
+    const double ox = (w - cw) / 2, oy = (h - ch) / 2;
+    const double rise = ch * c.num("horizon", 0.2);  // the horizon below the core's top
+    const double horizon = oy + rise;
     cairo_rectangle(c.cr(), 0, 0, w, horizon + 40);
-    c.fillV(p("skyDeep"), p("sky").shade(0.4), 0, horizon + 40);
-    c.ellipse(w * 0.82, horizon * 0.35, h * 0.04, h * 0.04);
+    c.fillV(p("skyDeep"), p("sky").shade(0.4), oy, horizon + 40);
+    c.ellipse(ox + cw * 0.82, oy + rise * 0.35, ch * 0.04, ch * 0.04);
     c.fill(p("sun").shade(0.3));
-    // Far and near hills.
-    cairo_move_to(c.cr(), 0, horizon + 30);
-    for (int i = 0; i <= 8; ++i)
-        cairo_line_to(c.cr(), w * i / 8.0, horizon - 20 * std::sin(i * 1.3) - 10);
-    cairo_line_to(c.cr(), w, horizon + 60);
-    cairo_line_to(c.cr(), 0, horizon + 60);
+    // Far and near hills, their eighths of the core repeated out to the edges.
+    const int beyond = static_cast<int>(std::ceil(ox / (cw / 8)));
+    const double left = ox - cw * beyond / 8, right = ox + cw * (8 + beyond) / 8;
+    cairo_move_to(c.cr(), left, horizon + 30);
+    for (int i = -beyond; i <= 8 + beyond; ++i)
+        cairo_line_to(c.cr(), ox + cw * i / 8.0, horizon - 20 * std::sin(i * 1.3) - 10);
+    cairo_line_to(c.cr(), right, horizon + 60);
+    cairo_line_to(c.cr(), left, horizon + 60);
     c.fill(p("grassDark").shade(0.25));
     cairo_rectangle(c.cr(), 0, horizon + 10, w, h - horizon - 10);
-    c.fillV(p("grass").shade(0.1), p("grass").shade(-0.08), horizon, h);
-    // Soft patches of lighter grass, placed by a fixed pattern.
-    for (int i = 0; i < 28; ++i) {
-        const double x = std::fmod(i * 197.0, w),
-                     y = horizon + 40 + std::fmod(i * 331.0, h - horizon - 60);
-        c.ellipse(x, y, 26 + (i % 4) * 8, 8 + (i % 3) * 3);
-        c.fill(p("grass").shade(0.18).withAlpha(0.6));
-    }
-    // Tufts and flowers.
-    for (int i = 0; i < 40; ++i) {
-        const double x = std::fmod(i * 263.0 + 31, w),
-                     y = horizon + 50 + std::fmod(i * 149.0, h - horizon - 70);
-        if (i % 3 == 0) {
-            c.ellipse(x, y, 4, 4);
-            c.fill(i % 2 ? p("pink") : p("white"));
-        } else {
-            for (int k = -1; k <= 1; ++k) {
-                cairo_move_to(c.cr(), x + k * 3, y);
-                cairo_line_to(c.cr(), x + k * 6, y - 9);
+    c.fillV(p("grass").shade(0.1), p("grass").shade(-0.08), horizon, oy + ch);
+    // Soft patches of lighter grass, tufts and flowers, by a fixed pattern of the core's
+    // width, repeated beside and below it.
+    const double patchBand = ch - rise - 60, tuftBand = ch - rise - 70;
+    for (double x0 = ox - cw * std::ceil(ox / cw); x0 < w; x0 += cw) {
+        for (double down = 0; down == 0 || horizon + 40 + down < h - 20; down += patchBand) {
+            for (int i = 0; i < 28; ++i) {
+                const double x = x0 + std::fmod(i * 197.0, cw),
+                             y = horizon + 40 + down + std::fmod(i * 331.0, patchBand);
+                c.ellipse(x, y, 26 + (i % 4) * 8, 8 + (i % 3) * 3);
+                c.fill(p("grass").shade(0.18).withAlpha(0.6));
             }
-            c.stroke(p("grassDark"), 2);
+            for (int i = 0; i < 40; ++i) {
+                const double x = x0 + std::fmod(i * 263.0 + 31, cw),
+                             y = horizon + 50 + down + std::fmod(i * 149.0, tuftBand);
+                if (i % 3 == 0) {
+                    c.ellipse(x, y, 4, 4);
+                    c.fill(i % 2 ? p("pink") : p("white"));
+                } else {
+                    for (int k = -1; k <= 1; ++k) {
+                        cairo_move_to(c.cr(), x + k * 3, y);
+                        cairo_line_to(c.cr(), x + k * 6, y - 9);
+                    }
+                    c.stroke(p("grassDark"), 2);
+                }
+            }
         }
     }
-    // A path winding down the field.
-    cairo_move_to(c.cr(), w * 0.46, horizon + 20);
-    cairo_curve_to(c.cr(), w * 0.3, h * 0.45, w * 0.75, h * 0.62, w * 0.5, h);
-    c.stroke(p("sand").withAlpha(0.85), w * 0.07);
+    // A path winding down the field, and on down to the picture's bottom.
+    cairo_move_to(c.cr(), ox + cw * 0.46, horizon + 20);
+    cairo_curve_to(c.cr(), ox + cw * 0.3, oy + ch * 0.45, ox + cw * 0.75, oy + ch * 0.62,
+                   ox + cw * 0.5, oy + ch);
+    if (oy > 0) cairo_line_to(c.cr(), ox + cw * 0.5 - 0.25 * cw * oy / (0.38 * ch), h);
+    c.stroke(p("sand").withAlpha(0.85), cw * 0.07);
 }
 
 }  // namespace artgen

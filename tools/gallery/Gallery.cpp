@@ -308,8 +308,16 @@ std::vector<std::string> Gallery::check() {
     if (!view_->getParent() && view_.get() != stage_.lobby() &&
         !dynamic_cast<fw::LoginScene*>(view_.get()))
         return {"the view left the screen before it was looked at"};
-    eng::Node* root = view_->getResourceNode();
-    return checkScreen(root ? *root : *view_);
+    eng::Node* layout = view_->getResourceNode();
+    eng::Node& root = layout ? *layout : *view_;
+    std::vector<std::string> out = checkScreen(root);
+    if (view_.get() == stage_.lobby()) {
+        // The lobby binds its entries and nothing else.
+        const std::vector<std::string> names = view_->getHandlerNames();
+        for (std::string& p : checkBindings(root, {names.begin(), names.end()}))
+            out.push_back(std::move(p));
+    }
+    return out;
 }
 
 }  // namespace gallery

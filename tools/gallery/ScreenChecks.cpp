@@ -21,6 +21,7 @@
 #include "engine/ui/SpriteFrame.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "mvc/ViewBase.h"
 
 namespace gallery {
 
@@ -265,6 +266,19 @@ std::vector<std::string> checkTexts(eng::Node& root) {
             out.push_back("the text of " + nodeName(named, &root) + " (\"" + label->getString() +
                           "\") runs out of " + nodeName(*holder, &root));
         }
+        return true;
+    });
+    return out;
+}
+
+std::vector<std::string> checkBindings(eng::Node& root, const std::set<std::string>& handlers) {
+    std::vector<std::string> out;
+    walk(root, [&](eng::Node& n) {
+        if (&n != &root && dynamic_cast<fw::ViewBase*>(&n)) return false;
+        auto* w = dynamic_cast<eng::Widget*>(&n);
+        if (w && !w->getCallbackName().empty() && !handlers.count(w->getCallbackName()))
+            out.push_back(nodeName(n, &root) + " binds \"" + w->getCallbackName() +
+                          "\", which is none of the screen's entries");
         return true;
     });
     return out;

@@ -7,9 +7,12 @@
 // - an image it names that no file gives (every node, shown or not, with the images of
 //   every state of its buttons);
 // - a text cut by its box: a text area or a label box too small for its lines, or a text
-//   standing on a button, image or panel that holds it and running out of it.
+//   standing on a button, image or panel that holds it and running out of it;
+// - and, asked for a screen whose entries are fixed (the lobby), a widget binding a handler
+//   that is none of them.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,7 +48,11 @@ std::vector<std::string> checkTaps(eng::Node& root, const eng::Rect& window);
 std::vector<std::string> checkImages(eng::Node& root);
 std::vector<std::string> checkTexts(eng::Node& root);
 
-// All of the above for a view's layout root.
+// The widgets under the root, views it holds left out, that bind a callback not among the
+// handlers.
+std::vector<std::string> checkBindings(eng::Node& root, const std::set<std::string>& handlers);
+
+// All of the above but the bindings, for a view's layout root.
 std::vector<std::string> checkScreen(eng::Node& root);
 
 }  // namespace gallery

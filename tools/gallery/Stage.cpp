@@ -101,6 +101,7 @@ bool Stage::startGame() {
                                 {"relayPangle", web_->host()},
                                 {"relayKuaishou", web_->host()},
                                 {"relayGdt", web_->host()},
+                                {"desktopTestAvatar", web_->headUrl("tester")},
                                 {"ServerAddr", game}};
     std::optional<std::string> err = fw::G::NetConfig().applySettingsFile(settings);
     if (!err) err = fw::G::process().wechat->applySettingsFile(settings);
@@ -129,6 +130,7 @@ fw::LoginScene* Stage::openLoginScene() {
     net.ServerAddr = {game_->host(), game_->port(), {}};
     net.BaseWebUrl = web_->baseUrl();
     net.ShareWebUrl = web_->baseUrl();
+    net.settings.desktopTestAvatar = web_->headUrl("tester");
     net.connetServer = 2;  // no conversion reports
     fw::G::LocalData().setIsReadUserInfo(true);
     auto view = fw::G::app().run(fw::LoginScene::kPath);

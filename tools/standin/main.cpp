@@ -159,7 +159,8 @@ int main(int argc, char** argv) {
                           {"relayPangle", web.host()},
                           {"relayKuaishou", web.host()},
                           {"relayGdt", web.host()},
-                          {"wechatOauthBase", web.host()}};
+                          {"wechatOauthBase", web.host()},
+                          {"desktopTestAvatar", web.headUrl("tester")}};
     eng::Json gameAddr = {{"ip", game.host()}, {"port", game.port()}, {"ports", game.ports()}};
     settings["ServerAddr"] = gameAddr;
     settings["game"] = {{"host", game.host()}, {"port", game.port()}};

@@ -43,7 +43,6 @@ namespace fw::LobbyEvent {
 namespace {
 
 constexpr double kDaySeconds = 86400;
-constexpr const char* kLimitedTimeEntry = "main/btn_xsyj.csb";
 using Call = ViewBase::HandlerCall;
 
 NewLobbyScene& lobbyOf(ViewBase& v) {
@@ -258,14 +257,6 @@ void openSignInOffer(NewLobbyScene& scene, const ExtensionEntryPtr& kind, const 
     });
 }
 
-// The limited-time prize's entry shows while the server has a prize to give.
-void showLimitedPrize(NewLobbyScene& scene, const Json& record) {
-    if (!record.is_object()) return;  // no answer: the entry stays as it was
-    auto it = scene.BtnList.find(kLimitedTimeEntry);
-    if (it == scene.BtnList.end()) return;
-    it->second->setVisible(eng::json::getNumber(record, "redbag_count", 0) > 0);
-}
-
 // The sign-in state when the lobby is built and at each new day.
 void refreshSignIn() {
     TaskDataMgr& tasks = G::MainGame().get<TaskDataMgr>();
@@ -358,7 +349,6 @@ void hearRequests(NewLobbyScene& scene) {
     hear(scene, kOpenBind, openBinding);
     hear(scene, kOpenSignInOffer, openSignInOffer);
     hear(scene, kNeedZeroRefresh, [](S&) { refreshSignIn(); });
-    hear(scene, kUpdateLimitedtimeData, showLimitedPrize);
     hear(scene, kRefreshGuide, [](S& s) { s.refreshGuide(); });
     hear(scene, kUpdateLandCD, [](S& s) { farmCall(s, "updateLandCD"); });
     hear(scene, kAllSpeed, [](S& s) { speedUp(s, "allSpeed"); });
@@ -394,8 +384,6 @@ std::shared_ptr<const ViewBase::HandlerTable> table() {
         std::make_shared<const ViewBase::HandlerTable>(ViewBase::HandlerTable{
             {"onPiggyBank", opens(kJubaopen)},
             {"onInviteFriends", [](ViewBase& v, const Call&) { onInviteFriends(lobbyOf(v)); }},
-            {"onSignIn", [](ViewBase&, const Call&) { G::app().notify(kOpenSignIn); }},
-            {"onLimitedTime", opens(kLimitedTime)},
             {"onDailyClock", opens(kClockin)},
             {"onFarmersHospital", opens(kParkManage)},
             {"onDailyTask", opens(kTaskView)},
@@ -405,11 +393,7 @@ std::shared_ptr<const ViewBase::HandlerTable> table() {
             {"onGetCqrw", opens(kTaskLong)},
             {"onCK", opens(kWarehouse)},
             {"onSydd", opens(kAllOrders)},
-            {"onRank", opens(kRankView)},
-            {"onMail", opens(kMailView)},
-            {"onFriend", opens(kFriendLayer)},
             {"onsurprised", [](ViewBase& v, const Call&) { onsurprised(lobbyOf(v)); }},
-            {"onTurnTable", [](ViewBase&, const Call&) { G::app().notify(kOpenTurnTable); }},
         });
     return handlers;
 }
@@ -418,7 +402,6 @@ void createEventListener(NewLobbyScene& scene) {
     hearRequests(scene);
     hearChanges(scene);
     refreshSignIn();
-    G::BaseDataMgr().getLimitedtimeDate();
 }
 
 Json requestOf(const AdRequest& request) {

@@ -23,9 +23,6 @@ namespace LobbyEvent {
 // Popup paths the lobby opens.
 inline constexpr const char* kJubaopen = "app.lobby.popui.JubaopenLayer";
 inline constexpr const char* kInviteFriend = "app.lobby.popui.InviteFriendLayer";
-inline constexpr const char* kRankView = "app.lobby.popui.RankView";
-inline constexpr const char* kMailView = "app.lobby.popui.MailView";
-inline constexpr const char* kFriendLayer = "app.lobby.popui.FriendLayer";
 inline constexpr const char* kManor = "app.manor.ManorScene";
 inline constexpr const char* kClockin = "app.lobby.popui.ClockinLayer";
 inline constexpr const char* kParkManage = "app.lobby.popui.parkManage";
@@ -52,7 +49,6 @@ inline constexpr const char* kSignInOffer = "app.lobby.popui.SignInOffer";
 inline constexpr const char* kConvert = "app.lobby.popui.ConvertView";
 inline constexpr const char* kBindPhone = "app.lobby.popui.Bindphoneview";
 inline constexpr const char* kSevenDayBind = "app.lobby.popui.taskBindLayer";
-inline constexpr const char* kLimitedTime = "app.lobby.popui.LimitedtimeLayer";
 
 inline constexpr int kInviteChannel = 104;
 inline constexpr int kSurpriseChance = 7;  // in 100

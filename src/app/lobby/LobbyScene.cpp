@@ -1,5 +1,6 @@
 #include "app/lobby/LobbyScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -60,8 +61,6 @@ struct AnimatedButton {
 };
 constexpr AnimatedButton kButtons[] = {
     {"FileNode_piggyBank", "Node_left", "main/btn_cqg.csb"},
-    {"FileNode_signIn", "Node_left", "main/btn_qd.csb"},
-    {"FileNode_limitedTime", "Node_left", "main/btn_xsyj.csb"},
     {"FileNode_inviteFriends", "Node_right", "main/btn_yqhy.csb"},
     {"FileNode_farmersHospital", "Node_bottom", "main/btn_gl.csb"},
     {"FileNode_dailyClock", "Node_bottom", "main/btn_dk.csb"},
@@ -120,6 +119,10 @@ void NewLobbyScene::onCreate(const EventArgs& /*args*/) {
 
     initUI();
     initLuckGames();
+    // The bars dim with the lobby while the guide runs, all they hold included.
+    for (eng::Node* bar : {nodeTop, nodeDown, nodeLeft, nodeRight}) {
+        if (bar) lobby::cascadeColour(*bar);
+    }
     if (!G::NetConfig().AppStoreReview) initGuide();
     updateUI();
     if (links().hasCurrentOrder && links().hasCurrentOrder() && nodeTop) {
@@ -139,6 +142,13 @@ void NewLobbyScene::buildBackground() {
     FileNode_bg = findIn(getResourceNode(), "FileNode_bg");
     if (!FileNode_bg) return;
     lobby::playFromStart(FileNode_bg, true);
+    // Past the farm's picture, in the widest windows, the sky and the grass go on to the edges.
+    const float window = eng::Director::getInstance()->getVisibleSize().width;
+    for (const char* ground : {"Sprite_sky", "Sprite_grass"}) {
+        eng::Node* s = FileNode_bg->getChildByName(ground);
+        if (s && s->getContentSize().width > 0)
+            s->setScaleX(std::max(1.f, window / s->getContentSize().width));
+    }
     eng::Node* house = FileNode_bg->getChildByName("FileNode_2");
     playHouseAni(0);
     if (auto* panel = dynamic_cast<eng::Widget*>(findIn(house, "Panel_1"))) {
@@ -414,7 +424,9 @@ void NewLobbyScene::refreshLevel() {
 
 void NewLobbyScene::refreshHead() {
     eng::Node* head = findIn(nodeUser, "Node_head.Sprite_headBg");
-    if (head) tools::cacheClipHeadIcon(head->shared_from_this(), kHeadStencil);
+    if (!head) return;
+    tools::cacheClippingHeadIcon(head->shared_from_this(), std::nullopt, kHeadStencil);
+    lobby::cascadeColour(*head);
 }
 
 void NewLobbyScene::refreshCqrw() {
@@ -491,10 +503,6 @@ void NewLobbyScene::refreshPiggyBankEffect() {
 }
 
 eng::Node* NewLobbyScene::redTipOf(int kind) const {
-    if (kind == EC_redType::Friend) {
-        eng::Node* button = nodeRight ? nodeRight->getChildByName("Button_friend") : nullptr;
-        return button ? button->getChildByName(kRedDot) : nullptr;
-    }
     const char* file = kind == EC_redType::dailyClock  ? "main/btn_dk.csb"
                        : kind == EC_redType::dailyTask ? "main/btn_mrrw.csb"
                                                        : nullptr;

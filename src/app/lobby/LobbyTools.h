@@ -1,6 +1,7 @@
 // Small helpers of the lobby's screens and characters: delayed calls as actions of a node
 // (they end with the node), timeline playback on a loaded layout node, skeleton figures
-// that fall back to a placeholder, and the light levels the guide shows.
+// that fall back to a placeholder, speech bubbles kept inside the window, and the light
+// levels the guide shows.
 #pragma once
 
 #include <functional>
@@ -29,6 +30,14 @@ class YSorted {
     virtual ~YSorted() = default;
     virtual float getY() const = 0;
 };
+
+// Lets a tint of the node reach everything under it as it stands now, so that what the
+// code adds to the lobby dims with it.
+void cascadeColour(eng::Node& node);
+
+// Puts a speech bubble at `home` (in its parent's space) beside its speaker, then moves it
+// just as far as keeps all it shows inside the window, `margin` points from the edges.
+void keepInWindow(eng::Node& bubble, eng::Vec2 home, float margin = 6.f);
 
 // Light levels: -1 dimmed, 1 full brightness whatever the containers show, 0 the look of
 // the container again.

@@ -14,11 +14,6 @@
 
 namespace fw::tools {
 
-// Empties the icon and, once the avatar is there (and the icon still on screen), puts the
-// avatar in it clipped to the template, scaled to the template's size along its shorter
-// side. Nothing without an icon or without an avatar address.
-void cacheClipHeadIcon(const eng::NodePtr& icon, const std::string& templateImage);
-
 // Players' heads in image views. Named values kept on the nodes: "url" (std::string) on a
 // view while it waits for a download; "clipModel" (eng::SpritePtr) on a clipped head, the
 // mask it is scaled to cover; "head" and "clipNode" (weak pointers) on an icon node that

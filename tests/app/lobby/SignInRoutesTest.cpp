@@ -125,28 +125,6 @@ TEST_F(SignInRoutes, TheSignInOfferIsMadeWithItsArgumentsOrAnsweredDeclined) {
     EXPECT_EQ(failed, std::vector<fw::ExtensionEntryPtr>{kind});
 }
 
-TEST_F(SignInRoutes, LobbyEntriesOpenTheGridAndThePrizeWhoseEntryShowsWhileAPrizeIsLeft) {
-    eng::Node* entry = scene()->BtnList.at("main/btn_xsyj.csb");
-    EXPECT_FALSE(entry->isVisible()) << "hidden until the server tells of a prize";
-    const std::vector<std::pair<Json, bool>> records = {
-        {{{"redbag_count", 150}, {"days", 0}, {"need_watch", 0}}, true},
-        {Json(), true},  // no answer: as it was
-        {{{"redbag_count", 0}, {"days", 3}, {"need_watch", 1}}, false},
-        {Json(), false},
-    };
-    for (const auto& [record, shown] : records) {
-        fw::G::app().notify(fw::kUpdateLimitedtimeData, record);
-        EXPECT_EQ(entry->isVisible(), shown) << record.dump();
-    }
-    scene()->callEventFunc("onLimitedTime");
-    EXPECT_EQ(opened(), std::vector<std::string>{LE::kLimitedTime});
-
-    probes().clear();
-    scene()->callEventFunc("onSignIn");  // the grid's entry asks the state first
-    answerInfo(fwtest::dataReply(state()));
-    EXPECT_EQ(opened(), std::vector<std::string>{LE::kSignIn});
-}
-
 TEST_F(SignInRoutes, ANewDayAsksTheStateAgainWithNoNumberChangesYet) {
     tasks().changenum = 1;
     fw::G::app().notify(fw::kNeedZeroRefresh);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "LuckGamesFixture.h"
+#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/LuckSlotView.h"
 #include "app/manager/AdsEvents.h"
 #include "app/manager/TaskDataMgr.h"
@@ -61,7 +62,7 @@ class LuckWheel : public LuckGamesFixture {
   protected:
     static fw::TaskDataMgr& tasks() { return fw::G::MainGame().get<fw::TaskDataMgr>(); }
     LuckSlotView* open() {
-        lobby()->callEventFunc("onTurnTable");
+        fw::G::app().notify(fw::kOpenTurnTable);  // the seven-day task's wheel row
         env.runFrames(2);
         auto* v = find<LuckSlotView>();
         if (v) answered([] { return tasks().count > 0; });
@@ -82,9 +83,9 @@ class LuckWheel : public LuckGamesFixture {
     }
 };
 
-TEST_F(LuckWheel, ASpinFromTheLobbyIsPaidByItsVideoAndCountedOnce) {
+TEST_F(LuckWheel, ASpinIsPaidByItsVideoAndCountedOnce) {
     LuckSlotView* v = open();
-    ASSERT_NE(v, nullptr) << "the lobby's wheel button opens it";
+    ASSERT_NE(v, nullptr) << "the lobby opens the wheel when the seven-day task asks";
     EXPECT_EQ(shownCount(v), "10");
     std::vector<Json> results;
     fw::ScopedSubscription heard =

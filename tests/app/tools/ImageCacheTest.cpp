@@ -2,14 +2,9 @@
 
 #include <filesystem>
 
-#include "G.h"
-#include "app/manager/BaseDataMgr.h"
-#include "app/models/MainGame.h"
-#include "app/tools/HeadIcon.h"
 #include "app/tools/ImageCache.h"
 #include "engine/crypto/Digest.h"
 #include "engine/http/FakeHttp.h"
-#include "engine/ui/ClippingNode.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -70,28 +65,6 @@ TEST_F(ImageCacheTest, AFailedDownloadLeavesNoEntry) {
     EXPECT_EQ(fetch(missing), std::make_pair(false, std::string()));
     EXPECT_FALSE(fw::cache::check(missing).first);
     EXPECT_FALSE(std::filesystem::exists(fw::cache::check(missing).second));
-}
-
-TEST_F(ImageCacheTest, TheHeadIconShowsTheAvatarClippedOnlyWhileTheIconIsOnScreen) {
-    fw::G::resetProcessForTests();
-    fw::G::startFrame();
-    env.runFrames(1);
-    fw::G::MainGame().get<fw::BaseDataMgr>().headurl = kAvatar;
-    auto icon = eng::Node::create();
-    icon->addChild(eng::Node::create());  // what was there before goes
-    env.director().getRunningScene()->addChild(icon);
-    fw::tools::cacheClipHeadIcon(icon, "common/icons.png");
-    EXPECT_EQ(icon->getChildrenCount(), 0u);
-    env.runFor(1.f);
-    ASSERT_EQ(icon->getChildrenCount(), 1u);
-    EXPECT_NE(dynamic_cast<eng::ClippingNode*>(icon->getChildren()[0].get()), nullptr);
-
-    auto gone = eng::Node::create();
-    fw::cache::remove(kAvatar);
-    fw::tools::cacheClipHeadIcon(gone, "common/icons.png");  // never on screen
-    env.runFor(1.f);
-    EXPECT_EQ(gone->getChildrenCount(), 0u);
-    fw::G::resetProcessForTests();
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // day and after a missed one, and found as it was after a logout and a new login; the
 // phone-credit exchange with its success and every failure the server or the connection
 // gives; the gift box of the dog and the fairy's gift paying from a watched video; the
-// limited-time prize from its lobby entry, signed up for on one day and claimed on the next.
+// limited-time prize, opened by its path, signed up for on one day and claimed on the next.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -275,13 +275,12 @@ TEST_F(SignInE2E, TheDogsBoxAndTheFairysGiftOpenFromTheLobbyAndPayFromTheReport)
     EXPECT_NE(waitFor<fw::popNotice>(), nullptr);
 }
 
-TEST_F(SignInE2E, TheLimitedPrizeOpensFromItsEntryAndIsClaimedTheDayAfterItsSignUp) {
+TEST_F(SignInE2E, TheLimitedPrizeOpensByItsPathAndIsClaimedTheDayAfterItsSignUp) {
     login();
-    eng::Node* entry = lobby()->BtnList.at("main/btn_xsyj.csb");
-    ASSERT_TRUE(pump([entry] { return entry->isVisible(); })) << "the server has a prize";
     using State = fw::LimitedtimeLayer::State;
     auto open = [&] {
-        tap(entry->getChildByName("Button"));
+        // No lobby entry opens the prize: it opens by its path.
+        lobby()->openPopup(fw::LimitedtimeLayer::kPath);
         auto* prize = waitFor<fw::LimitedtimeLayer>();
         EXPECT_TRUE(pump([prize] { return prize && prize->state() != State::Loading; }));
         return prize;

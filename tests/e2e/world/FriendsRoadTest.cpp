@@ -1,7 +1,8 @@
-// Two players of the stand-in program: the client's player opens the friends screen from
-// the lobby, finds the other by id and asks; the other (a second socket client) agrees;
-// the friend appears on the client's list and gets a gift of a prop the player received by
-// mail, from the gift popup, which arrives in the other's mailbox as that prop.
+// Two players of the stand-in program: the client's player opens the friends screen (by its
+// path: no lobby entry opens it), finds the other by id and asks; the other (a second
+// socket client) agrees; the friend appears on the client's list and gets a gift of a prop
+// the player received by mail, from the gift popup, which arrives in the other's mailbox as
+// that prop.
 #include "WorldRoad.h"
 #include "app/friends/FriendAddLayer.h"
 #include "app/friends/FriendLayer.h"
@@ -72,7 +73,7 @@ class FriendsRoad : public WorldRoad {
     fw::FriendLayer* openFriends() {
         auto* lobby = findView<fw::NewLobbyScene>(screen());
         if (!lobby) return nullptr;
-        lobby->callEventFunc("onFriend");
+        if (!lobby->openPopup(fw::FriendLayer::kPath)) return nullptr;
         auto* layer = await<fw::FriendLayer>();
         env.runFor(0.3f);  // the first requests go a moment after the opening
         if (layer) pump([&] { return !layer->friends().empty(); });

@@ -1,7 +1,7 @@
-// The lobby's ranking and mail entries against the stand-in program: today's board with
-// the player among made-up players; the farm's welcome gifts read, claimed one and then all,
-// and deleted; after a restart of both programs the deleted mail is still gone. Yesterday's
-// board, the poster and the luck tip, which open by their paths.
+// The ranking and mail screens, which open by their paths, against the stand-in program:
+// today's board with the player among made-up players; the farm's welcome gifts read,
+// claimed one and then all, and deleted; after a restart of both programs the deleted mail
+// is still gone. Yesterday's board, the poster and the luck tip, also by their paths.
 #include <optional>
 
 #include "WorldRoad.h"
@@ -24,10 +24,11 @@ using worldroad::WorldRoad;
 class RankMailRoad : public WorldRoad {
   protected:
     static eng::Node* screen() { return fw::G::app().getRunningScene(); }
-    static void tapLobby(const std::string& handler) {
+    // Opens the screen of the path in the lobby's popup layer: no lobby entry opens it.
+    static void openInLobby(const char* path) {
         auto* lobby = findView<fw::NewLobbyScene>(screen());
         ASSERT_NE(lobby, nullptr);
-        lobby->callEventFunc(handler);
+        ASSERT_NE(lobby->openPopup(path), nullptr) << path;
     }
     template <class V>
     V* await() {
@@ -41,7 +42,7 @@ class RankMailRoad : public WorldRoad {
     }
 };
 
-TEST_F(RankMailRoad, RankingsAndTheMailboxFromTheLobby) {
+TEST_F(RankMailRoad, RankingsAndTheMailbox) {
     startStandin();
     startClient();
     if (!loginToLobby()) {
@@ -49,7 +50,7 @@ TEST_F(RankMailRoad, RankingsAndTheMailboxFromTheLobby) {
         FAIL() << standin->log();
     }
 
-    tapLobby("onRank");
+    openInLobby(fw::RankView::kPath);
     auto* rank = await<fw::RankView>();
     ASSERT_NE(rank, nullptr);
     ASSERT_TRUE(pump([&] { return !rank->rows().empty(); }));
@@ -94,7 +95,7 @@ TEST_F(RankMailRoad, RankingsAndTheMailboxFromTheLobby) {
     EXPECT_EQ(board3->board(), 3);
     tip->removeFromParent();
 
-    tapLobby("onMail");
+    openInLobby(fw::MailView::kPath);
     auto* box = await<fw::MailView>();
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(pump([&] { return box->mails().size() == 5; })) << status(box);
@@ -126,7 +127,7 @@ TEST_F(RankMailRoad, RankingsAndTheMailboxFromTheLobby) {
     box->onClose();
 
     ASSERT_TRUE(restartBoth()) << standin->log();
-    tapLobby("onMail");
+    openInLobby(fw::MailView::kPath);
     box = await<fw::MailView>();
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(pump([&] { return status(box) == "暂无邮件信息"; }))

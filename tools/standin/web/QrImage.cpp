@@ -1,11 +1,12 @@
 #include "standin/web/QrImage.h"
 
-#include <png.h>
 #include <qrencode.h>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#include "standin/web/PngWrite.h"
 
 namespace standin::web {
 
@@ -38,19 +39,7 @@ std::optional<std::string> qrPng(std::string_view text, int side) {
             }
         }
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(side);
-    image.height = static_cast<png_uint_32>(side);
-    image.format = PNG_FORMAT_GRAY;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, gray.data(), 0, nullptr))
-        return std::nullopt;
-    std::string out(size, '\0');
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, gray.data(), 0, nullptr))
-        return std::nullopt;
-    out.resize(size);
-    return out;
+    return writePng(gray.data(), side, side, PixelFormat::Gray);
 }
 
 }  // namespace standin::web

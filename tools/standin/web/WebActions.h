@@ -25,6 +25,8 @@ void addDefaultActions(WebService& service);
 // the path of the invitation addresses they carry.
 inline constexpr const char* kQrImagePath = "/share/qrcode.png";
 inline constexpr const char* kInvitePath = "/share/invite";
+// The players' head pictures: the folder, then "<name>.png" (HeadImage.h).
+inline constexpr const char* kHeadImagePath = "/head/";
 // WeChat's OAuth calls, on the same host (the client's OAuth base is the service's host).
 inline constexpr const char* kOauthPaths[] = {"/sns/oauth2/access_token",
                                               "/sns/oauth2/refresh_token", "/sns/userinfo"};

@@ -5,12 +5,22 @@
 #include <chrono>
 
 #include "engine/base/Log.h"
+#include "standin/web/HeadImage.h"
 #include "standin/web/QrImage.h"
 #include "standin/web/WebActions.h"
 
 namespace standin::web {
 
 namespace {
+
+// A PNG picture, or "not found" when there is none.
+void servePicture(httplib::Response& res, const std::optional<std::string>& png) {
+    if (!png) {
+        res.status = 404;
+        return;
+    }
+    res.set_content(*png, "image/png");
+}
 
 WebCall readCall(const httplib::Request& req) {
     WebCall call;
@@ -62,13 +72,13 @@ bool WebService::start(int port) {
     server_->http.Post(kPath, handle);
     // The QR picture of the address in `text` (the invitation address of "getqrcode").
     server_->http.Get(kQrImagePath, [](const httplib::Request& req, httplib::Response& res) {
-        auto png = qrPng(req.has_param("text") ? req.get_param_value("text") : std::string());
-        if (!png) {
-            res.status = 404;
-            return;
-        }
-        res.set_content(*png, "image/png");
+        servePicture(res, qrPng(req.has_param("text") ? req.get_param_value("text") : ""));
     });
+    // The players' head pictures, by name.
+    server_->http.Get(std::string(kHeadImagePath) + R"(([^/]+)\.png)",
+                      [](const httplib::Request& req, httplib::Response& res) {
+                          servePicture(res, headPng(req.matches[1].str()));
+                      });
     for (const char* path : kOauthPaths) server_->http.Get(path, handle);
     {
         std::lock_guard lock(mutex_);
@@ -106,6 +116,10 @@ std::string WebService::host() const {
 
 std::string WebService::baseUrl() const {
     return host() + kPath + "?action=";
+}
+
+std::string WebService::headUrl(const std::string& name) const {
+    return host() + kHeadImagePath + name + ".png";
 }
 
 void WebService::addAction(const std::string& action, WebRouter::Handler handler) {

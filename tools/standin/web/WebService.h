@@ -1,6 +1,7 @@
 // The stand-in of the game's web service, on loopback only: "/Home/ProcessRequest" with
 // "action=" and the action's keys, answered by the router; the share service's and the
-// conversion relays' actions and WeChat's OAuth calls live on the same host. It runs on
+// conversion relays' actions, WeChat's OAuth calls, the QR pictures and the players' head
+// pictures live on the same host. It runs on
 // threads of its own, so tests start it in-process on a port the system picks (port 0)
 // and the stand-in program starts it beside the game server. Its actions read and change
 // the same world (standin/world) as the game server, each in one transaction.
@@ -61,6 +62,8 @@ class WebService {
     std::string host() const;
     // The web base address: host() + "/Home/ProcessRequest?action=".
     std::string baseUrl() const;
+    // The address of the named head picture (HeadImage.h).
+    std::string headUrl(const std::string& name) const;
 
     // Adds or replaces an action (at any time).
     void addAction(const std::string& action, WebRouter::Handler handler);

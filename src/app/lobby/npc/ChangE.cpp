@@ -138,6 +138,8 @@ void ChangE::build() {
         addChild(tip);
         tip_ = tip.get();
     }
+    // The lobby's tint (dimmed during the guide) reaches her and her bubbles.
+    lobby::cascadeColour(*this);
     setState(es_None);
     std::weak_ptr<eng::Node> weak = weak_from_this();
     scheduleUpdate([weak](float dt) {
@@ -149,6 +151,19 @@ void ChangE::playBody(const std::string& animation) {
     if (playing_ == animation) return;
     playing_ = animation;
     body_->setAnimation(0, animation, true);
+}
+
+void ChangE::placeSpeech() {
+    const float scale = body_->getScale();
+    if (!speech_ || scale <= 0) return;
+    // Her size changes as she flies; the bubble keeps its own on the screen.
+    speech_->setScale(1.f / scale);
+    const eng::Vec2 home{80, kHeight - 40 * scale};
+    if (speech_->isVisible()) {
+        lobby::keepInWindow(*speech_, home);
+    } else {
+        speech_->setPosition(home);
+    }
 }
 
 void ChangE::pauseBody(bool paused) {
@@ -223,10 +238,7 @@ void ChangE::onUpdate(float dt) {
     if (state_ == es_Move) {
         const float scale = body_->getScale();
         if (scale > 0) {
-            if (speech_) {
-                speech_->setScale(1.f / scale);
-                speech_->setPosition(80, kHeight - 40 * scale);
-            }
+            placeSpeech();
             if (gift_) gift_->setScale(1.1f / scale);
         }
         segTime_ += dt;
@@ -280,6 +292,7 @@ void ChangE::chat() {
         if (auto* t = dynamic_cast<eng::Text*>(speech_->getChildByPath("Image.Text")))
             t->setString(lastLine_);
         speech_->setVisible(true);
+        placeSpeech();
     }
     std::weak_ptr<eng::Node> weak = weak_from_this();
     lobby::delayCall(*this, kLineShows, [weak, giftLine] {

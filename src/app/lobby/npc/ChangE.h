@@ -49,6 +49,7 @@ class ChangE : public eng::Node, public lobby::YSorted {
     bool isChatting() const { return chatting_; }
     const std::string& lastLine() const { return lastLine_; }
     eng::Node& body() const { return *body_; }
+    eng::Node* speech() const { return speech_; }
     eng::Node* giftBubble() const { return gift_; }
     eng::Node* harvestTip() const { return tip_; }
     // The end of a touch on the gift bubble.
@@ -70,6 +71,8 @@ class ChangE : public eng::Node, public lobby::YSorted {
     // Back to the state she was in before the gift, moving again.
     void flyOn();
     void pauseBody(bool paused);
+    // The speech bubble beside her head at her present size, inside the window.
+    void placeSpeech();
     void playBody(const std::string& animation);
     int roll(int lo, int hi) const;
 

@@ -35,6 +35,7 @@ void NpcBase::build() {
         log_error(e.what());
     }
     talkNeedTime_ = static_cast<float>(roll(6, 10));
+    lobby::cascadeColour(*this);
     enter();
 }
 
@@ -119,6 +120,8 @@ void NpcBase::enter() {
 void NpcBase::tick(float dt) {
     step(dt);
     tickTalk(dt);
+    // The bubble follows its walking speaker, inside the window.
+    if (isTalking_ && bubble_) lobby::keepInWindow(*bubble_, config_.bubblePos);
 }
 
 void NpcBase::tickTalk(float dt) {
@@ -147,6 +150,7 @@ void NpcBase::say(const std::string& line) {
         return;
     }
     bubble_->setVisible(true);
+    lobby::keepInWindow(*bubble_, config_.bubblePos);
     bubble_->setOpacity(0);
     bubble_->runAction(
         eng::Sequence::create({eng::FadeIn::create(kTalkFadeIn), eng::DelayTime::create(kTalkStay),

@@ -1,7 +1,8 @@
 // What the lobby's walking characters share: a skeleton figure drawn at 0.8 that walks
 // straight legs between the lobby's path points at its own speed, faces where it goes, says
-// a random line in a speech bubble every 6 to 10 seconds, and enters from its starting point
-// before its per-frame update begins.
+// a random line in a speech bubble every 6 to 10 seconds (kept inside the window), and
+// enters from its starting point before its per-frame update begins. The lobby's tint
+// (dimmed during the guide) reaches the figure and its bubble.
 #pragma once
 
 #include <functional>
@@ -47,6 +48,8 @@ class NpcBase : public eng::Node, public lobby::YSorted {
     // Whether the bubble's text reads left to right on the screen.
     bool lineReadsForward() const;
     bool isUpdating() const { return updating_; }
+    // The speech bubble, or nullptr when its layout is missing.
+    eng::Node* bubble() const { return bubble_; }
 
   protected:
     // Builds the figure and the bubble and starts the entrance; called by the maker.
