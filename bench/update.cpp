@@ -86,6 +86,8 @@ class UpdatingClient {
         auto settings = eng::json::parse(readFile(endpoints));
         fw::G::NetConfig() = fw::NetConfig::build(1, 1, fw::NetSettings{});
         if (!settings || fw::G::NetConfig().applySettingsFile(*settings)) ok_ = false;
+        // An update far larger than this game's: the settings allow it.
+        fw::G::NetConfig().settings.maxArchiveBytes = 4.0 * kFiles * kFileBytes;
         bridge_.onAndroid("checkNetworkConnected", [](const std::vector<eng::Json>&,
                                                       const eng::NativeBridge::TextCallback& cb) {
             cb("true");

@@ -5,21 +5,18 @@
 
 namespace fw {
 
-namespace {
-
-Json readRecords(const ReplyJson::Source& s, ReplyJson::Records which) {
-    if (which == ReplyJson::Records::All) return codec::parseBuffer2(s.schema, s.msgId, *s.payload);
-    // The first record, read alone; a reply without records gives the empty list.
-    if (!s.schema || s.payload->getSize() == 0) return Json::array();
-    return codec::parseBuffer(s.schema, *s.payload);
-}
-
-}  // namespace
-
 Json& ReplyJson::get() const {
-    if (!value_ && source_) {
-        value_ = readRecords(*source_, which_);
-        source_.reset();
+    if (!value_ && payload_) {
+        if (which_ == Records::All) {
+            value_ = codec::parseBuffer2(schema_, msgId_, *payload_);
+        } else if (!schema_ || payload_->getSize() == 0) {
+            // A reply without records gives the empty list.
+            value_ = Json::array();
+        } else {
+            // The first record, read alone.
+            value_ = codec::parseBuffer(schema_, *payload_);
+        }
+        payload_.reset();
     }
     return value_.value();
 }
@@ -31,7 +28,7 @@ NetReply NetReply::received(eng::ReceivedMessage& message) {
     r.cmd = cmd::byId(message.cmd);
     r.code = message.code;
     r.status = message.status;
-    r.buffer = std::make_shared<const eng::DataBuffer>(std::move(message.buffer));
+    r.buffer = ReplyPayload(std::move(message.buffer));
     return r;
 }
 
@@ -41,10 +38,8 @@ void NetReply::readRecords(const CmdEntry& entry) {
         return;
     }
     codec::fixedRecords(entry.server, entry.msg, *buffer);
-    auto source = std::make_shared<const ReplyJson::Source>(
-        ReplyJson::Source{buffer, entry.server, entry.msg});
-    data = ReplyJson(source, ReplyJson::Records::First);
-    datas = ReplyJson(std::move(source), ReplyJson::Records::All);
+    data = ReplyJson(buffer, entry.server, entry.msg, ReplyJson::Records::First);
+    datas = ReplyJson(buffer, entry.server, entry.msg, ReplyJson::Records::All);
 }
 
 }  // namespace fw

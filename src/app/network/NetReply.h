@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/network/cmd.h"
 #include "engine/base/Json.h"
@@ -34,6 +35,39 @@ namespace fw {
 
 using eng::Json;
 
+// A received payload, shared by a reply, its copies and its records still to be read. The
+// client runs on one thread (its replies and callbacks with it), so the count of owners is
+// a plain number, not an atomic one: it costs nothing beside the reading of a record.
+class ReplyPayload {
+  public:
+    ReplyPayload() = default;
+    explicit ReplyPayload(eng::DataBuffer bytes) : block_(new Block{std::move(bytes), 1}) {}
+    ReplyPayload(const ReplyPayload& other) noexcept : block_(other.block_) {
+        if (block_) ++block_->owners;
+    }
+    ReplyPayload(ReplyPayload&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+    ReplyPayload& operator=(ReplyPayload other) noexcept {
+        std::swap(block_, other.block_);
+        return *this;
+    }
+    ~ReplyPayload() { reset(); }
+
+    void reset() noexcept {
+        if (block_ && --block_->owners == 0) delete block_;
+        block_ = nullptr;
+    }
+    explicit operator bool() const { return block_ != nullptr; }
+    const eng::DataBuffer& operator*() const { return block_->bytes; }
+    const eng::DataBuffer* operator->() const { return &block_->bytes; }
+
+  private:
+    struct Block {
+        eng::DataBuffer bytes;
+        std::size_t owners;
+    };
+    Block* block_ = nullptr;
+};
+
 // A reply's records in their JSON form, read as a std::optional<Json> is: either held, or
 // made from the payload the first time it is read (also through a const reference).
 class ReplyJson {
@@ -45,19 +79,14 @@ class ReplyJson {
     ReplyJson(std::nullopt_t) {}
     ReplyJson(Json value) : value_(std::move(value)) {}
     ReplyJson(std::optional<Json> value) : value_(std::move(value)) {}
-    // What deferred records are read from: a payload already checked to be a whole number
-    // of `schema`'s records.
-    struct Source {
-        std::shared_ptr<const eng::DataBuffer> payload;
-        const Schema* schema = nullptr;
-        std::uint32_t msgId = 0;
-    };
-    ReplyJson(std::shared_ptr<const Source> source, Records which)
-        : source_(std::move(source)), which_(which) {}
+    // Records read from a payload already checked to be a whole number of `schema`'s
+    // records (of the message `msgId`), when they are first read.
+    ReplyJson(ReplyPayload payload, const Schema* schema, std::uint32_t msgId, Records which)
+        : payload_(std::move(payload)), schema_(schema), msgId_(msgId), which_(which) {}
 
     ReplyJson& operator=(Json value) {
         value_ = std::move(value);
-        source_.reset();
+        payload_.reset();
         return *this;
     }
     ReplyJson& operator=(std::nullopt_t) {
@@ -65,7 +94,7 @@ class ReplyJson {
         return *this;
     }
 
-    bool has_value() const { return value_ || source_; }
+    bool has_value() const { return value_ || payload_; }
     explicit operator bool() const { return has_value(); }
     // Whether it holds a JSON null (a deferred record never is one); makes nothing.
     bool isNull() const { return value_ && value_->is_null(); }
@@ -84,7 +113,7 @@ class ReplyJson {
     }
     void reset() {
         value_.reset();
-        source_.reset();
+        payload_.reset();
     }
 
   private:
@@ -92,7 +121,10 @@ class ReplyJson {
     Json& get() const;
 
     mutable std::optional<Json> value_;
-    mutable std::shared_ptr<const Source> source_;
+    // While the records are still to be read.
+    mutable ReplyPayload payload_;
+    const Schema* schema_ = nullptr;
+    std::uint32_t msgId_ = 0;
     Records which_ = Records::First;
 };
 
@@ -103,7 +135,7 @@ struct NetReply {
     const CmdEntry* cmd = nullptr;
     std::uint32_t msgId = 0;
     // Received messages only.
-    std::shared_ptr<const eng::DataBuffer> buffer;
+    ReplyPayload buffer;
     int code = 0;
     std::string status;
     std::optional<int> socket;
