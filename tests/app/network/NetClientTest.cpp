@@ -575,7 +575,7 @@ TEST_F(NetClientTest, AReplysJsonIsMadeWhenFirstReadAndIsWhatTheCodecMakesOfIt) 
     const NetReply copy = logins[0];
     logins.clear();
     EXPECT_EQ(*copy.data, decoded[0]);
-    EXPECT_EQ(copy.data->value("offline_seconds", 0), 7200);
+    EXPECT_EQ(copy.data->value("reg_client_type", 0), 1100);
     EXPECT_EQ(*copy.datas, decoded);
     EXPECT_EQ(*net->getLoginData(), decoded[0]);
 
