@@ -454,16 +454,16 @@ int NetClient::SendData(std::string_view group, std::string_view name, const Jso
     if (!entry) {
         eng::logError("socket: the catalogue has no command " + std::string(group) + "." +
                       std::string(name));
-        return -1;
+        return SendResult::NotSent;
     }
     return SendData(entry, data, std::move(callback));
 }
 
 int NetClient::SendData(const CmdEntry* entry, const Json& data, Callback callback) {
-    if (isExit_) return -1;
+    if (isExit_) return SendResult::NotSent;
     if (!entry) {
         eng::logError("socket: a command that the catalogue does not hold");
-        return -1;
+        return SendResult::NotSent;
     }
     LoginCallback cb = wrap(std::move(callback));
     if (stopServer_) {
@@ -478,9 +478,10 @@ int NetClient::SendData(const CmdEntry* entry, const Json& data, Callback callba
         insideClose();
     }
     cache_.push_back(std::move(send));
-    if ((state_ == NetState::Closed || state_ == NetState::Connected) && login_)
-        return loginAgain();
-    return -1;
+    // Queued, whatever the login it may start answers: the send's own answer comes through
+    // its callback once that login is done.
+    if ((state_ == NetState::Closed || state_ == NetState::Connected) && login_) loginAgain();
+    return SendResult::Queued;
 }
 
 int NetClient::loginAgain() {

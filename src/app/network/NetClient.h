@@ -99,8 +99,9 @@ class NetClient {
     int Connect(const std::string& host, int port, ConnectCallback callback);
     // 0, -1, or the native result of sending the login request.
     int Login(Json record, LoginCallback callback = {});
-    // 0 sent; the stop code when refused; -1 deferred (or exiting, or not in the
-    // catalogue); otherwise the result of the login it started.
+    // A SendResult (NetReply.h): Sent, Queued while no login is held (the login it may start
+    // does not change that), NotSent when exiting or not in the catalogue, or the refusing
+    // code (a stop code, a request that cannot be written) after the callback has run.
     int SendData(const CmdEntry* entry, const Json& data, Callback callback = {});
     int SendData(std::string_view group, std::string_view name, const Json& data,
                  Callback callback = {});

@@ -103,7 +103,8 @@ TEST_F(NetClientTest, LogsInAndMatchesRepliesToTheirRequests) {
     EXPECT_EQ(net->waitingCount(), 0u);
     // A command the catalogue lacks sends nothing and calls nothing.
     int calls = 0;
-    EXPECT_EQ(net->SendData("super", "set_value", {}, [&](const NetReply&) { ++calls; }), -1);
+    EXPECT_EQ(net->SendData("super", "set_value", {}, [&](const NetReply&) { ++calls; }),
+              fw::SendResult::NotSent);
     EXPECT_EQ(calls, 0);
 }
 
@@ -136,9 +137,9 @@ TEST_F(NetClientTest, SendsBeforeTheLoginGoOutRightAfterItBeforeTheLoginCallback
                              return true;
                          }),
               0);
-    EXPECT_EQ(net->SendData(entry("auth", "update"), {}), -1);  // connecting
+    EXPECT_EQ(net->SendData(entry("auth", "update"), {}), fw::SendResult::Queued);  // connecting
     fake->connected(0);
-    EXPECT_EQ(net->SendData(entry("auth", "config"), {}), -1);  // logging in
+    EXPECT_EQ(net->SendData(entry("auth", "config"), {}), fw::SendResult::Queued);  // logging in
     EXPECT_EQ(net->cachedCount(), 2u);
     // Login while logging in sends nothing, but the record replaces the held one.
     EXPECT_EQ(net->Login(loginRecord(9)), 0);
@@ -455,8 +456,9 @@ TEST_F(NetClientTest, TheLoginsErrorCodeDecidesTheStateAfterIt) {
     }
     // Connected with a send waiting: the next frame logs in again.
     const std::size_t logins = fake->sent.size();
-    net->SendData(entry("auth", "update"), {});
-    EXPECT_EQ(fake->sent.size(), logins + 1);  // Login at once from Connected
+    // Login at once from Connected; the send itself is queued whatever the login answers.
+    EXPECT_EQ(net->SendData(entry("auth", "update"), {}), fw::SendResult::Queued);
+    EXPECT_EQ(fake->sent.size(), logins + 1);
     EXPECT_EQ(lastSent().msgId, entry("auth", "login")->msg);
 }
 
@@ -466,7 +468,8 @@ TEST_F(NetClientTest, AfterTheExitHookNothingIsSentOrStarted) {
     net->SendData(entry("auth", "update"), {}, [&](const NetReply& r) { waiting = r; });
     net->onExit();
     int calls = 0;
-    EXPECT_EQ(net->SendData(entry("auth", "config"), {}, [&](const NetReply&) { ++calls; }), -1);
+    EXPECT_EQ(net->SendData(entry("auth", "config"), {}, [&](const NetReply&) { ++calls; }),
+              fw::SendResult::NotSent);
     EXPECT_EQ(net->Login(loginRecord()), -1);
     EXPECT_EQ(net->Connect("h", 1, {}), -1);
     fake->closed(10054);
@@ -531,8 +534,8 @@ TEST_F(NetClientTest, ARequestSentFromAFailedCallbackWaitsForTheNextLogin) {
     net->SendData(entry("auth", "update"), {}, [&](const NetReply& r) {
         ++failed;
         EXPECT_EQ(r.socket, 0);
-        // Deferred; the result is that of the login it starts.
-        EXPECT_EQ(net->SendData(entry("auth", "config"), {}), 0);
+        // Queued, though the login it starts is under way.
+        EXPECT_EQ(net->SendData(entry("auth", "config"), {}), fw::SendResult::Queued);
     });
     fake->closed(10054);
     EXPECT_EQ(failed, 1);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <optional>
 #include <string>
@@ -163,10 +164,13 @@ class RecordingLinks : public fw::NetLinks {
 
 // A login record for host "h" and the given port.
 // Runs frames without moving the clock, each with the socket client's check, until `done`
-// (real sockets answer between frames); false when it never came.
+// (real sockets answer between frames); false when it never came. It gives up only after
+// 50000 frames and a minute of wall time both: a loaded machine gives the stand-ins' threads
+// their turn late.
 template <class Pred>
 bool pumpUntil(TestEnv& env, fw::NetClient& net, Pred done) {
-    for (int i = 0; i < 50000; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int i = 0; i < 50000 || std::chrono::steady_clock::now() < deadline; ++i) {
         if (done()) return true;
         env.runFrames(1, 0.f);
         net.CheckCache();

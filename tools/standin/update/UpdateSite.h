@@ -50,6 +50,7 @@ class UpdateSite {
     // The files of a folder, read now.
     void loadFolder(const std::string& dir, double version, double cppVersion);
     double version() const;
+    double cppVersion() const;
 
     // What the served list says of the archives: by default what the update set unpacks
     // to; otherwise `archives` as the list's member, or no member at all for a null.
