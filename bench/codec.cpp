@@ -9,9 +9,12 @@
 #include <cstring>
 
 #include "app/network/BaseRecord.h"
+#include "app/network/NetReply.h"
 #include "app/network/RecordCodec.h"
 #include "app/network/climsg.h"
+#include "app/network/cmd.h"
 #include "codec.pb.h"
+#include "engine/net/NativeConnection.h"
 
 namespace {
 
@@ -195,6 +198,28 @@ fwbench::BaseRecord protoBaseRecord() {
     return protoLoginReply().updatedata();
 }
 
+// The login reply as the socket client takes it from a received message: its records read
+// for the reply's callbacks, the login kept, and the base record read into its struct.
+void ClientPathDecodeLoginReply(benchmark::State& state) {
+    const fw::CmdEntry* entry = fw::cmd::get("auth", "login");
+    eng::ReceivedMessage message;
+    message.cmd = entry->msg;
+    message.tag = 1;
+    eng::DataBuffer bytes = fw::codec::makeBuffer(entry->server, loginReply());
+    const std::size_t size = bytes.getSize();
+    for (auto _ : state) {
+        message.buffer = std::move(bytes);
+        fw::NetReply reply = fw::NetReply::received(message);
+        reply.readRecords(*entry);
+        fw::ReplyJson logined = reply.data;
+        benchmark::DoNotOptimize(logined);
+        benchmark::DoNotOptimize(fw::replyRecord<fw::LoginReply>(reply));
+        // The payload back for the next round (the bench's own, read no more).
+        bytes = std::move(const_cast<eng::DataBuffer&>(*reply.buffer));
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
+
 void TypedDecodeLoginReply(benchmark::State& state) {
     TypedDecode<fw::LoginReply>(state, "auth_login_resp", loginReply);
 }
@@ -250,6 +275,7 @@ BENCHMARK(CodecDecode)->DenseRange(0, 2);
 BENCHMARK(JsonCopy)->DenseRange(0, 2);
 BENCHMARK(TypedEncodeLoginReply);
 BENCHMARK(TypedEncodeBaseRecord);
+BENCHMARK(ClientPathDecodeLoginReply);
 BENCHMARK(TypedDecodeLoginReply);
 BENCHMARK(TypedDecodeBaseRecord);
 BENCHMARK_CAPTURE(ProtoEncode, auth_login_req, protoLoginRequest);

@@ -3,9 +3,11 @@
 
 Each seed is small and shows one shape the extraction must handle: a plain archive, one
 in ZIP64 form, and hostile ones (a name climbing out, a NUL in a name, a link, an entry
-that inflates far beyond its packed size, a cut-off archive)."""
+that inflates far beyond its packed size, entries that do so only together, a cut-off
+archive)."""
 import io
 import os
+import random
 import struct
 import zipfile
 
@@ -53,6 +55,12 @@ def main():
         "nul_name.zip": nul,
         "symlink.zip": symlink(),
         "ratio.zip": archive([("zeros.bin", bytes(2 << 20))]),
+        # Entries too small for their own ratio bound, far beyond it together.
+        "small_entries.zip": archive([(f"res/z{i}.bin", bytes(768 << 10)) for i in range(5)]),
+        # Entries that each pack within their own bound, together beyond the archive's.
+        "packed_entries.zip": archive(
+            [(f"res/p{i}.bin", random.Random(i).randbytes(32 << 10) + bytes((3 << 19) - (32 << 10)))
+             for i in range(2)]),
         "cut_off.zip": plain[: len(plain) // 2],
     }
     for name, data in seeds.items():

@@ -1,6 +1,6 @@
 // Whole archives through the extraction: whatever the bytes, it either writes every entry
-// it lists below the destination, as plain files and folders within the bounds, or leaves
-// no destination at all.
+// it lists below the destination, as plain files and folders within the bounds (the total
+// and the whole archive's ratio), or leaves no destination at all.
 #include <stdlib.h>
 
 #include <cstdint>
@@ -31,7 +31,7 @@ const fs::path& workDir() {
     return dir;
 }
 
-void check(const eng::archive::ExtractResult& r, const fs::path& dest) {
+void check(const eng::archive::ExtractResult& r, const fs::path& dest, double archiveBytes) {
     std::error_code ec;
     if (!r) {
         if (fs::exists(dest, ec)) std::abort();
@@ -44,6 +44,9 @@ void check(const eng::archive::ExtractResult& r, const fs::path& dest) {
         bytes += fs::file_size(file, ec);
     }
     if (bytes != r.bytes || bytes > kMaxBytes) std::abort();
+    // Nor beyond the whole archive's ratio.
+    const eng::archive::Limits limits;
+    if (bytes > limits.ratioFloorBytes && bytes > limits.maxTotalRatio * archiveBytes) std::abort();
     const std::string root = fs::weakly_canonical(dest, ec).string() + "/";
     for (fs::recursive_directory_iterator it(dest, ec), end; !ec && it != end; it.increment(ec)) {
         const auto type = it->symlink_status(ec).type();
@@ -63,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     auto r = eng::archive::extractZip(zip.string(), dest.string(),
                                       {.maxTotalBytes = kMaxBytes, .maxEntries = 256});
-    check(r, dest);
+    check(r, dest, static_cast<double>(size));
     std::error_code ec;
     fs::remove_all(dest, ec);
     // Nothing may have landed beside the destination.

@@ -113,10 +113,22 @@ ChildUsage runToEnd(const std::vector<std::string>& argv) {
     return child.wait();
 }
 
-StandinProcess::StandinProcess()
+namespace {
+
+std::vector<std::string> standinArgs(const std::string& endpoints,
+                                     const std::vector<std::string>& extra) {
+    std::vector<std::string> args{standinProgram(), "--endpoints-out", endpoints};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+}
+
+}  // namespace
+
+StandinProcess::StandinProcess(const std::vector<std::string>& extra)
     : endpoints_(dir_.path() + "endpoints.json"),
-      child_({standinProgram(), "--endpoints-out", endpoints_}, dir_.path() + "standin.log") {
-    for (int i = 0; i < 400 && child_.started(); ++i) {
+      child_(standinArgs(endpoints_, extra), dir_.path() + "standin.log") {
+    // A large hot update takes the stand-in a while to read.
+    for (int i = 0; i < 3000 && child_.started(); ++i) {
         std::error_code ec;
         if (fs::file_size(endpoints_, ec) > 0 && !ec) {
             ready_ = true;

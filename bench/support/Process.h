@@ -68,7 +68,8 @@ ChildUsage runToEnd(const std::vector<std::string>& argv);
 // The stand-in servers as their own process, serving on loopback until destroyed.
 class StandinProcess {
   public:
-    StandinProcess();
+    // `extra`: further options of the program (a hot update's content, faults).
+    explicit StandinProcess(const std::vector<std::string>& extra = {});
     // The client settings file the stand-in wrote (addresses and the public key).
     const std::string& endpoints() const { return endpoints_; }
     bool ready() const { return ready_; }

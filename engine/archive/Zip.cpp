@@ -64,9 +64,15 @@ bool beyondRatio(const zip_stat_t& st, const Limits& limits) {
            limits.maxRatio * static_cast<double>(std::max<zip_uint64_t>(st.comp_size, 1));
 }
 
+bool beyondTotalRatio(std::uint64_t total, std::uint64_t archiveBytes, const Limits& limits) {
+    if (limits.maxTotalRatio <= 0 || total <= limits.ratioFloorBytes) return false;
+    return static_cast<double>(total) >
+           limits.maxTotalRatio * static_cast<double>(std::max<std::uint64_t>(archiveBytes, 1));
+}
+
 // Lists the entries, or says why the archive is refused.
-std::string survey(zip_t* z, const std::vector<StoredName>& stored, const Limits& limits,
-                   std::vector<Entry>& out) {
+std::string survey(zip_t* z, const std::vector<StoredName>& stored, std::uint64_t archiveBytes,
+                   const Limits& limits, std::vector<Entry>& out) {
     zip_int64_t count = zip_get_num_entries(z, 0);
     if (count < 0 || static_cast<std::uint64_t>(count) != stored.size()) {
         return "unreadable archive";
@@ -93,6 +99,9 @@ std::string survey(zip_t* z, const std::vector<StoredName>& stored, const Limits
         bool folder = name.back() == '/';
         if (folder) name.pop_back();
         out.push_back({i, std::move(name), st.size, folder});
+    }
+    if (beyondTotalRatio(total, archiveBytes, limits)) {
+        return "the archive's compression ratio is beyond the bound";
     }
     return {};
 }
@@ -163,9 +172,10 @@ ExtractResult extractZip(const std::string& zipPath, const std::string& destDir,
     if (!z) return fail("not a readable archive", destDir, false);
 
     auto stored = readStoredNames(zipPath);
-    if (!stored) return fail("unreadable archive", destDir, false);
+    const std::uint64_t archiveBytes = fs::file_size(zipPath, ec);
+    if (!stored || ec) return fail("unreadable archive", destDir, false);
     std::vector<Entry> entries;
-    if (std::string why = survey(z.get(), *stored, limits, entries); !why.empty()) {
+    if (std::string why = survey(z.get(), *stored, archiveBytes, limits, entries); !why.empty()) {
         return fail(why, destDir, false);
     }
     fs::create_directories(destDir, ec);
@@ -207,6 +217,17 @@ bool ZipWriter::addFile(const std::string& name, std::string data) {
     buffers_.push_back(std::move(data));
     const std::string& b = buffers_.back();
     zip_source_t* src = zip_source_buffer(zip_, b.data(), b.size(), 0);
+    if (!src) return false;
+    if (zip_file_add(zip_, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+        zip_source_free(src);
+        return false;
+    }
+    return true;
+}
+
+bool ZipWriter::addFileFrom(const std::string& name, const std::string& path) {
+    if (!zip_) return false;
+    zip_source_t* src = zip_source_file(zip_, path.c_str(), 0, -1);
     if (!src) return false;
     if (zip_file_add(zip_, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
         zip_source_free(src);

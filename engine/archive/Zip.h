@@ -14,12 +14,17 @@ namespace eng::archive {
 
 struct Limits {
     // Sum of the entries' sizes.
-    std::uint64_t maxTotalBytes = 512ull << 20;
+    std::uint64_t maxTotalBytes = 64ull << 20;
     std::uint64_t maxEntries = 100000;
     // An entry that unpacks to more than this many times its packed size is refused (0: no
     // bound); entries below `ratioFloorBytes` unpacked are not held to it.
     double maxRatio = 100;
     std::uint64_t ratioFloorBytes = 1ull << 20;
+    // The whole archive: its entries together may unpack to this many times the archive
+    // file's size (0: no bound), or to `ratioFloorBytes` when that is more. Entries too
+    // small for the bound above cannot add up past it, nor can entries whose packed bytes
+    // overlap.
+    double maxTotalRatio = 20;
 };
 
 struct ExtractResult {
@@ -35,8 +40,8 @@ struct ExtractResult {
 // Extracts the archive into `destDir`, which must not exist yet or be empty. The whole
 // archive is checked before anything is written: an entry whose name is not a safe
 // relative path (see EntryName.h) or holds a NUL byte as stored, a link or other special
-// file, an encrypted entry, a compression ratio or a total above the limits refuses the
-// archive. Written bytes are counted against the
+// file, an encrypted entry, an entry's or the whole archive's compression ratio or a total
+// above the limits refuses the archive. Written bytes are counted against the
 // declared sizes as they are inflated. On any failure `destDir` is removed again, so the
 // caller finds either the whole archive or nothing.
 ExtractResult extractZip(const std::string& zipPath, const std::string& destDir,
@@ -51,6 +56,8 @@ class ZipWriter {
 
     // Entry names are written as given, unchecked (tests build hostile archives).
     bool addFile(const std::string& name, std::string data);
+    // An entry with the bytes of the file at `path`, read when the archive is written.
+    bool addFileFrom(const std::string& name, const std::string& path);
     bool addDirectory(const std::string& name);
     bool addSymlink(const std::string& name, std::string target);
     // Writes the archive; false when it could not be written.

@@ -7,6 +7,8 @@
 #include <cctype>
 #include <vector>
 
+#include "engine/crypto/Digest.h"
+
 namespace eng::crypto {
 
 namespace {
@@ -199,6 +201,21 @@ PublicKey SigningKey::publicKey() const {
         if (auto k = PublicKey::fromRaw(raw)) return *k;
     }
     return {};
+}
+
+// ---- detached signatures of files
+
+std::string fileStatement(std::string_view sha256Hex) {
+    return "file sha256 " + std::string(sha256Hex);
+}
+
+std::string signFile(std::string_view bytes, const SigningKey& key) {
+    return key.sign(fileStatement(sha256Hex(bytes)));
+}
+
+bool verifyFile(const std::string& path, std::string_view signature, const PublicKey& key) {
+    auto digest = sha256FileHex(path);
+    return digest && key.verify(fileStatement(*digest), signature);
 }
 
 // ---- signed text

@@ -51,6 +51,17 @@ class SigningKey {
     std::shared_ptr<EVP_PKEY> key_;
 };
 
+// A detached signature of a file signs a statement of the file's SHA-256, not the file's
+// bytes, so that a file of any size is checked as it is read from the disk in blocks and
+// never held whole in memory. The statement names what it is, so that no signed text's
+// payload can pass for it.
+std::string fileStatement(std::string_view sha256Hex);
+// The 64-byte detached signature of a file whose bytes are `bytes`.
+std::string signFile(std::string_view bytes, const SigningKey& key);
+// Whether `signature` (64 raw bytes) is the detached signature of the file at `path`;
+// false too when the file cannot be read.
+bool verifyFile(const std::string& path, std::string_view signature, const PublicKey& key);
+
 // The signed text of a payload.
 std::string sealText(std::string_view payload, const SigningKey& key);
 // The payload of a signed text when its signature verifies with the key; nothing for

@@ -179,6 +179,10 @@ class CurlTransport final : public Transport {
                              static_cast<curl_off_t>(r.body.size()));
             curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, r.body.c_str());
         }
+        // An answer that announces a larger body is refused before any of it is taken.
+        if (r.maxBytes) {
+            curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBytes));
+        }
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
         curl_easy_setopt(h, CURLOPT_WRITEDATA, &e);
         curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
@@ -219,7 +223,7 @@ class CurlTransport final : public Transport {
         }
         Response& r = ev.response;
         r.headers = std::move(e.responseHeaders);
-        if (e.tooLarge) {
+        if (e.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
             r.error = "the answer is larger than allowed";
         } else if (e.writeFailed) {
             r.error = "cannot write the download";

@@ -236,6 +236,7 @@ const std::vector<Field>& settingsFields() {
         setting("splashPlacementIos", &NetSettings::splashPlacementIos),
         setting("maxArchiveBytes", &NetSettings::maxArchiveBytes),
         setting("maxArchiveRatio", &NetSettings::maxArchiveRatio),
+        setting("maxArchiveTotalRatio", &NetSettings::maxArchiveTotalRatio),
         setting("relayPangle", &NetSettings::relayPangle),
         setting("relayKuaishou", &NetSettings::relayKuaishou),
         setting("relayGdt", &NetSettings::relayGdt),

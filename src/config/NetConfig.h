@@ -74,9 +74,12 @@ struct NetSettings {
     std::string splashPlacementAndroid = "887000001";
     std::string splashPlacementIos = "887000002";
     // The largest update archive, as served and unpacked, where the signed version list
-    // declares no smaller bound; and the largest compression ratio of an entry it holds.
-    double maxArchiveBytes = 512.0 * 1024 * 1024;
+    // declares no smaller bound (the game's whole resources unpack to about 10 MiB); the
+    // largest compression ratio of an entry it holds, and of the whole archive (an update
+    // packs to about 1:1.1, its layouts alone to 1:5).
+    double maxArchiveBytes = 64.0 * 1024 * 1024;
     double maxArchiveRatio = 100;
+    double maxArchiveTotalRatio = 20;
     // The attribution relays of the three advertising networks (hosts;
     // "/Home/ProcessRequest?action=" is added). The statistics actions use the first.
     std::string relayPangle = "https://relay-a.fernwhistle.example";

@@ -52,11 +52,12 @@ struct LoginReply {
     static const RecordBinding<LoginReply>& binding();
 };
 
-// A reply's record read from its payload (from its data when it came without one);
-// nothing for a reply without data or one whose payload does not hold the record.
+// A reply's record read from its payload (from its data when it came without one), with no
+// JSON made; nothing for a reply without data or one whose payload does not hold the record.
 template <class T>
 std::optional<T> replyRecord(const NetReply& reply) {
-    if (!reply.data || reply.data->is_null()) return std::nullopt;
+    // Asks nothing of the JSON form that would make it.
+    if (!reply.data || reply.data.isNull()) return std::nullopt;
     if (!reply.buffer) return codec::recordFrom<T>(*reply.data);
     try {
         return codec::decode<T>(*reply.buffer);

@@ -422,7 +422,7 @@ void NetClient::completeLogin(NetReply reply, const LoginCallback& callback) {
         return;
     }
     state_ = NetState::Logined;
-    logined_ = *reply.data;
+    logined_ = reply.data;
     std::optional<BaseRecord> update;
     if (auto login = replyRecord<LoginReply>(reply)) update = login->updateData;
     if (update) links_->setUid(update->uid);
@@ -607,28 +607,6 @@ void NetClient::onClosed(int code) {
 
 // ---- receiving
 
-NetReply NetClient::receivedReply(eng::ReceivedMessage& message) {
-    NetReply r;
-    r.tag = message.tag;
-    r.msgId = message.cmd;
-    r.cmd = cmd::byId(message.cmd);
-    r.code = message.code;
-    r.status = message.status;
-    r.buffer = std::move(message.buffer);
-    return r;
-}
-
-void NetClient::decodeInto(NetReply& reply, const CmdEntry& entry) {
-    const eng::DataBuffer& payload = *reply.buffer;
-    if (entry.elongate) {
-        reply.data = codec::parseBufferElongate(entry.server, payload);
-        return;
-    }
-    Json list = codec::parseBuffer2(entry.server, entry.msg, payload);
-    reply.data = list.empty() ? Json::array() : list[0];
-    reply.datas = std::move(list);
-}
-
 void NetClient::onReceived(eng::ReceivedMessage& message) {
     eng::logInfo("socket recv tag " + std::to_string(message.tag) + " " + hex(message.cmd) +
                  " size " + std::to_string(message.buffer.getSize()));
@@ -638,9 +616,9 @@ void NetClient::onReceived(eng::ReceivedMessage& message) {
         // A push: announced on the bus, decoded by its own entry.
         const CmdEntry* entry = cmd::byId(message.cmd);
         if (!entry) return;
-        NetReply push = receivedReply(message);
+        NetReply push = NetReply::received(message);
         try {
-            decodeInto(push, *entry);
+            push.readRecords(*entry);
         } catch (const CodecError& e) {
             eng::reportError("socket push " + hex(message.cmd), e.what());
             return;
@@ -654,7 +632,7 @@ void NetClient::onReceived(eng::ReceivedMessage& message) {
         queue_.erase(it);
         idAtr_->free(tag);
     }
-    NetReply reply = receivedReply(message);
+    NetReply reply = NetReply::received(message);
     if (sysmsg::isReplyMessage(message.cmd)) {
         if (handleSystemReply(message, reply, waiting)) return;
         if (!waiting) return;
@@ -667,7 +645,7 @@ void NetClient::onReceived(eng::ReceivedMessage& message) {
             return;
         }
         try {
-            decodeInto(reply, *entry);
+            reply.readRecords(*entry);
         } catch (const CodecError& e) {
             eng::reportError("socket recv " + hex(message.cmd), e.what());
             endUndecodable(waiting, tag);

@@ -115,7 +115,7 @@ class NetClient {
     int getNetState() const { return state_; }
     // The record of the last Login, or nullptr after Close.
     const Json* getLogin() const { return login_ ? &*login_ : nullptr; }
-    // The first record of the last successful login reply.
+    // The first record of the last successful login reply (made into JSON when first read).
     const Json* getLoginData() const { return logined_ ? &*logined_ : nullptr; }
     // The stop code held before the call; with a code, sets it.
     std::optional<int> isStopServer(std::optional<int> code = std::nullopt);
@@ -173,8 +173,6 @@ class NetClient {
     void flushCache();
     void insideClose();
     void completeLogin(NetReply reply, const LoginCallback& callback);
-    // Fills data (and datas) from the payload by the entry's reply record; throws CodecError.
-    static void decodeInto(NetReply& reply, const CmdEntry& entry);
     // The delayed reconnection; a held one (the wait after a loss) is not brought forward
     // by sends that wait, and goes from CheckCache when its time has come should the scene
     // that carried it have gone.
@@ -198,7 +196,6 @@ class NetClient {
     static bool call(const LoginCallback& callback, const NetReply& reply);
     static bool callConnect(const ConnectCallback& callback, int code);
     static LoginCallback wrap(Callback callback);
-    static NetReply receivedReply(eng::ReceivedMessage& message);
 
     // ---- system messages (SystemMessages.cpp)
     // Handles the messages recognised by id whatever their tag; true when it did.
@@ -246,7 +243,7 @@ class NetClient {
     // The lobby's pending reconnection (the delayed action 23581 runs it).
     std::optional<Attempt> retry_;
     std::optional<Json> login_;
-    std::optional<Json> logined_;
+    ReplyJson logined_;
     LoginCallback relogin_;
     std::optional<int> stopServer_;
     bool isExit_ = false;

@@ -648,8 +648,8 @@ Json parseBuffer(const Schema* schema, const eng::DataBuffer& buffer) {
     return Reader(buffer, false).record(planOf(*schema, keep));
 }
 
-Json parseBuffer2(const Schema* schema, std::uint32_t msgId, const eng::DataBuffer& buffer) {
-    if (!schema) return Json::array();
+std::size_t fixedRecords(const Schema* schema, std::uint32_t msgId, const eng::DataBuffer& buffer) {
+    if (!schema) return 0;
     PlanPtr keep;
     const RecordPlan& plan = planOf(*schema, keep);
     if (plan.tooLarge) throw CodecError("record over the size limit");
@@ -668,10 +668,18 @@ Json parseBuffer2(const Schema* schema, std::uint32_t msgId, const eng::DataBuff
         throw CodecError("a reply of " + std::to_string(records) +
                          " records is over the limit of values it may decode to");
     }
+    return records;
+}
+
+Json parseBuffer2(const Schema* schema, std::uint32_t msgId, const eng::DataBuffer& buffer) {
+    const std::size_t count = fixedRecords(schema, msgId, buffer);
     Json list = Json::array();
-    list.get_ref<Json::array_t&>().reserve(payloadSize / recordSize);
+    if (count == 0) return list;
+    PlanPtr keep;
+    const RecordPlan& plan = planOf(*schema, keep);
+    list.get_ref<Json::array_t&>().reserve(count);
     Reader reader(buffer, false);
-    while (reader.offset() < payloadSize) list.push_back(reader.record(plan));
+    for (std::size_t i = 0; i < count; ++i) list.push_back(reader.record(plan));
     return list;
 }
 

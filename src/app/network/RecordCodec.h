@@ -54,6 +54,9 @@ Json parseBuffer(const Schema* schema, const eng::DataBuffer& buffer);
 // CodecError "消息协议不匹配：'<msgId>',sSize:<payload>,cSize:<record>" when the payload is
 // not a whole number of records, and before reading when they make over kMaxReplyValues.
 Json parseBuffer2(const Schema* schema, std::uint32_t msgId, const eng::DataBuffer& buffer);
+// The number of records of a fixed-size reply's payload, checked as parseBuffer2 checks it
+// before reading (and throwing as it does); 0 without schema.
+std::size_t fixedRecords(const Schema* schema, std::uint32_t msgId, const eng::DataBuffer& buffer);
 // One record read with the variable-length reader; an empty record without schema.
 // Throws CodecError when the payload does not hold the record, or when reading it would
 // make over kMaxReplyValues.

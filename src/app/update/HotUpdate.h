@@ -6,11 +6,13 @@
 //
 // Everything downloaded is checked before use: the server's version list is a signed
 // text, every file must have the SHA-256 and size the list gives, and the archive must
-// verify against its detached signature and unpack inside its folder. Nothing is taken
-// beyond its bound while it arrives: a file beyond the size the list gives, the archive
-// beyond what the list declares for it (read first, before the archive) or, where it
-// declares nothing, beyond the settings' bound. The archive file is removed once it is
-// installed or refused.
+// verify against its detached signature and unpack inside its folder, within a ratio per
+// entry and for the whole archive. Files and archives are checked from the disk in blocks,
+// never read whole into memory. Nothing is taken beyond its bound while it arrives: a file
+// beyond the size the list gives, the archive beyond the size the list declares for it
+// (read first, before the archive), or beyond what it could take stored for what the list
+// says it unpacks to, or, where it declares nothing, beyond the settings' bound. The
+// archive file is removed once it is installed or refused.
 #pragma once
 
 #include <functional>

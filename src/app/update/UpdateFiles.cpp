@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "Entry.h"
 #include "G.h"
@@ -18,6 +16,17 @@
 namespace fw::UpdateFiles {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The most an archive whose entries unpack to `unpacked` bytes takes as served: each entry
+// stored as it is, with room for the entries' headers and the directory.
+std::uint64_t packedBound(std::uint64_t unpacked) {
+    constexpr std::uint64_t kHeaders = 1u << 20;
+    return unpacked + unpacked / 8 + kHeaders;
+}
+
+}  // namespace
 
 std::string updateDir() {
     return Entry::updateDirectory();
@@ -82,18 +91,21 @@ bool verifyDetached(const std::string& path, std::string_view signatureText,
     std::error_code ec;
     auto size = fs::file_size(path, ec);
     if (!key || !signature || ec || size > maxBytes) return false;
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return key->verify(bytes, *signature);
+    return eng::crypto::verifyFile(path, *signature, *key);
 }
 
 ArchiveLimits archiveLimits(const std::optional<ArchiveBound>& declared) {
     const NetSettings& settings = G::NetConfig().settings;
     const auto ours = static_cast<std::uint64_t>(std::max(0.0, settings.maxArchiveBytes));
     ArchiveLimits l;
-    l.downloadBytes = declared && declared->size ? std::min(*declared->size, ours) : ours;
     l.unpack.maxTotalBytes = declared ? std::min(declared->unpacked, ours) : ours;
+    // Without a declared size, an archive is no larger than what it unpacks to would be
+    // stored as it is, with its entries' headers.
+    const std::uint64_t served =
+        declared && declared->size ? *declared->size : packedBound(l.unpack.maxTotalBytes);
+    l.downloadBytes = std::min(served, ours);
     l.unpack.maxRatio = settings.maxArchiveRatio;
+    l.unpack.maxTotalRatio = settings.maxArchiveTotalRatio;
     return l;
 }
 

@@ -30,13 +30,15 @@ std::vector<std::string> listTree(const std::string& from);
 
 // Whether the file has the size and SHA-256 its version-list entry gives.
 bool matchesEntry(const std::string& path, const VersionFile& entry);
-// Whether `signatureText` (base64, blanks around it allowed) signs the file's exact bytes
-// with the start-up document's key. Files above `maxBytes` are refused unread.
+// Whether `signatureText` (base64, blanks around it allowed) is the file's detached
+// signature (Signature.h) by the start-up document's key, read from the disk in blocks.
+// Files above `maxBytes` are refused unread.
 bool verifyDetached(const std::string& path, std::string_view signatureText,
                     const std::string& publicKey, std::uint64_t maxBytes);
 
 // The bounds an archive is held to: what the signed version list declares for it, within
-// the settings' own bounds, which alone hold where it declares nothing.
+// the settings' own bounds, which alone hold where it declares nothing. Where it declares
+// what the archive unpacks to but not its size, the download is bounded by that.
 struct ArchiveLimits {
     // The bytes it may take as served.
     std::uint64_t downloadBytes = 0;

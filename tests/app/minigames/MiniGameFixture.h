@@ -41,7 +41,9 @@ class MiniGameFixture : public fwtest::LoopbackLoginFrame {
         eng::Scene* running = fw::G::app().getRunningScene();
         auto* scene = running ? dynamic_cast<fw::LoginScene*>(running->getRootView()) : nullptr;
         ASSERT_NE(scene, nullptr);
-        scene->onButtonClick();
+        // A scene that found the last login's account logs in by itself (its button held
+        // meanwhile, and the login may be over by now); only one that waits is tapped.
+        if (scene->loginState() == fw::LoginScene::ES_None) scene->onButtonClick();
         ASSERT_TRUE(fwtest::pumpUntil(env, fw::G::NetClient(), [scene] {
             return scene->loginState() == fw::LoginScene::ES_LoginFinish;
         }));

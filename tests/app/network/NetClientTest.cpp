@@ -5,6 +5,7 @@
 
 #include "app/network/NetClient.h"
 #include "app/network/NetTestSupport.h"
+#include "app/network/RecordCodec.h"
 #include "engine/base/Log.h"
 #include "engine/platform/NativeBridge.h"
 #include "engine/platform/Platform.h"
@@ -558,6 +559,42 @@ TEST_F(NetClientTest, AnUndecodableReplyStillEndsItsRequest) {
     fake->receive(cmd::msgId(6, 1), lastSent().tag, eng::DataBuffer());
     ASSERT_TRUE(got);
     EXPECT_EQ(got->socket, 2);
+}
+
+TEST_F(NetClientTest, AReplysJsonIsMadeWhenFirstReadAndIsWhatTheCodecMakesOfIt) {
+    std::vector<NetReply> logins;
+    login([&](const NetReply& r) {
+        logins.push_back(r);
+        return true;
+    });
+    // The client read the login into its struct (whose login it is) and no JSON.
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(links->uid, 100001u);
+    EXPECT_FALSE(logins[0].data.made());
+    EXPECT_FALSE(logins[0].datas.made());
+    const CmdEntry* login = entry("auth", "login");
+    const Json decoded = codec::parseBuffer2(login->server, login->msg, *logins[0].buffer);
+    // A copy reads it after the reply it came from is gone, through a const reference too.
+    const NetReply copy = logins[0];
+    logins.clear();
+    EXPECT_EQ(*copy.data, decoded[0]);
+    EXPECT_EQ(copy.data->value("reg_client_type", 0), 1100);
+    EXPECT_EQ(*copy.datas, decoded);
+    EXPECT_EQ(*net->getLoginData(), decoded[0]);
+
+    // Replies of several records and of none.
+    for (const Json& records : {Json::array({{{"uid", 1}}, {{"uid", 2}}}), Json::array()}) {
+        SCOPED_TRACE(records.dump());
+        std::optional<NetReply> got;
+        net->SendData(entry("auth", "update"), {}, [&](const NetReply& r) { got = r; });
+        fake->reply(lastSent().msgId, lastSent().tag, records);
+        ASSERT_TRUE(got && got->data && got->datas);
+        EXPECT_EQ(got->datas->size(), records.size());
+        EXPECT_EQ(*got->data, records.empty() ? Json::array() : (*got->datas)[0]);
+        if (!records.empty()) {
+            EXPECT_EQ((*got->datas)[1]["uid"], 2);
+        }
+    }
 }
 
 TEST_F(NetClientTest, AFailedDeviceTokenConfirmationUndoesTheLogin) {

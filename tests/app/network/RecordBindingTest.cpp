@@ -165,7 +165,9 @@ TEST(RecordBinding, ABindingThatDoesNotFitItsSchemaIsRefused) {
 NetReply replyOf(const Json& record, const char* schema, bool withPayload) {
     NetReply r;
     r.data = record;
-    if (withPayload) r.buffer = codec::makeBuffer(climsg::find(schema), record);
+    if (withPayload) {
+        r.buffer = ReplyPayload(codec::makeBuffer(climsg::find(schema), record));
+    }
     return r;
 }
 
@@ -183,7 +185,7 @@ TEST(RecordBinding, AReplysRecordComesFromItsPayloadOrItsData) {
     failed.data.reset();
     EXPECT_FALSE(replyRecord<BaseRecord>(failed));
     NetReply cut = replyOf(baseJson(), "auth_update_resp", true);
-    cut.buffer = eng::DataBuffer(10);
+    cut.buffer = ReplyPayload(eng::DataBuffer(10));
     EXPECT_FALSE(replyRecord<BaseRecord>(cut));
 }
 

@@ -2,6 +2,7 @@
 #include "app/update/VersionList.h"
 #include "engine/archive/Zip.h"
 #include "engine/crypto/Digest.h"
+#include "support/RatioArchives.h"
 
 namespace {
 
@@ -216,10 +217,13 @@ class HostileUpdate : public HotUpdate {
             fill(w);
             w.close();
         }
-        std::string bytes = readFile(path);
+        serveArchive(readFile(path));
+    }
+    void serveArchive(const std::string& bytes) {
         fake.route(kDownloadUrl + "update.zip", FakeHttp::Reply{200, bytes});
         fake.route(kDownloadUrl + "update.zip.sig",
-                   FakeHttp::Reply{200, eng::crypto::base64Encode(site.key().sign(bytes))});
+                   FakeHttp::Reply{
+                       200, eng::crypto::base64Encode(eng::crypto::signFile(bytes, site.key()))});
     }
 };
 
@@ -250,7 +254,7 @@ TEST_F(HostileUpdate, ArchivesThatReachOutsideOrDoNotVerifyAreRefused) {
         std::filesystem::remove(up() + "FistLogin.json");
         builtInList(0, 1);
         site.clearFaults();
-        fw::G::NetConfig().settings.maxArchiveBytes = 512.0 * 1024 * 1024;
+        fw::G::NetConfig().settings.maxArchiveBytes = fw::NetSettings{}.maxArchiveBytes;
         site.setFiles(2, 1, {{"res/old.txt", "replaced"}});
         cases[i]();
         runRoad(2);
@@ -258,6 +262,60 @@ TEST_F(HostileUpdate, ArchivesThatReachOutsideOrDoNotVerifyAreRefused) {
         expectUntouched(true);
         fake.unroute(kDownloadUrl + "update.zip");
         fake.unroute(kDownloadUrl + "update.zip.sig");
+    }
+}
+
+TEST_F(HostileUpdate, ArchivesThatUnpackFarBeyondTheirSizeAreRefusedWhateverTheListDeclares) {
+    for (const auto* a : {&fwtest::packedEntriesArchive(), &fwtest::smallEntriesArchive()}) {
+        // The list tells nothing of the archive, or tells the truth: what it unpacks to,
+        // and its size too.
+        const eng::Json declarations[] = {
+            nullptr,
+            {{"update.zip", {{"unpacked", a->unpacked}}}},
+            {{"update.zip", {{"size", a->bytes.size()}, {"unpacked", a->unpacked}}}},
+        };
+        for (const eng::Json& declared : declarations) {
+            SCOPED_TRACE(std::string(a->what) + ", the list declaring " + declared.dump());
+            std::filesystem::remove_all(up());
+            install();
+            builtInList(0, 1);
+            site.setFiles(2, 1, {{"res/old.txt", "replaced"}});
+            site.declareArchives(declared);
+            serveArchive(a->bytes);
+            const std::size_t before = fetched("update.zip");
+            runRoad(2);
+            EXPECT_EQ(fetched("update.zip") - before, 5u);
+            expectUntouched(true);
+            EXPECT_FALSE(exists(up() + "res/part0.bin"));
+        }
+    }
+}
+
+TEST_F(HotUpdate, ADownloadWithoutADeclaredSizeIsBoundedByWhatItUnpacksTo) {
+    const std::uint64_t ours = static_cast<std::uint64_t>(fw::NetSettings{}.maxArchiveBytes);
+    struct Case {
+        eng::Json declared;
+        std::uint64_t bound;
+    };
+    const Case cases[] = {
+        {nullptr, ours},
+        {{{"update.zip", {{"unpacked", 8u << 20}}}}, (8u << 20) + (1u << 20) + (1u << 20)},
+        {{{"update.zip", {{"unpacked", 1ull << 40}}}}, ours},
+        {{{"update.zip", {{"size", 5000}, {"unpacked", 8u << 20}}}}, 5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.declared.dump());
+        std::filesystem::remove_all(up());
+        builtInList(0, 1);
+        site.setFiles(1, 1, {{"res/a.txt", "alpha"}});
+        site.declareArchives(c.declared);
+        const std::size_t before = fake.requests().size();
+        runRoad(1);
+        auto archive =
+            std::find_if(fake.requests().begin() + before, fake.requests().end(),
+                         [](const auto& r) { return r.url == kDownloadUrl + "update.zip"; });
+        ASSERT_NE(archive, fake.requests().end());
+        EXPECT_EQ(archive->maxBytes, c.bound);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "RoadOnTheWire.h"
@@ -39,7 +40,8 @@ class HostileSite : public wiretest::RoadOnTheWire {
     // Serves the archive, signed with the site's key.
     void serveArchive(const std::string& bytes) {
         server.serve("update.zip", bytes);
-        server.serve("update.zip.sig", eng::crypto::base64Encode(site.key().sign(bytes)));
+        server.serve("update.zip.sig",
+                     eng::crypto::base64Encode(eng::crypto::signFile(bytes, site.key())));
     }
     // Files a download or an extraction left in the update and staging folders (the road's
     // markers aside).
@@ -76,16 +78,37 @@ TEST_F(HostileSite, AFileServedFarBeyondItsListedSizeIsCutOffWhileItArrives) {
 }
 
 TEST_F(HostileSite, AnArchiveServedBeyondItsBoundIsCutOffAndRemoved) {
+    struct Case {
+        const char* what;
+        // What the list declares of the archives (the site's default: what they unpack to).
+        std::optional<eng::Json> declared;
+        bool lengthAnnounced;
+        // The most the five tries may have taken.
+        std::uint64_t most;
+    };
+    // Beside each try's bound, what the sockets' buffers held when the client hung up.
+    const Case cases[] = {
+        {"the list declaring nothing, a length beyond the settings' bound: refused unread", nullptr,
+         true, 5 * 16 * kMiB},
+        {"the list declaring what it unpacks to, in chunks of no length: cut off there",
+         std::nullopt, false, 5 * (2 * kMiB + 16 * kMiB)},
+    };
     firstRun();
-    serverAt(3, {{"res/c.txt", "gamma"}});
-    fw::G::NetConfig().settings.maxArchiveBytes = static_cast<double>(kMiB);
-    server.streamZeros("update.zip", 200 * kMiB);
-    fw::LaunchUpdater::run();
-    EXPECT_FALSE(runUntilLaunched());
-    EXPECT_EQ(server.hits("update.zip"), 5);
-    EXPECT_LT(server.bytesSent("update.zip"), 5 * (kMiB + 16 * kMiB));
-    EXPECT_EQ(leftovers(), std::vector<std::string>{});
-    EXPECT_FALSE(fs::exists(up() + "FistLogin.json"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fw::G::dropFrame();
+        serverAt(3, {{"res/c.txt", "gamma"}});
+        site.declareArchives(c.declared);
+        server.streamZeros("update.zip", 200 * kMiB, c.lengthAnnounced);
+        const int hits = server.hits("update.zip");
+        const std::uint64_t sent = server.bytesSent("update.zip");
+        fw::LaunchUpdater::run();
+        EXPECT_FALSE(runUntilLaunched());
+        EXPECT_EQ(server.hits("update.zip") - hits, 5);
+        EXPECT_LT(server.bytesSent("update.zip") - sent, c.most);
+        EXPECT_EQ(leftovers(), std::vector<std::string>{});
+        EXPECT_FALSE(fs::exists(up() + "FistLogin.json"));
+    }
 }
 
 TEST_F(HostileSite, SignedArchivesBeyondTheListOrWithABombOrANulNameAreRefusedAndRemoved) {

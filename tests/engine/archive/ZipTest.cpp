@@ -8,6 +8,7 @@
 #include "engine/archive/CentralDirectory.h"
 #include "engine/archive/EntryName.h"
 #include "engine/archive/Zip.h"
+#include "support/RatioArchives.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -139,12 +140,32 @@ TEST_F(ZipExtract, AnEntryThatInflatesFarBeyondItsPackedSizeIsRefusedBeforeWriti
     EXPECT_FALSE(r);
     EXPECT_NE(r.error.find("ratio"), std::string::npos) << r.error;
     EXPECT_FALSE(fs::exists(dest()));
-    EXPECT_TRUE(extractZip(bomb, dest(), {.maxRatio = 0}));
+    EXPECT_TRUE(extractZip(bomb, dest(), {.maxRatio = 0, .maxTotalRatio = 0}));
 
     // Small entries are not held to the ratio, however well they pack.
     auto small =
         zipWith([](ZipWriter& w) { w.addFile("zeros.bin", std::string(512 << 10, '\0')); });
     EXPECT_TRUE(extractZip(small, env.writable() + "small/"));
+}
+
+TEST_F(ZipExtract, EntriesThatEachPassTheirBoundAreHeldToTheWholeArchivesRatio) {
+    for (const auto* a : {&fwtest::packedEntriesArchive(), &fwtest::smallEntriesArchive()}) {
+        SCOPED_TRACE(a->what);
+        const std::string zip = env.writable() + "ratio.zip";
+        std::ofstream(zip, std::ios::binary | std::ios::trunc) << a->bytes;
+        EXPECT_FALSE(extractZip(zip, dest()));
+        // However large a total is allowed.
+        auto r = extractZip(zip, dest(), {.maxTotalBytes = std::uint64_t{1} << 40});
+        EXPECT_FALSE(r);
+        EXPECT_NE(r.error.find("ratio"), std::string::npos) << r.error;
+        EXPECT_FALSE(fs::exists(dest()));
+    }
+    // The per-entry bound alone lets the one within it through.
+    const std::string zip = env.writable() + "packed.zip";
+    std::ofstream(zip, std::ios::binary) << fwtest::packedEntriesArchive().bytes;
+    auto r = extractZip(zip, dest(), {.maxTotalRatio = 0});
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_EQ(r.bytes, fwtest::packedEntriesArchive().unpacked);
 }
 
 TEST(StoredNames, ReadsThePlainAndTheZip64Directory) {

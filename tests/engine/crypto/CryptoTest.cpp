@@ -110,4 +110,28 @@ TEST(SignedText, OpensOnlyTheExactBytesWithTheRightKey) {
     EXPECT_FALSE(openText(sealed, SigningKey::generate().publicKey()));
 }
 
+TEST(FileSignature, VerifiesTheFilesBytesFromTheDiskAndNothingElse) {
+    fwtest::TestEnv env;
+    SigningKey signer = SigningKey::generate();
+    PublicKey pub = signer.publicKey();
+    // Larger than one read buffer.
+    const std::string bytes(300 * 1024 + 3, 'z');
+    const std::string path = env.writable() + "a.zip";
+    std::ofstream(path, std::ios::binary) << bytes;
+    const std::string signature = signFile(bytes, signer);
+    EXPECT_TRUE(verifyFile(path, signature, pub));
+
+    std::string changed = bytes;
+    changed[150 * 1024] = 'y';
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << changed;
+    EXPECT_FALSE(verifyFile(path, signature, pub));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    EXPECT_FALSE(verifyFile(path, signFile(bytes, SigningKey::generate()), pub));
+    // Neither a signature of the bytes themselves nor one of their bare digest (which a
+    // signed text could carry as its payload).
+    EXPECT_FALSE(verifyFile(path, signer.sign(bytes), pub));
+    EXPECT_FALSE(verifyFile(path, signer.sign(sha256Hex(bytes)), pub));
+    EXPECT_FALSE(verifyFile(env.writable() + "missing.zip", signature, pub));
+}
+
 }  // namespace

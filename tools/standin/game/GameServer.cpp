@@ -331,6 +331,9 @@ void GameServer::startAccept(std::size_t index) {
                 if (ec != asio::error::operation_aborted) startAccept(index);
                 return;
             }
+            // Replies go out as they are written, as the client's requests do.
+            asio::error_code ignored;
+            conn->socket.set_option(asio::ip::tcp::no_delay(true), ignored);
             const int local = port(index);
             std::shared_ptr<Session> s(new Session(*this, std::move(conn), nextSession_++, local));
             ++accepted_;

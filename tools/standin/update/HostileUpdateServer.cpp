@@ -18,6 +18,8 @@ struct Answer {
     // A stream of zeros of this length, or the body.
     std::uint64_t zeros = 0;
     std::string body;
+    // Whether the stream's length is announced (else it comes in chunks).
+    bool announced = true;
 };
 
 }  // namespace
@@ -42,15 +44,33 @@ struct HostileUpdateServer::Impl {
             res.set_content(hostile->body, "application/octet-stream");
             return;
         }
-        res.set_content_provider(
-            static_cast<std::size_t>(hostile->zeros), "application/octet-stream",
-            [this, path](std::size_t, std::size_t left, httplib::DataSink& sink) {
-                static const std::string zeros(kPiece, '\0');
-                const std::size_t n = std::min(left, kPiece);
-                if (!sink.write(zeros.data(), n)) return false;
-                count(path, n);
-                return true;
+        const std::uint64_t length = hostile->zeros;
+        if (hostile->announced) {
+            res.set_content_provider(
+                static_cast<std::size_t>(length), "application/octet-stream",
+                [this, path](std::size_t, std::size_t left, httplib::DataSink& sink) {
+                    return sendZeros(path, left, sink);
+                });
+            return;
+        }
+        res.set_chunked_content_provider(
+            "application/octet-stream",
+            [this, path, length](std::size_t offset, httplib::DataSink& sink) {
+                if (offset >= length) {
+                    sink.done();
+                    return true;
+                }
+                return sendZeros(path, static_cast<std::size_t>(length - offset), sink);
             });
+    }
+
+    // One piece of at most `left` zeros.
+    bool sendZeros(const std::string& path, std::size_t left, httplib::DataSink& sink) {
+        static const std::string zeros(kPiece, '\0');
+        const std::size_t n = std::min(left, kPiece);
+        if (!sink.write(zeros.data(), n)) return false;
+        count(path, n);
+        return true;
     }
 
     std::optional<Answer> take(const std::string& path) {
@@ -77,14 +97,15 @@ struct HostileUpdateServer::Impl {
 HostileUpdateServer::HostileUpdateServer(UpdateSite& site) : impl_(std::make_unique<Impl>(site)) {}
 HostileUpdateServer::~HostileUpdateServer() = default;
 
-void HostileUpdateServer::streamZeros(const std::string& path, std::uint64_t bytes) {
+void HostileUpdateServer::streamZeros(const std::string& path, std::uint64_t bytes,
+                                      bool announced) {
     std::lock_guard lock(impl_->mutex);
-    impl_->answers[path] = Answer{bytes, {}};
+    impl_->answers[path] = Answer{bytes, {}, announced};
 }
 
 void HostileUpdateServer::serve(const std::string& path, std::string body) {
     std::lock_guard lock(impl_->mutex);
-    impl_->answers[path] = Answer{0, std::move(body)};
+    impl_->answers[path] = Answer{0, std::move(body), true};
 }
 
 std::uint64_t HostileUpdateServer::bytesSent(const std::string& path) const {

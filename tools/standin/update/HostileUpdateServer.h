@@ -23,8 +23,9 @@ class HostileUpdateServer {
     HostileUpdateServer& operator=(const HostileUpdateServer&) = delete;
 
     // Answers the path (below the folder, no leading '/') with `bytes` zero bytes, sent
-    // in pieces as the client takes them, its length announced.
-    void streamZeros(const std::string& path, std::uint64_t bytes);
+    // in pieces as the client takes them, its length announced or, without `announced`,
+    // in chunks of an unknown total.
+    void streamZeros(const std::string& path, std::uint64_t bytes, bool announced = true);
     // Answers the path with these bytes.
     void serve(const std::string& path, std::string body);
 

@@ -79,6 +79,11 @@ void UpdateSite::setFault(const std::string& path, Fault fault, int times) {
     faults_[path] = {fault, times};
 }
 
+void UpdateSite::declareArchives(std::optional<eng::Json> archives) {
+    std::lock_guard lock(mutex_);
+    archiveDeclaration_ = std::move(archives);
+}
+
 void UpdateSite::clearFaults() {
     std::lock_guard lock(mutex_);
     faults_.clear();
@@ -104,7 +109,8 @@ UpdateSite::Fault UpdateSite::takeFault(const std::string& path) {
 }
 
 std::string UpdateSite::signature(const std::string& bytes, bool wrongKey) const {
-    return eng::crypto::base64Encode((wrongKey ? otherKey_ : key_).sign(bytes)) + "\n";
+    return eng::crypto::base64Encode(eng::crypto::signFile(bytes, wrongKey ? otherKey_ : key_)) +
+           "\n";
 }
 
 std::string UpdateSite::signedText(const std::string& payload, bool wrongKey) const {
@@ -127,7 +133,9 @@ std::string UpdateSite::listText(bool hostile, bool declareArchives) const {
     }
     Json list = {
         {"version", number(version_)}, {"cpp_version", number(cppVersion_)}, {"files", files}};
-    if (declareArchives) {
+    if (declareArchives && archiveDeclaration_) {
+        if (!archiveDeclaration_->is_null()) list["archives"] = *archiveDeclaration_;
+    } else if (declareArchives) {
         // The archives hold every file and the list without this member.
         unpacked += listText(false, false).size();
         list["archives"] = {{"update.zip", {{"unpacked", unpacked}}},

@@ -52,6 +52,10 @@ class UpdateSite {
     double version() const;
     double cppVersion() const;
 
+    // What the served list says of the archives: by default what the update set unpacks
+    // to; otherwise `archives` as the list's member, or no member at all for a null.
+    void declareArchives(std::optional<eng::Json> archives);
+
     // Applies `fault` to the path (a file path, "LATEST.json", "update.zip", "loadfirst.vell"
     // ...) for its next `times` answers, or for ever with 0.
     void setFault(const std::string& path, Fault fault, int times = 0);
@@ -85,6 +89,7 @@ class UpdateSite {
         int left;  // 0: for ever
     };
     std::map<std::string, FaultEntry> faults_;
+    std::optional<eng::Json> archiveDeclaration_;
     std::map<std::string, int> hits_;
     // The archives as last served, for their signatures.
     std::map<std::string, std::string> served_;

@@ -1,8 +1,13 @@
 // The socket client over real loopback TCP against the stand-in game server, both pumped
 // from the test's frame loop.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <thread>
 
 #include "app/network/NetClient.h"
@@ -91,6 +96,46 @@ TEST_F(StandinLoopback, LogsInAndExchangesRequestsAndReplies) {
     EXPECT_EQ((*again->data)["updateData"]["uid"], uid);
     EXPECT_EQ((*again->data)["fresh_acc"], false);
     EXPECT_EQ(server.world().transact(standin::world::accounts::count), 1);
+}
+
+// Whether the sockets of this process on the game server's connection (the client's, whose
+// peer is the server's port, and the server's, bound to it with a peer) send at once.
+std::vector<std::pair<const char*, bool>> noDelayOfConnectionsTo(int port) {
+    std::vector<std::pair<const char*, bool>> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        const int fd = std::stoi(e.path().filename().string());
+        sockaddr_in local{}, peer{};
+        socklen_t localSize = sizeof local, peerSize = sizeof peer;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 ||
+            local.sin_family != AF_INET ||
+            ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0) {
+            continue;
+        }
+        const char* side = ntohs(peer.sin_port) == port    ? "client"
+                           : ntohs(local.sin_port) == port ? "server"
+                                                           : nullptr;
+        int on = 0;
+        socklen_t size = sizeof on;
+        if (side && ::getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, &size) == 0) {
+            out.emplace_back(side, on != 0);
+        }
+    }
+    return out;
+}
+
+TEST_F(StandinLoopback, BothEndsOfTheConnectionSendWithoutWaitingForAcknowledgements) {
+    ASSERT_TRUE(login(record())->data);
+    const auto sockets = noDelayOfConnectionsTo(server.port());
+    using Side = std::pair<const char*, bool>;
+    ASSERT_EQ(sockets.size(), 2u);
+    EXPECT_TRUE(
+        std::all_of(sockets.begin(), sockets.end(), [](const Side& s) { return s.second; }));
+    EXPECT_EQ(std::count_if(sockets.begin(), sockets.end(),
+                            [](const Side& s) { return std::string(s.first) == "client"; }),
+              1);
+    // The framing is the same: the reply after the login still reaches its request.
+    EXPECT_TRUE(request("auth", "update", {{"ignore", 0}})->data);
 }
 
 TEST_F(StandinLoopback, ServerErrorsAndScriptedRepliesReachTheirRequest) {
