@@ -1,6 +1,7 @@
 // A game frame without a login scene whose socket client talks to the stand-in game server
 // over loopback, for tests that play the login road for real: the update folder and the
-// package are searched, no conversion reports go out, and the login road starts afresh.
+// package are searched, no conversion reports go out, no call leaves this machine, and the
+// login road starts afresh.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "standin/game/GameServer.h"
 #include "support/TestEnv.h"
+#include "support/ThisMachine.h"
 
 namespace fwtest {
 
@@ -31,7 +33,9 @@ class LoopbackLoginFrame : public ::testing::Test {
         fw::G::frame().netClient = std::make_unique<fw::NetClient>(eng::NativeConnection::create());
         fw::G::NetConfig().ServerAddr = {server.host(), server.port(), {}};
         fw::G::NetConfig().connetServer = 2;  // no conversion reports
-        // No picture server here: the test player shows the default head.
+        // No web service here: its calls are refused at once, on this machine.
+        keepOnThisMachine(fw::G::NetConfig(), noWeb.url());
+        // No picture server either: the test player shows the default head.
         fw::G::NetConfig().settings.desktopTestAvatar.clear();
         fw::G::LocalData().setIsReadUserInfo(true);
     }
@@ -41,6 +45,7 @@ class LoopbackLoginFrame : public ::testing::Test {
     }
 
     TestEnv env;
+    RefusingOrigin noWeb;
     standin::game::GameServer server;
 };
 

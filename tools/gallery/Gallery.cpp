@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 
 #include "G.h"
 #include "app/gameCenter/GameLandItem.h"
@@ -48,9 +47,6 @@ constexpr const char* kManorPaths = "app.manor.";
 constexpr const char* kFriendPaths[] = {"app.lobby.popui.Friend", "app.lobby.popui.SongLiLayer"};
 // Frames a view is given to open and to hear its first answers from the stand-in.
 constexpr int kSettleFrames = 45;
-// Views that leave the screen by themselves when their animation ends: they are looked at
-// after their frames, however long the web stand-in takes to answer the lobby.
-const std::set<std::string> kLeaveByThemselves = {"app.lobby.popui.ChangeSceneLayer"};
 constexpr int kGroundDepth = 1000;
 const eng::Color4B kGround{118, 170, 92, 255};
 
@@ -287,7 +283,7 @@ fw::ViewBase* Gallery::open(const std::string& path) {
         }
     }
     if (!view_) return nullptr;
-    stage_.settle(kSettleFrames, !kLeaveByThemselves.contains(path));
+    stage_.settle(kSettleFrames);
     return view_.get();
 }
 

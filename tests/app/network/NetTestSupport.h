@@ -7,7 +7,6 @@
 #include <deque>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/network/NetClient.h"
@@ -161,19 +160,19 @@ class RecordingLinks : public fw::NetLinks {
     std::optional<int> firstPort;
 };
 
-// A login record for host "h" and the given port.
 // Runs frames without moving the clock, each with the socket client's check, until `done`
-// (real sockets answer between frames); false when it never came.
+// (real sockets answer between frames); false when it had not come by the test
+// environment's deadline.
 template <class Pred>
 bool pumpUntil(TestEnv& env, fw::NetClient& net, Pred done) {
-    for (int i = 0; i < 50000; ++i) {
+    return env.waitUntil([&] {
         if (done()) return true;
-        env.runFrames(1, 0.f);
         net.CheckCache();
-        std::this_thread::yield();
-    }
-    return done();
+        return false;
+    });
 }
+
+// A login record for host "h" and the given port.
 
 inline Json loginRecord(int port = 8001) {
     return {{"host", "h"},       {"port", port},        {"openid", "o1"},   {"unionid", "u1"},
