@@ -4,6 +4,7 @@
 
 #include "app/data/Device.h"
 #include "app/data/DeviceSave.h"
+#include "app/language/HintWords.h"
 #include "app/manager/AdsGlobals.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/LocalSettings.h"
@@ -21,9 +22,33 @@
 #include "app/widgets/SoundMng.h"
 #include "config/NetConfig.h"
 #include "config/WeChatTable.h"
+#include "engine/scene/Director.h"
 #include "mvc/AppBase.h"
 
 namespace fw {
+
+namespace {
+
+// A toast shown at once could land on a scene that is about to be replaced.
+constexpr float kUnsavedToastDelay = 0.5f;
+const int kUnsavedToastTarget = 0;
+
+// Tells the player once a run that this device keeps no progress (a full disk, a data
+// folder that cannot be written): a toast on the screen on show a moment later.
+void tellUnsavedProgress(LocalSettings& settings) {
+    settings.setUnsavedNotice([] {
+        eng::Director* d = eng::Director::peekInstance();
+        if (!d) return false;
+        d->getScheduler().scheduleOnce(
+            [](float) {
+                if (G::hasApp()) G::app().showFadeOnTop(HintWords::kProgressNotSaved);
+            },
+            &kUnsavedToastTarget, kUnsavedToastDelay, "unsavedProgress");
+        return true;
+    });
+}
+
+}  // namespace
 
 Process::Process()
     : netConfig(std::make_unique<fw::NetConfig>()), wechat(std::make_unique<WeChatTable>()) {}
@@ -87,6 +112,7 @@ void startFrame(FrameStart how) {
     f.mainGame = std::make_unique<fw::MainGame>();
     f.app = std::make_unique<AppBase>();
     if (auto* host = eng::Host::getInstance()) host->setApplication(f.app.get());
+    tellUnsavedProgress(*process().localData);
     if (how == FrameStart::OpenLoginScene) {
         f.app->onCreate();
     } else {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Entry.h"
@@ -58,12 +59,22 @@ struct Hosts {
     std::function<bool(const std::string&)> saveScreenshot;
 };
 
-Hosts makeHost(eng::Director& director, bool headless, WindowSize size, bool screenshot) {
+// The settings file's budget of decoded images, in megabytes: a number from 1 to 4096.
+std::optional<std::size_t> textureBudget(const eng::Json& settings) {
+    if (!settings.is_object() || !settings.contains("textureBudgetMB")) return std::nullopt;
+    const eng::Json& v = settings["textureBudgetMB"];
+    if (!v.is_number() || v.get<double>() < 1 || v.get<double>() > 4096) return 0;
+    return static_cast<std::size_t>(v.get<double>() * 1024 * 1024);
+}
+
+Hosts makeHost(eng::Director& director, bool headless, WindowSize size, bool screenshot,
+               std::optional<std::size_t> budget) {
     Hosts made;
 #ifdef FW_HAVE_DESKTOP
     eng::DesktopOptions options;
     options.width = size.width;
     options.height = size.height;
+    if (budget) options.textureBudget = *budget;
     options.offscreen = headless || !eng::DesktopHost::displayAvailable();
     if (!options.offscreen || screenshot) {
         if (auto desktop = eng::DesktopHost::open(director, options)) {
@@ -75,6 +86,7 @@ Hosts makeHost(eng::Director& director, bool headless, WindowSize size, bool scr
 #else
     (void)headless;
     (void)size;
+    (void)budget;
     if (screenshot) std::fprintf(stderr, "built without the desktop host: no screenshot\n");
 #endif
     if (!made.host) made.host = std::make_unique<eng::HeadlessHost>(director);
@@ -121,6 +133,7 @@ int main(int argc, char** argv) {
     }
     eng::logging::setLevel(level);
 
+    std::optional<std::size_t> budget;
     if (!configFile.empty()) {
         std::ifstream in(configFile);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -128,6 +141,8 @@ int main(int argc, char** argv) {
         auto err = settings ? fw::G::NetConfig().applySettingsFile(*settings)
                             : std::optional<std::string>("not JSON");
         if (settings && !err) err = fw::G::process().wechat->applySettingsFile(*settings);
+        if (settings && !err) budget = textureBudget(*settings);
+        if (budget == std::size_t{0}) err = "textureBudgetMB wants megabytes from 1 to 4096";
         if (!in || err) {
             std::fprintf(stderr, "cannot use the settings file %s: %s\n", configFile.c_str(),
                          in ? err->c_str() : "unreadable");
@@ -144,7 +159,7 @@ int main(int argc, char** argv) {
     }
 
     eng::DirectorScope director;
-    Hosts hosts = makeHost(director.get(), headless, size, !screenshot.empty());
+    Hosts hosts = makeHost(director.get(), headless, size, !screenshot.empty(), budget);
     eng::Host& host = *hosts.host;
     fw::Entry::run();
     eng::RunOptions options;

@@ -34,7 +34,7 @@ void applySettings(const std::string& path) {
 
 }  // namespace
 
-LobbyClient::LobbyClient() {
+LobbyClient::LobbyClient(const HostMaker& makeHost) {
     if (!standin_.ready()) throw std::runtime_error("the stand-in did not start");
     fw::G::resetProcessForTests();
     fw::LoginFrame::resetForTests();
@@ -44,7 +44,14 @@ LobbyClient::LobbyClient() {
     auto& files = eng::FileUtils::getInstance();
     files.setPackageRoot(FW_PACKAGE_ROOT);
     files.setWritablePath(data_.path());
-    host_ = std::make_unique<eng::HeadlessHost>(director_.get());
+    if (makeHost) {
+        ClientHost made = makeHost(director_.get());
+        if (!made.host) throw std::runtime_error("the client's host did not open");
+        host_ = std::move(made.host);
+        step_ = std::move(made.step);
+    } else {
+        host_ = std::make_unique<eng::HeadlessHost>(director_.get());
+    }
     fw::Entry::run();
     // The road to the lobby (the start-up document, the login and its request batch) and
     // the lobby's opening, in real time: the stand-in answers at its own pace.
@@ -83,7 +90,11 @@ fw::NewLobbyScene* LobbyClient::lobby() const {
 
 void LobbyClient::frame(float dt) {
     clock_.advance(dt);
-    director_->mainLoop(dt);
+    if (step_) {
+        step_(dt);
+    } else {
+        director_->mainLoop(dt);
+    }
 }
 
 void LobbyClient::runFor(float seconds, float dt) {

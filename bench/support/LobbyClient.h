@@ -19,9 +19,17 @@ class NewLobbyScene;
 
 namespace fwbench {
 
+// The host a client runs on, with its frame: drawn and shown where the host has a window.
+struct ClientHost {
+    std::unique_ptr<eng::Host> host;
+    std::function<void(float)> step;
+};
+
 class LobbyClient {
   public:
-    LobbyClient();
+    // Headless without a maker; the maker's host otherwise (a window).
+    using HostMaker = std::function<ClientHost(eng::Director&)>;
+    explicit LobbyClient(const HostMaker& makeHost = {});
     ~LobbyClient();
     LobbyClient(const LobbyClient&) = delete;
     LobbyClient& operator=(const LobbyClient&) = delete;
@@ -43,7 +51,8 @@ class LobbyClient {
     eng::ManualClock clock_;
     eng::ClockScope clockScope_{clock_};
     eng::DirectorScope director_;
-    std::unique_ptr<eng::HeadlessHost> host_;
+    std::unique_ptr<eng::Host> host_;
+    std::function<void(float)> step_;
 };
 
 }  // namespace fwbench

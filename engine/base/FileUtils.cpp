@@ -51,6 +51,11 @@ FileUtils& FileUtils::getInstance() {
 }
 
 void FileUtils::setWritablePath(std::string dir) {
+    std::error_code ec;
+    if (!dir.empty() && !isAbsolute(dir)) {
+        fs::path full = fs::absolute(dir, ec).lexically_normal();
+        if (!ec) dir = full.string();
+    }
     writablePath_ = withSlash(std::move(dir));
 }
 
@@ -139,6 +144,20 @@ std::vector<std::string> FileUtils::listFiles(const std::string& dir) const {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::optional<std::string> FileUtils::keepAside(const std::string& path) const {
+    constexpr int kMostCopies = 1000;
+    std::error_code ec;
+    for (int n = 1; n <= kMostCopies; ++n) {
+        std::string aside = path + ".damaged";
+        if (n > 1) aside += "-" + std::to_string(n);
+        if (fs::exists(fs::symlink_status(aside, ec))) continue;
+        if (!renameFile(path, aside)) return std::nullopt;
+        syncDirectory(fs::path(aside).parent_path().string());
+        return aside;
+    }
+    return std::nullopt;
 }
 
 bool FileUtils::isTemporaryName(std::string_view name) {

@@ -15,7 +15,9 @@ class FileUtils {
     // The process's file services (they outlive every restart of the game frame).
     static FileUtils& getInstance();
 
-    // The app's writable directory, always ending in '/'.
+    // The app's writable directory, always absolute and ending in '/'. A relative folder
+    // is taken from the working folder when it is set, so that later lookups of files in it
+    // never go through the search list.
     const std::string& getWritablePath() const { return writablePath_; }
     void setWritablePath(std::string dir);
 
@@ -53,6 +55,10 @@ class FileUtils {
     // `mode` is the new file's permission bits.
     bool writeStringToFile(const std::string& data, const std::string& path,
                            unsigned mode = 0644) const;
+    // Moves a file that cannot be used where it is to a free name beside it, "<name>.damaged"
+    // or "<name>.damaged-N", so that nothing written in its place destroys it. The new path,
+    // or nothing when the file could not be moved.
+    std::optional<std::string> keepAside(const std::string& path) const;
     // Whether a file name is that of such a temporary file (".<name>.XXXXXX", downloads'
     // ".<name>.part.XXXXXX" among them).
     static bool isTemporaryName(std::string_view name);

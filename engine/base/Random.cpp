@@ -16,11 +16,19 @@ std::uint64_t Random::next() {
     return z ^ (z >> 31);
 }
 
-std::int64_t Random::range(std::int64_t lo, std::int64_t hi) {
+namespace {
+
+std::int64_t inRange(std::uint64_t bits, std::int64_t lo, std::int64_t hi) {
     if (hi <= lo) return lo;
     auto span = static_cast<std::uint64_t>(hi - lo) + 1;
-    if (span == 0) return static_cast<std::int64_t>(next());  // the whole 64-bit range
-    return lo + static_cast<std::int64_t>(next() % span);
+    if (span == 0) return static_cast<std::int64_t>(bits);  // the whole 64-bit range
+    return lo + static_cast<std::int64_t>(bits % span);
+}
+
+}  // namespace
+
+std::int64_t Random::range(std::int64_t lo, std::int64_t hi) {
+    return hi <= lo ? lo : inRange(next(), lo, hi);
 }
 
 double Random::unit() {
@@ -37,6 +45,12 @@ std::optional<std::uint64_t> deviceRandom() {
     std::uint64_t value = 0;
     if (!in.read(reinterpret_cast<char*>(&value), sizeof value)) return std::nullopt;
     return value;
+}
+
+std::int64_t deviceRange(std::int64_t lo, std::int64_t hi) {
+    if (hi <= lo) return lo;
+    if (auto bits = deviceRandom()) return inRange(*bits, lo, hi);
+    return random().range(lo, hi);
 }
 
 }  // namespace eng

@@ -25,4 +25,9 @@ Random& random();
 // A random number from the device, when it has a source (the desktop reads the kernel's).
 std::optional<std::uint64_t> deviceRandom();
 
+// A whole number in [lo, hi] drawn from the device's source, for what another party must
+// not guess or share by chance (identities); from the process's generator only when the
+// device has no source. lo when hi < lo.
+std::int64_t deviceRange(std::int64_t lo, std::int64_t hi);
+
 }  // namespace eng

@@ -18,11 +18,13 @@
 #include "engine/base/Log.h"
 #include "engine/desktop/FontCache.h"
 #include "engine/desktop/ImageFile.h"
+#include "engine/desktop/RendererChoice.h"
 #include "engine/desktop/SdlAudioBackend.h"
 #include "engine/desktop/SdlRenderer.h"
 #include "engine/desktop/TtfFontMetrics.h"
 #include "engine/platform/NativeBridge.h"
 #include "engine/ui/EditBox.h"
+#include "engine/ui/WheelScroll.h"
 
 namespace eng {
 
@@ -49,9 +51,8 @@ std::optional<KeyCode> keyFor(SDL_Keycode key) {
     }
 }
 
-// The name of the OpenGL implementation behind an OpenGL renderer when it draws on the CPU
-// (Mesa's llvmpipe and softpipe, the old software rasteriser, and the like); empty for a
-// GPU and for renderers of other kinds.
+// The name of the OpenGL implementation behind an OpenGL renderer when it draws on the CPU;
+// empty for a GPU and for renderers of other kinds.
 std::string softwareGl(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return {};
@@ -63,13 +64,7 @@ std::string softwareGl(SDL_Renderer* renderer) {
     const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
     if (!name) return {};
     std::string text(reinterpret_cast<const char*>(name));
-    std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    for (const char* cpu : {"llvmpipe", "softpipe", "software", "swrast"}) {
-        if (lower.find(cpu) != std::string::npos) return text;
-    }
-    return {};
+    return RendererChoice::namesCpuRenderer(text) ? text : std::string();
 }
 
 }  // namespace
@@ -119,7 +114,9 @@ struct DesktopHost::Impl {
     // The GPU's renderer where there is a GPU. Where OpenGL itself draws on the CPU (a
     // virtual display, no graphics driver) its pool of drawing threads costs several times
     // what SDL's software renderer does, so that one draws instead, into the window's own
-    // framebuffer (not into a texture of yet another OpenGL renderer). A renderer named in
+    // framebuffer (not into a texture of yet another OpenGL renderer). That is known before
+    // the window opens (RendererChoice) where it can be; should OpenGL still turn out to
+    // draw on the CPU, the software renderer takes over. A renderer named in
     // SDL_RENDER_DRIVER is used as it is.
     bool openWindow() {
         if (!createWindow()) return false;
@@ -174,6 +171,11 @@ std::unique_ptr<DesktopHost> DesktopHost::open(Director& director, const Desktop
         logInfo("desktop: no display");
         return nullptr;
     }
+    if (!options.offscreen && !options.softwareRenderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) &&
+        RendererChoice::openGlDrawsOnCpu()) {
+        logInfo("desktop: OpenGL draws on the CPU here: SDL's software renderer draws");
+        impl->options.softwareRenderer = true;
+    }
     Uint32 wanted = options.offscreen ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
     if (SDL_InitSubSystem(wanted) != 0) {
         logInfo(std::string("desktop: cannot start SDL: ") + SDL_GetError());
@@ -194,6 +196,7 @@ std::unique_ptr<DesktopHost> DesktopHost::open(Director& director, const Desktop
     }
     impl->renderer = std::make_unique<SdlRenderer>(impl->sdl, *impl->fonts);
     impl->renderer->setDirector(&director);
+    impl->renderer->textures().setBudget(options.textureBudget);
     if (impl->ttf) {
         impl->metrics = std::make_unique<TtfFontMetrics>(*impl->fonts);
         impl->previousMetrics = FontMetrics::set(impl->metrics.get());
@@ -300,6 +303,9 @@ void DesktopHost::pollEvents() {
             case SDL_MOUSEMOTION:
                 mouse(0, e.motion.x, e.motion.y);
                 break;
+            case SDL_MOUSEWHEEL:
+                wheel(e.wheel.mouseX, e.wheel.mouseY, e.wheel.preciseX, e.wheel.preciseY);
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 key(e.type == SDL_KEYDOWN, e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0);
@@ -333,6 +339,10 @@ void DesktopHost::windowEvent(int event, int a, int b) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             cancelPress();
             break;
+        // Uncovered: the window shows the last frame again (a still frame is not drawn anew).
+        case SDL_WINDOWEVENT_EXPOSED:
+            impl_->renderer->invalidateOutput();
+            break;
         default:
             break;
     }
@@ -350,6 +360,13 @@ void DesktopHost::mouse(int button, int x, int y) {
         impl_->mouseDown = false;
         events.touchEnded(0, at);
     }
+}
+
+void DesktopHost::wheel(int x, int y, float notchesX, float notchesY) {
+    // A turn while the button holds a drag would be a second finger: the drag goes on alone.
+    if (impl_->mouseDown || inBackground_) return;
+    const Vec2 at = director_.frameToDesign({static_cast<float>(x), static_cast<float>(y)});
+    wheel::turn(director_, at, {notchesX, notchesY});
 }
 
 void DesktopHost::key(bool down, int keycode, int modifiers, bool repeat) {

@@ -1,11 +1,13 @@
 // The desktop host: a window that shows the game in the phone's shape and lets a person
-// play it with the mouse. The left button is the single touch, Escape the back key, and
-// the keyboard types into the edit box whose keyboard is open. Closing the window quits
-// (running the exit hooks), minimising sends the game to the background and restoring
-// brings it back. Resizing keeps the design space's scaling rule. It can also draw into
-// memory without a window (no display needed), for screenshots of scripted runs.
+// play it with the mouse. The left button is the single touch, the wheel drags what scrolls
+// under the pointer, Escape is the back key, and the keyboard types into the edit box whose
+// keyboard is open. Closing the window quits (running the exit hooks), minimising sends
+// the game to the background and restoring brings it back. Resizing keeps the design space's
+// scaling rule. It can also draw into memory without a window (no display needed), for screenshots
+// of scripted runs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +34,8 @@ struct DesktopOptions {
     bool offscreen = false;
     // Music and effects through the sound device, when there is one.
     bool audio = true;
+    // Bytes of decoded images kept; past it the least recently drawn are released.
+    std::size_t textureBudget = 24u << 20;
     // The font used where a label's font can't be found, and for characters it lacks.
     std::string defaultFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 };
@@ -78,6 +82,8 @@ class DesktopHost final : public Host {
     void windowEvent(int event, int a, int b);
     // button: +1 pressed, -1 released, 0 moved.
     void mouse(int button, int x, int y);
+    // A turn of the wheel with the pointer at that pixel (see engine/ui/WheelScroll.h).
+    void wheel(int x, int y, float notchesX, float notchesY);
     void key(bool down, int keycode, int modifiers, bool repeat);
     // A key pressed while `box` takes text.
     void editingKey(EditBox& box, int keycode, int modifiers);

@@ -55,17 +55,24 @@ void unpremultiply(std::uint8_t* px, std::size_t count) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontCache& fonts)
-    : sdl_(renderer), fonts_(fonts), textures_(renderer), text_(renderer, fonts) {
+    : sdl_(renderer),
+      copies_(renderer),
+      textures_(renderer),
+      text_(renderer, fonts),
+      fonts_(fonts) {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    auto forget = [this](SDL_Texture* t) { copies_.forget(t); };
+    textures_.setDestroyHook(forget);
+    text_.setDestroyHook(forget);
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& t : targets_) {
-        for (auto& c : t.clips) dropClip(c);
-        if (t.owned) SDL_DestroyTexture(t.texture);
-    }
+    dropTargets();
     for (auto& p : pool_) SDL_DestroyTexture(p.texture);
     if (frame_) SDL_DestroyTexture(frame_);
+    if (still_) SDL_DestroyTexture(still_);
 }
 
 // ---- state
@@ -76,7 +83,40 @@ bool SdlRenderer::drawing() const {
 
 SdlRenderer::Box SdlRenderer::currentBox() {
     Target& t = top();
-    return t.clips.empty() ? Box{0, 0, t.width, t.height} : t.clips.back().box;
+    return t.clips.empty() ? t.base : t.clips.back().box;
+}
+
+void SdlRenderer::pushTarget(SDL_Texture* texture, bool owned, int width, int height,
+                             const AffineTransform& view, Box base) {
+    targets_.push_back({texture, owned, width, height, view, {}, base});
+}
+
+void SdlRenderer::dropTargets() {
+    for (auto& t : targets_) {
+        for (auto& c : t.clips) dropClip(c);
+        if (t.owned) SDL_DestroyTexture(t.texture);
+    }
+    targets_.clear();
+}
+
+SdlRenderer::Box SdlRenderer::clipBox(const Rect& rect, const AffineTransform& toPixels,
+                                      Box outer) {
+    Rect r = toPixels.applyToRect(rect);
+    int x0 = static_cast<int>(std::lround(r.getMinX()));
+    int y0 = static_cast<int>(std::lround(r.getMinY()));
+    int x1 = static_cast<int>(std::lround(r.getMaxX()));
+    int y1 = static_cast<int>(std::lround(r.getMaxY()));
+    return Box{x0, y0, x1 - x0, y1 - y0}.intersect(outer);
+}
+
+// Fills the current box, replacing what is there (the clear of a tile, a mask, a layer).
+void SdlRenderer::clearBox(Color4B color) {
+    Box b = currentBox();
+    SDL_Rect r{b.x, b.y, b.w, b.h};
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRect(sdl_, &r);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
 }
 
 SDL_Texture* SdlRenderer::currentSurface() {
@@ -121,16 +161,16 @@ AffineTransform SdlRenderer::directorView(int width, int height) const {
 // ---- frames
 
 void SdlRenderer::beginFrame(const Size& /*designSize*/) {
+    recording_ = false;
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) return;
     // Whatever an unfinished frame left open is dropped.
-    for (auto& t : targets_) {
-        for (auto& c : t.clips) dropClip(c);
-        if (t.owned) SDL_DestroyTexture(t.texture);
-    }
-    targets_.clear();
+    dropTargets();
     if (!frame_ || w != frameW_ || h != frameH_) {
         if (frame_) SDL_DestroyTexture(frame_);
+        if (still_) SDL_DestroyTexture(still_);
+        still_ = nullptr;
+        stillEnd_ = 0;
         frame_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         frameW_ = w;
         frameH_ = h;
@@ -145,26 +185,211 @@ void SdlRenderer::beginFrame(const Size& /*designSize*/) {
             return;
         }
     }
+    const AffineTransform view = directorView(w, h);
+    const AffineTransform& v = frameView_;
+    if (view.a != v.a || view.b != v.b || view.c != v.c || view.d != v.d || view.tx != v.tx ||
+        view.ty != v.ty) {
+        frameReady_ = false;
+    }
+    frameView_ = view;
     textures_.nextFrame();
     text_.nextFrame();
-    targets_.push_back({frame_, false, w, h, directorView(w, h), {}});
-    applyState();
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
+    copies_.nextFrame();
+    current().clear();
+    recording_ = true;
 }
 
 void SdlRenderer::endFrame() {
-    if (targets_.empty() || targets_.front().texture != frame_) return;
-    for (auto& t : targets_) {
-        for (auto& c : t.clips) dropClip(c);
-        if (t.owned) SDL_DestroyTexture(t.texture);
+    if (!recording_) return;
+    recording_ = false;
+    // A target begun and never ended during the frame is dropped.
+    dropTargets();
+    DrawList& list = current();
+    const DrawList& before = previous();
+    list.finish();
+    const bool everything = !frameReady_;
+    if (!everything) DrawList::pair(previous(), list);
+    measure(list, before, everything);
+    const std::size_t split = stillEnd(list);
+    if (split > 0 && !still_) {
+        still_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   frameW_, frameH_);
     }
-    targets_.clear();
+    damage_.reset(frameW_, frameH_);
+    stale_.reset(frameW_, frameH_);
+    if (everything || (split > 0 && stillEnd_ == 0)) {
+        damage_.markAll();
+        stale_.markAll();
+    } else {
+        markDamage(list, before, split);
+    }
+    work_ = {damage_.marked(), damage_.tiles(), list.size(), false};
+    const bool layered = split > 0 && still_;
+    for (const Box& box : damage_.boxes()) {
+        if (!layered) {
+            paintRange(list, box, 0, list.size(), frame_);
+            continue;
+        }
+        if (stale_.marks(box)) paintRange(list, box, 0, split, still_);
+        copyStill(box);
+        paintRange(list, box, split, list.size(), nullptr);
+    }
+    if (damage_.any()) frameReady_ = true;
+    stillEnd_ = layered ? split : 0;
+    // What this frame did not draw may go now.
+    textures_.trim();
+    current_ ^= 1;
+    if (!damage_.any() && !outputStale_) return;
+    outputStale_ = false;
     applyState();
     SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(sdl_, frame_, nullptr, nullptr);
-    frameReady_ = true;
     frameDrawn_ = true;
+    work_.presented = true;
+}
+
+void SdlRenderer::redrawLastFrame() {
+    if (!frameReady_ || recording_) return;
+    paintRange(previous(), {0, 0, frameW_, frameH_}, 0, previous().size(), frame_);
+}
+
+void SdlRenderer::measure(DrawList& list, const DrawList& before, bool everything) {
+    pushTarget(nullptr, false, frameW_, frameH_, frameView_, {0, 0, frameW_, frameH_});
+    measuring_ = true;
+    measureClips_.assign(1, {0, 0, frameW_, frameH_});
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        DrawList::Command& c = list[i];
+        switch (c.kind) {
+            case DrawList::Kind::PushClip:
+                measureClips_.push_back(
+                    clipBox(c.clip, pixelTransform(c.toWorld), measureClips_.back()));
+                continue;
+            case DrawList::Kind::BeginStencil:
+                measureClips_.push_back(measureClips_.back());
+                continue;
+            case DrawList::Kind::PopClip:
+                if (measureClips_.size() > 1) measureClips_.pop_back();
+                continue;
+            case DrawList::Kind::EndStencil:
+                continue;
+            default:
+                break;
+        }
+        if (!everything && c.pair >= 0) {
+            c.footprint = before[static_cast<std::size_t>(c.pair)].footprint;
+        } else {
+            measured_ = {};
+            paint(c);
+            // A pixel of room on every side for the rounding of the primitives' edges.
+            c.footprint = measured_.grown(1).intersect(measureClips_.back());
+        }
+        // What a scope can change is everything inside it.
+        for (int s = c.scope; s >= 0; s = list[static_cast<std::size_t>(s)].scope) {
+            Box& extent = list[static_cast<std::size_t>(s)].footprint;
+            extent = extent.unite(c.footprint);
+        }
+    }
+    measuring_ = false;
+    targets_.pop_back();
+}
+
+void SdlRenderer::markDamage(const DrawList& list, const DrawList& before, std::size_t split) {
+    // Changed commands; and for the still layer, the commands below it that changed or
+    // crossed its top, whose places the layer must be drawn again in.
+    auto mark = [&](const DrawList::Command& c, bool below, std::size_t otherSplit) {
+        if (!c.draws()) return;
+        if (c.pair < 0) damage_.mark(c.footprint);
+        const bool otherBelow = c.pair >= 0 && static_cast<std::size_t>(c.pair) < otherSplit;
+        if ((below && (c.pair < 0 || !otherBelow)) || (!below && otherBelow)) {
+            stale_.mark(c.footprint);
+            damage_.mark(c.footprint);
+        }
+    };
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        mark(before[i], i < stillEnd_, split);
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) mark(list[i], i < split, stillEnd_);
+}
+
+// The still layer ends after the last command that covers a quarter of the frame or more
+// (a backdrop, the ground, a dimming cover), at the top level of the list; 0 when no such
+// command has anything above it.
+std::size_t SdlRenderer::stillEnd(const DrawList& list) const {
+    const long quarter = static_cast<long>(frameW_) * frameH_ / 4;
+    std::size_t last = list.size();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const DrawList::Command& c = list[i];
+        if (c.draws() && static_cast<long>(c.footprint.w) * c.footprint.h >= quarter) last = i;
+    }
+    if (last == list.size()) return 0;
+    int top = static_cast<int>(last);
+    while (list[static_cast<std::size_t>(top)].scope >= 0) {
+        top = list[static_cast<std::size_t>(top)].scope;
+    }
+    const int close = list[static_cast<std::size_t>(top)].close;
+    const std::size_t end = static_cast<std::size_t>(close > top ? close : top) + 1;
+    return end < list.size() ? end : 0;
+}
+
+void SdlRenderer::copyStill(const Box& box) {
+    pushTarget(frame_, false, frameW_, frameH_, frameView_, box);
+    applyState();
+    const SDL_Rect r{box.x, box.y, box.w, box.h};
+    SDL_SetTextureBlendMode(still_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdl_, still_, &r, &r);
+    dropTargets();
+}
+
+// Draws the commands [from, to) that reach into `box`: onto `target` cleared there first,
+// or, without one, onto the frame as it is.
+void SdlRenderer::paintRange(const DrawList& list, const Box& box, std::size_t from, std::size_t to,
+                             SDL_Texture* target) {
+    pushTarget(target ? target : frame_, false, frameW_, frameH_, frameView_, box);
+    applyState();
+    if (target) clearBox({0, 0, 0, 255});
+    for (std::size_t i = from; i < to; ++i) {
+        const DrawList::Command& c = list[i];
+        if (c.opensScope() && !c.footprint.intersects(box)) {
+            // Nothing of the scope reaches the box: on past its close.
+            if (c.close > static_cast<int>(i)) i = static_cast<std::size_t>(c.close);
+            continue;
+        }
+        if (c.draws() && !c.footprint.intersects(box)) continue;
+        paint(c);
+    }
+    dropTargets();
+}
+
+void SdlRenderer::paint(const DrawList::Command& c) {
+    switch (c.kind) {
+        case DrawList::Kind::Image:
+            paintImage(c.imageDraw(), c.toWorld);
+            break;
+        case DrawList::Kind::Text:
+            if (drawing() && !currentBox().empty()) drawTextLine(c.text, pixelTransform(c.toWorld));
+            break;
+        case DrawList::Kind::Polygon:
+            paintPolygon(c.points, c.color, c.toWorld);
+            break;
+        case DrawList::Kind::Line:
+            paintLine(c.from, c.to, c.width, c.color, c.toWorld);
+            break;
+        case DrawList::Kind::Overlay:
+            paintOverlay(c.color);
+            break;
+        case DrawList::Kind::PushClip:
+            paintPushClip(c.clip, c.toWorld);
+            break;
+        case DrawList::Kind::BeginStencil:
+            paintBeginStencil(c.threshold, c.inverted);
+            break;
+        case DrawList::Kind::EndStencil:
+            paintEndStencil();
+            break;
+        case DrawList::Kind::PopClip:
+            paintPopClip();
+            break;
+    }
 }
 
 bool SdlRenderer::takeFrameDrawn() {
@@ -191,34 +416,89 @@ bool SdlRenderer::readPixels(SDL_Texture* texture, const Box& box, std::uint8_t*
 
 void SdlRenderer::fill(SDL_Texture* texture, const SDL_Vertex* vertices, int count,
                        const int* indices, int indexCount) {
+    float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+    for (int i = 1; i < count; ++i) {
+        x0 = std::min(x0, vertices[i].position.x);
+        x1 = std::max(x1, vertices[i].position.x);
+        y0 = std::min(y0, vertices[i].position.y);
+        y1 = std::max(y1, vertices[i].position.y);
+    }
+    // Far outside the frame a box is only the frame's.
+    auto edge = [](float v) { return std::clamp(v, -1e6f, 1e6f); };
+    const int bx = static_cast<int>(std::floor(edge(x0)));
+    const int by = static_cast<int>(std::floor(edge(y0)));
+    const Box b{bx, by, static_cast<int>(std::ceil(edge(x1))) - bx,
+                static_cast<int>(std::ceil(edge(y1))) - by};
+    if (measuring_) {
+        measured_ = measured_.unite(b.intersect(currentBox().grown(2)));
+        return;
+    }
+    noteDrawn(b);
+    SDL_RenderGeometry(sdl_, texture, vertices, count, indices, indexCount);
+}
+
+void SdlRenderer::noteDrawn(const Box& b) {
     Target& t = top();
     for (auto it = t.clips.rbegin(); it != t.clips.rend(); ++it) {
         if (!it->stencil) continue;
         if (it->drawingMask) {
             // Remember what the mask shapes cover: only that part of the content is kept.
-            float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
-            for (int i = 1; i < count; ++i) {
-                x0 = std::min(x0, vertices[i].position.x);
-                x1 = std::max(x1, vertices[i].position.x);
-                y0 = std::min(y0, vertices[i].position.y);
-                y1 = std::max(y1, vertices[i].position.y);
-            }
-            Box b{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
-            b.w = static_cast<int>(std::ceil(x1)) - b.x;
-            b.h = static_cast<int>(std::ceil(y1)) - b.y;
-            if (!it->anyDrawn) {
-                it->drawn = b;
-            } else {
-                int ax = std::min(it->drawn.x, b.x), ay = std::min(it->drawn.y, b.y);
-                int bx = std::max(it->drawn.x + it->drawn.w, b.x + b.w);
-                int by = std::max(it->drawn.y + it->drawn.h, b.y + b.h);
-                it->drawn = {ax, ay, bx - ax, by - ay};
-            }
+            it->drawn = it->anyDrawn ? it->drawn.unite(b) : b;
             it->anyDrawn = true;
         }
         break;
     }
-    SDL_RenderGeometry(sdl_, texture, vertices, count, indices, indexCount);
+}
+
+// An upright textured rectangle on the software renderer: the pixels of a copy of the
+// drawn size (ScaledCopies), so that the picture does not depend on the clip.
+bool SdlRenderer::copyUpright(SDL_Texture* texture, const Vec2 corners[4], const float uv[8],
+                              Color4B color) {
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) {
+        return false;
+    }
+    const int x0 = static_cast<int>(std::lround(corners[0].x));
+    const int y0 = static_cast<int>(std::lround(corners[0].y));
+    const Box dst{x0, y0, static_cast<int>(std::lround(corners[2].x)) - x0,
+                  static_cast<int>(std::lround(corners[2].y)) - y0};
+    if (dst.empty()) return true;
+    if (measuring_) {
+        measured_ = measured_.unite(dst.intersect(currentBox().grown(2)));
+        return true;
+    }
+    const float u0 = std::min(uv[0], uv[2]) * static_cast<float>(tw);
+    const float u1 = std::max(uv[0], uv[2]) * static_cast<float>(tw);
+    const float v0 = std::min(uv[1], uv[5]) * static_cast<float>(th);
+    const float v1 = std::max(uv[1], uv[5]) * static_cast<float>(th);
+    ScaledCopies::Source src{static_cast<int>(std::lround(u0)),
+                             static_cast<int>(std::lround(v0)),
+                             0,
+                             0,
+                             uv[0] > uv[2],
+                             uv[1] > uv[5]};
+    src.w = static_cast<int>(std::lround(u1)) - src.x;
+    src.h = static_cast<int>(std::lround(v1)) - src.y;
+    if (src.w <= 0 || src.h <= 0) return true;
+    noteDrawn(dst);
+    SDL_Texture* shown = texture;
+    SDL_Rect from{src.x, src.y, src.w, src.h};
+    if (src.w != dst.w || src.h != dst.h || src.flipX || src.flipY) {
+        shown = copies_.get(texture, src, dst.w, dst.h);
+        applyState();
+        if (!shown) return false;
+        from = {0, 0, dst.w, dst.h};
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(texture, &mode);
+        SDL_SetTextureBlendMode(shown, mode);
+    }
+    const SDL_Rect to{dst.x, dst.y, dst.w, dst.h};
+    SDL_SetTextureColorMod(shown, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(shown, color.a);
+    SDL_RenderCopy(sdl_, shown, &from, &to);
+    SDL_SetTextureColorMod(shown, 255, 255, 255);
+    SDL_SetTextureAlphaMod(shown, 255);
+    return true;
 }
 
 void SdlRenderer::quad(SDL_Texture* texture, const Vec2 corners[4], const float uv[8],
@@ -234,6 +514,10 @@ void SdlRenderer::quad(SDL_Texture* texture, const Vec2 corners[4], const float 
     // Four triangles around the centre keep it.
     bool upright = std::fabs(corners[1].y - corners[0].y) < 1e-3f && corners[0].x < corners[1].x &&
                    corners[0].y < corners[3].y;
+    if (texture && upright && !turnedTexture && software_ &&
+        copyUpright(texture, corners, uv, color)) {
+        return;
+    }
     if (texture && (turnedTexture || !upright)) {
         Vec2 mid = (corners[0] + corners[2]) / 2;
         v[4] = {{mid.x, mid.y}, sdlColor(color), {(uv[0] + uv[4]) / 2, (uv[1] + uv[5]) / 2}};
@@ -268,6 +552,14 @@ void SdlRenderer::fillPolygon(const std::vector<Vec2>& points, Color4B color,
 // ---- images
 
 void SdlRenderer::drawImage(const ImageDraw& d, const AffineTransform& toWorld) {
+    if (recording()) {
+        if (d.color.a != 0) current().addImage(d, toWorld, textures_.stamp(d.texture));
+        return;
+    }
+    paintImage(d, toWorld);
+}
+
+void SdlRenderer::paintImage(const ImageDraw& d, const AffineTransform& toWorld) {
     if (!drawing() || currentBox().empty() || d.color.a == 0) return;
     AffineTransform toPixels = pixelTransform(toWorld);
     const TextureCache::Image* img = textures_.image(d.texture);
@@ -276,7 +568,7 @@ void SdlRenderer::drawImage(const ImageDraw& d, const AffineTransform& toWorld) 
         return;
     }
     SDL_Texture* tex = img->texture;
-    if (auto filter = filterFor(d.program, d.colorMatrix)) {
+    if (auto filter = measuring_ ? std::nullopt : filterFor(d.program, d.colorMatrix)) {
         if (SDL_Texture* f = textures_.filtered(d.texture, *filter)) tex = f;
     }
     auto W = static_cast<float>(img->width), H = static_cast<float>(img->height);
@@ -317,9 +609,9 @@ void SdlRenderer::drawImage(const ImageDraw& d, const AffineTransform& toWorld) 
         uv[i * 2] = t[i].x / W;
         uv[i * 2 + 1] = t[i].y / H;
     }
-    if (d.additive) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_ADD);
+    if (d.additive && !measuring_) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_ADD);
     quad(tex, corners, uv, d.color, d.rotated);
-    if (d.additive) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    if (d.additive && !measuring_) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::drawPlaceholder(const ImageDraw& d, const AffineTransform& toPixels) {
@@ -363,6 +655,10 @@ void SdlRenderer::drawPlaceholder(const ImageDraw& d, const AffineTransform& toP
 // ---- text
 
 void SdlRenderer::drawText(const TextDraw& text, const AffineTransform& toWorld) {
+    if (recording()) {
+        current().addText(text, toWorld);
+        return;
+    }
     if (!drawing() || currentBox().empty()) return;
     drawTextLine(text, pixelTransform(toWorld));
 }
@@ -416,12 +712,30 @@ void SdlRenderer::textQuad(SDL_Texture* texture, int w, int h, Vec2 topLeft, flo
 
 void SdlRenderer::drawPolygon(const std::vector<Vec2>& points, Color4B fill,
                               const AffineTransform& toWorld) {
+    if (recording()) {
+        if (points.size() >= 3 && fill.a != 0) current().addPolygon(points, fill, toWorld);
+        return;
+    }
+    paintPolygon(points, fill, toWorld);
+}
+
+void SdlRenderer::paintPolygon(const std::vector<Vec2>& points, Color4B fill,
+                               const AffineTransform& toWorld) {
     if (!drawing() || currentBox().empty()) return;
     fillPolygon(points, fill, pixelTransform(toWorld));
 }
 
 void SdlRenderer::drawLine(Vec2 from, Vec2 to, float width, Color4B color,
                            const AffineTransform& toWorld) {
+    if (recording()) {
+        if (color.a != 0) current().addLine(from, to, width, color, toWorld);
+        return;
+    }
+    paintLine(from, to, width, color, toWorld);
+}
+
+void SdlRenderer::paintLine(Vec2 from, Vec2 to, float width, Color4B color,
+                            const AffineTransform& toWorld) {
     if (!drawing() || currentBox().empty() || color.a == 0) return;
     AffineTransform toPixels = pixelTransform(toWorld);
     Vec2 p0 = toPixels.apply(from), p1 = toPixels.apply(to);
@@ -436,7 +750,19 @@ void SdlRenderer::drawLine(Vec2 from, Vec2 to, float width, Color4B color,
 }
 
 void SdlRenderer::drawOverlay(Color4B color) {
+    if (recording()) {
+        if (color.a != 0) current().addOverlay(color);
+        return;
+    }
+    paintOverlay(color);
+}
+
+void SdlRenderer::paintOverlay(Color4B color) {
     if (!drawing() || currentBox().empty() || color.a == 0) return;
+    if (measuring_) {
+        measured_ = measured_.unite(currentBox());
+        return;
+    }
     SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
     SDL_RenderFillRect(sdl_, nullptr);
 }
@@ -444,24 +770,30 @@ void SdlRenderer::drawOverlay(Color4B color) {
 // ---- clipping
 
 void SdlRenderer::pushClipRect(const Rect& rect, const AffineTransform& toWorld) {
+    if (recording()) {
+        current().pushClip(rect, toWorld);
+        return;
+    }
+    paintPushClip(rect, toWorld);
+}
+
+void SdlRenderer::paintPushClip(const Rect& rect, const AffineTransform& toWorld) {
     if (!drawing()) return;
-    Rect r = pixelTransform(toWorld).applyToRect(rect);
-    int x0 = static_cast<int>(std::lround(r.getMinX()));
-    int y0 = static_cast<int>(std::lround(r.getMinY()));
-    int x1 = static_cast<int>(std::lround(r.getMaxX()));
-    int y1 = static_cast<int>(std::lround(r.getMaxY()));
-    Box outer = currentBox();
-    x0 = std::max(x0, outer.x);
-    y0 = std::max(y0, outer.y);
-    x1 = std::min(x1, outer.x + outer.w);
-    y1 = std::min(y1, outer.y + outer.h);
     Clip c;
-    c.box = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    c.box = clipBox(rect, pixelTransform(toWorld), currentBox());
     top().clips.push_back(std::move(c));
     applyState();
 }
 
 void SdlRenderer::beginStencil(float alphaThreshold, bool inverted) {
+    if (recording()) {
+        current().beginStencil(alphaThreshold, inverted);
+        return;
+    }
+    paintBeginStencil(alphaThreshold, inverted);
+}
+
+void SdlRenderer::paintBeginStencil(float alphaThreshold, bool inverted) {
     if (!drawing()) return;
     Clip c;
     c.stencil = true;
@@ -473,8 +805,7 @@ void SdlRenderer::beginStencil(float alphaThreshold, bool inverted) {
     top().clips.push_back(std::move(c));
     applyState();
     if (top().clips.back().mask) {
-        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
-        SDL_RenderClear(sdl_);
+        clearBox({0, 0, 0, 0});
     } else {
         // No mask to draw into: the shapes are not drawn and the content is not clipped.
         logWarn(std::string("renderer: stencil clipping unavailable: ") + SDL_GetError());
@@ -483,13 +814,18 @@ void SdlRenderer::beginStencil(float alphaThreshold, bool inverted) {
 }
 
 void SdlRenderer::endStencil() {
+    if (recording()) {
+        current().endStencil();
+        return;
+    }
+    paintEndStencil();
+}
+
+void SdlRenderer::paintEndStencil() {
     if (!drawing() || top().clips.empty() || !top().clips.back().drawingMask) return;
     finishMask(top().clips.back());
     applyState();
-    if (top().clips.back().layer) {
-        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
-        SDL_RenderClear(sdl_);
-    }
+    if (top().clips.back().layer) clearBox({0, 0, 0, 0});
 }
 
 void SdlRenderer::finishMask(Clip& c) {
@@ -527,6 +863,14 @@ void SdlRenderer::finishMask(Clip& c) {
 }
 
 void SdlRenderer::popClip() {
+    if (recording()) {
+        current().popClip();
+        return;
+    }
+    paintPopClip();
+}
+
+void SdlRenderer::paintPopClip() {
     if (!drawing() || top().clips.empty()) return;
     if (top().clips.back().drawingMask) finishMask(top().clips.back());
     Clip c = std::move(top().clips.back());
@@ -597,7 +941,7 @@ bool SdlRenderer::beginTarget(Size pixels, Color4B clear) {
         return false;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    targets_.push_back({t, true, w, h, flipped(h), {}});
+    pushTarget(t, true, w, h, flipped(h), {0, 0, w, h});
     applyState();
     SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(sdl_);

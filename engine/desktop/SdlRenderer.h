@@ -3,13 +3,21 @@
 // through the clip rectangle, and stencil clips through an offscreen mask that is applied
 // on the CPU. A frame is drawn into a texture of the output's size and then copied to the
 // output, so the last frame can be read back at any time (screenshots).
+//
+// What the scene draws during a frame is recorded first (a DrawList) and compared with the
+// last frame's record. When nothing changed, nothing is drawn and nothing is presented;
+// otherwise only the tiles that the changed commands touch, old places and new, are drawn
+// again (DamageGrid), each with every command that reaches into it.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/desktop/DamageGrid.h"
+#include "engine/desktop/DrawList.h"
 #include "engine/desktop/FontCache.h"
+#include "engine/desktop/ScaledCopies.h"
 #include "engine/desktop/TextPainter.h"
 #include "engine/desktop/TextureCache.h"
 #include "engine/scene/Renderer.h"
@@ -36,6 +44,21 @@ class SdlRenderer final : public Renderer {
     void endFrame() override;
     // Whether a frame was finished since the last call (the host then presents it).
     bool takeFrameDrawn();
+    // Draws the last frame again, whole, from its draw list: the picture a frame drawn in
+    // parts must equal.
+    void redrawLastFrame();
+    // The output lost what it showed (the window was uncovered): the next frame shows the
+    // last one again even when nothing changed.
+    void invalidateOutput() { outputStale_ = true; }
+
+    // What the last frame cost.
+    struct FrameWork {
+        int tilesDrawn = 0;  // of `tiles`
+        int tiles = 0;
+        std::size_t commands = 0;  // in the frame's draw list
+        bool presented = false;
+    };
+    const FrameWork& lastFrame() const { return work_; }
     // The pixels of the last frame drawn; false before the first.
     bool readFrame(PixelImage& out);
 
@@ -63,10 +86,7 @@ class SdlRenderer final : public Renderer {
     static constexpr int kMaxTargetSide = 8192;
 
   private:
-    struct Box {
-        int x = 0, y = 0, w = 0, h = 0;
-        bool empty() const { return w <= 0 || h <= 0; }
-    };
+    using Box = PixelBox;
     struct Clip {
         bool stencil = false;
         Box box;  // where drawing may land while this clip is innermost
@@ -86,6 +106,7 @@ class SdlRenderer final : public Renderer {
         int width = 0, height = 0;
         AffineTransform view;  // design points to target pixels
         std::vector<Clip> clips;
+        Box base;  // where drawing may land outside every clip
     };
     struct Pooled {
         SDL_Texture* texture;
@@ -95,7 +116,35 @@ class SdlRenderer final : public Renderer {
     };
 
     bool drawing() const;
+    // Whether calls are recorded into the frame's draw list rather than drawn.
+    bool recording() const { return recording_ && targets_.empty(); }
     Target& top() { return targets_.back(); }
+    void pushTarget(SDL_Texture* texture, bool owned, int width, int height,
+                    const AffineTransform& view, Box base);
+    void dropTargets();
+    static Box clipBox(const Rect& rect, const AffineTransform& toPixels, Box outer);
+    void clearBox(Color4B color);
+
+    // The frame: footprints of the commands that changed, then the tiles they touch.
+    DrawList& current() { return lists_[current_]; }
+    DrawList& previous() { return lists_[current_ ^ 1]; }
+    void measure(DrawList& list, const DrawList& before, bool everything);
+    void markDamage(const DrawList& list, const DrawList& before, std::size_t split);
+    std::size_t stillEnd(const DrawList& list) const;
+    void copyStill(const Box& box);
+    void paintRange(const DrawList& list, const Box& box, std::size_t from, std::size_t to,
+                    SDL_Texture* target);
+    void paint(const DrawList::Command& c);
+
+    void paintImage(const ImageDraw& image, const AffineTransform& toWorld);
+    void paintPolygon(const std::vector<Vec2>& points, Color4B fill,
+                      const AffineTransform& toWorld);
+    void paintLine(Vec2 from, Vec2 to, float width, Color4B color, const AffineTransform& toWorld);
+    void paintOverlay(Color4B color);
+    void paintPushClip(const Rect& rect, const AffineTransform& toWorld);
+    void paintBeginStencil(float alphaThreshold, bool inverted);
+    void paintEndStencil();
+    void paintPopClip();
     Box currentBox();
     SDL_Texture* currentSurface();
     void applyState();
@@ -106,6 +155,8 @@ class SdlRenderer final : public Renderer {
               int indexCount);
     void quad(SDL_Texture* texture, const Vec2 corners[4], const float uv[8], Color4B color,
               bool turnedTexture = false);
+    void noteDrawn(const Box& box);
+    bool copyUpright(SDL_Texture* texture, const Vec2 corners[4], const float uv[8], Color4B color);
     void fillPolygon(const std::vector<Vec2>& points, Color4B color,
                      const AffineTransform& toPixels);
     void drawPlaceholder(const ImageDraw& image, const AffineTransform& toPixels);
@@ -122,17 +173,38 @@ class SdlRenderer final : public Renderer {
     void release(SDL_Texture* texture);
 
     SDL_Renderer* sdl_;
-    FontCache& fonts_;
+    bool software_ = false;
+    // Before the caches whose textures it copies: they tell it what they destroy.
+    ScaledCopies copies_;
     TextureCache textures_;
     TextPainter text_;
+    FontCache& fonts_;
     const Director* director_ = nullptr;
 
     std::vector<Target> targets_;
     std::vector<Pooled> pool_;
     SDL_Texture* frame_ = nullptr;
     int frameW_ = 0, frameH_ = 0;
+    AffineTransform frameView_;
     bool frameReady_ = false;
     bool frameDrawn_ = false;
+
+    DrawList lists_[2];
+    int current_ = 0;
+    bool recording_ = false;
+    bool outputStale_ = false;
+    DamageGrid damage_;
+    // The still layer: the first commands of the list (up to stillEnd_), drawn on their own
+    // so that what changes above them is drawn over a copy of it. stale_ marks where it
+    // must be drawn again.
+    SDL_Texture* still_ = nullptr;
+    std::size_t stillEnd_ = 0;
+    DamageGrid stale_;
+    FrameWork work_;
+    // While footprints are measured, what the primitives would cover instead of drawing.
+    bool measuring_ = false;
+    Box measured_;
+    std::vector<Box> measureClips_;
 };
 
 }  // namespace eng

@@ -19,7 +19,12 @@ TextPainter::TextPainter(SDL_Renderer* renderer, FontCache& fonts)
     : renderer_(renderer), fonts_(fonts) {}
 
 TextPainter::~TextPainter() {
-    for (auto& [key, l] : lines_) SDL_DestroyTexture(l.texture);
+    for (auto& [key, l] : lines_) destroy(l.texture);
+}
+
+void TextPainter::destroy(SDL_Texture* texture) {
+    if (destroying_) destroying_(texture);
+    SDL_DestroyTexture(texture);
 }
 
 const TextPainter::Line* TextPainter::line(std::string_view text, const std::string& font, int px,
@@ -68,7 +73,7 @@ void TextPainter::evict(std::uint64_t olderThan) {
     for (auto it = lines_.begin(); it != lines_.end();) {
         if (it->second.lastUsed < olderThan) {
             bytes_ -= bytesOf(it->second);
-            SDL_DestroyTexture(it->second.texture);
+            destroy(it->second.texture);
             it = lines_.erase(it);
         } else {
             ++it;

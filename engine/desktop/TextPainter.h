@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,10 +42,15 @@ class TextPainter {
     static constexpr std::uint64_t kKeepFrames = 300;
     static constexpr std::size_t kMaxBytes = 96u << 20;
 
+    // Called with every texture just before it is destroyed.
+    void setDestroyHook(std::function<void(SDL_Texture*)> hook) { destroying_ = std::move(hook); }
+
   private:
     void evict(std::uint64_t olderThan);
+    void destroy(SDL_Texture* texture);
 
     SDL_Renderer* renderer_;
+    std::function<void(SDL_Texture*)> destroying_;
     FontCache& fonts_;
     std::unordered_map<std::string, Line> lines_;
     std::size_t bytes_ = 0;

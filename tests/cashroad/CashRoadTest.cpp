@@ -20,6 +20,7 @@
 #include "app/lobby/popui/fiveYuanWithdrawLayer.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/tools/MessageBox.h"
+#include "gallery/PlaySteps.h"
 #include "gallery/ScreenChecks.h"
 #include "gallery/Stage.h"
 #include "mvc/AppBase.h"
@@ -77,7 +78,7 @@ class CashRoad : public ::testing::Test {
         ASSERT_TRUE(stage.runUntil([] { return fw::MessageBox::current() != nullptr; }));
         stage.settle(20);
         shoot("notice");
-        fw::MessageBox::current()->press(true);
+        EXPECT_TRUE(gallery::tapOut(stage, mouse, *fw::MessageBox::current()));
         stage.settle(30);
     }
     template <class F>
@@ -87,6 +88,7 @@ class CashRoad : public ::testing::Test {
     std::uint64_t uid() const { return static_cast<std::uint64_t>(fw::G::BaseDataMgr().uid()); }
 
     gallery::Stage stage;
+    gallery::Mouse mouse{stage};
     const std::string shots = std::string(FW_CASHROAD_DIR) + "/";
     int shot = 0;
 };
@@ -120,19 +122,19 @@ TEST_F(CashRoad, TheCashScreensFromTheirEntriesInUse) {
     ASSERT_TRUE(stage.runUntil([&] { return bonus->records().rows().size() == 1; }));
     stage.settle(30);
     shoot("daily-bonus-log");
-    bonus->records().popup()->hide();
+    EXPECT_TRUE(gallery::tapOut(stage, mouse, *bonus->records().popup()));
     stage.settle(30);
 
     // Its close after the first withdrawal, then the withdrawal screen's, bring it back.
-    bonus->closeFunc(nullptr);
+    ASSERT_TRUE(gallery::tapOut(stage, mouse, *bonus));
     stage.settle(40);
     auto* wallet = dynamic_cast<fw::MyWithdrawLayer*>(view("MyWithdrawLayer"));
     ASSERT_NE(wallet, nullptr);
     stage.clock().advance(1.1);
-    wallet->onBack();
+    ASSERT_TRUE(gallery::tapOut(stage, mouse, *wallet));
     ASSERT_NE(waitFor<fw::DailyBonus>("DailyBonus"), nullptr);
     shoot("daily-bonus-again");
-    dynamic_cast<fw::DailyBonus*>(view("DailyBonus"))->closeFunc(nullptr);
+    ASSERT_TRUE(gallery::tapOut(stage, mouse, *view("DailyBonus")));
     stage.settle(40);
 
     // The cash-coin withdrawal: a condition tip, then a withdrawal.
@@ -146,14 +148,14 @@ TEST_F(CashRoad, TheCashScreensFromTheirEntriesInUse) {
     stage.settle(30);
     shoot("cash-coin-tip");
     ASSERT_NE(view("CashTishiNode"), nullptr);
-    dynamic_cast<fw::ViewBase*>(view("CashTishiNode"))->callEventFunc("onClose");
+    ASSERT_TRUE(gallery::tapOut(stage, mouse, *view("CashTishiNode")));
     stage.settle(30);
     cash->onChoose(1);
     cash->onWithdraw();
     ASSERT_TRUE(stage.runUntil([&] { return !cash->paying() && !cash->chosen(); }));
     stage.settle(20);
     shoot("cash-coin-paid");
-    cash->closeView();
+    ASSERT_TRUE(gallery::tapOut(stage, mouse, *cash));
     stage.settle(30);
 
     // The five-yuan withdrawal with a claim open.
@@ -169,7 +171,7 @@ TEST_F(CashRoad, TheCashScreensFromTheirEntriesInUse) {
     five->onClaim(1, 1);
     stage.settle(30);
     shoot("five-yuan-claimed");
-    five->closeView();
+    ASSERT_TRUE(gallery::tapOut(stage, mouse, *five));
     stage.settle(30);
 
     // The crystal records with what work paid.
@@ -184,7 +186,7 @@ TEST_F(CashRoad, TheCashScreensFromTheirEntriesInUse) {
     stage.settle(20);
     checkScreen(records);
     shoot("crystal-records");
-    records->removeM();
+    ASSERT_TRUE(gallery::tapOut(stage, mouse, *records));
     stage.settle(10);
 
     // The withdrawal activity: a task draw, run to its result.
@@ -205,8 +207,8 @@ TEST_F(CashRoad, TheCashScreensFromTheirEntriesInUse) {
     ASSERT_NE(waitFor<fw::ViewBase>("WithdrawalActivityResultLayer"), nullptr);
     stage.settle(60);
     shoot("activity-result");
-    view("WithdrawalActivityResultLayer")->removeFromParent();
-    activity->closeView();
+    ASSERT_TRUE(gallery::tapOut(stage, mouse, *view("WithdrawalActivityResultLayer")));
+    ASSERT_TRUE(gallery::tapOut(stage, mouse, *activity));
     stage.settle(30);
 
     // The activity's collection tab leads to the fruit market, through the lobby.
@@ -216,7 +218,7 @@ TEST_F(CashRoad, TheCashScreensFromTheirEntriesInUse) {
     stage.settle(30);
     checkScreen(market);
     shoot("fruit-market");
-    market->closeView();
+    ASSERT_TRUE(gallery::tapOut(stage, mouse, *market));
     stage.settle(30);
 
     for (const char* path : {"app.lobby.popui.finalGoal", "app.lobby.popui.fenhongshuoming",
@@ -226,7 +228,7 @@ TEST_F(CashRoad, TheCashScreensFromTheirEntriesInUse) {
         stage.settle(45);
         checkScreen(v.get());
         shoot(fw::ViewRegistry::nameFromPath(path));
-        v->removeFromParent();
+        EXPECT_TRUE(gallery::tapOut(stage, mouse, *v)) << path;
         stage.settle(5);
     }
 }

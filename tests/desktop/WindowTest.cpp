@@ -3,13 +3,19 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "DesktopSupport.h"
 #include "engine/base/FileUtils.h"
 #include "engine/desktop/ImageFile.h"
 #include "engine/desktop/Placeholder.h"
+#include "engine/desktop/RendererChoice.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/LayoutLoader.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/WheelScroll.h"
 #include "engine/ui/Widget.h"
 
 namespace {
@@ -156,6 +162,43 @@ TEST(DesktopWindow, ATapReachesTheButtonUnderItAndOtherwiseTheBackdrop) {
     EXPECT_EQ(screen.clicks, 1);
 }
 
+TEST(DesktopWindow, AWheelTurnOverAListScrollsItAsADragWould) {
+    Desk d(true);
+    ASSERT_TRUE(d.host);
+    auto list = eng::ScrollView::create();
+    list->setDirection(eng::ScrollView::Direction::VERTICAL);
+    list->setContentSize({400, 400});
+    list->setInnerContainerSize({400, 1200});
+    list->setPosition(175, 400);
+    d.scene->addChild(list);
+    const Vec2 start = list->getInnerContainerPosition();
+
+    auto wheel = [&](Vec2 design, int notches) {
+        const Vec2 at = d.pixel(design);
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = d.host->windowId();
+        e.wheel.y = notches;
+        e.wheel.preciseY = static_cast<float>(notches);
+        e.wheel.mouseX = static_cast<Sint32>(at.x);
+        e.wheel.mouseY = static_cast<Sint32>(at.y);
+        SDL_PushEvent(&e);
+        d.host->pollEvents();
+    };
+    wheel({375, 600}, -2);  // toward the player: what lies below comes up
+    EXPECT_EQ(list->getInnerContainerPosition() - start, (Vec2{0, 2 * eng::wheel::kStep}));
+    wheel({60, 60}, -1);  // beside the list
+    EXPECT_EQ(list->getInnerContainerPosition() - start, (Vec2{0, 2 * eng::wheel::kStep}));
+
+    // A turn while the button holds a drag leaves the drag alone.
+    pushMouse(d.host->windowId(), SDL_MOUSEBUTTONDOWN, d.pixel({375, 600}));
+    d.host->pollEvents();
+    wheel({375, 600}, 1);
+    EXPECT_EQ(list->getInnerContainerPosition() - start, (Vec2{0, 2 * eng::wheel::kStep}));
+    pushMouse(d.host->windowId(), SDL_MOUSEBUTTONUP, d.pixel({375, 600}));
+    d.host->pollEvents();
+}
+
 void pushText(const char* text) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
@@ -291,9 +334,20 @@ TEST(DesktopWindow, TheScalingRuleFollowsTheFramesShape) {
     }
 }
 
+// Whether any of OpenGL's libraries is mapped into this process.
+bool openGlMapped() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        for (const char* lib : {"libGL", "libLLVM", "libgallium", "_dri.so", "libEGL"}) {
+            if (line.find(lib) != std::string::npos) return true;
+        }
+    }
+    return false;
+}
+
 TEST(DesktopWindow, WhereOpenGLWouldDrawOnTheCpuTheWindowDrawsWithSdlsSoftwareRenderer) {
     // The virtual display's OpenGL always draws on the CPU: without a renderer asked for,
-    // the window still draws, with SDL's software renderer and no pool of drawing threads.
+    // the window still draws, with SDL's software renderer, and OpenGL never loads.
     fwtest::TestEnv env;
     eng::DesktopOptions o;
     o.width = 200;
@@ -310,6 +364,7 @@ TEST(DesktopWindow, WhereOpenGLWouldDrawOnTheCpuTheWindowDrawsWithSdlsSoftwareRe
     eng::PixelImage img;
     EXPECT_TRUE(host->readScreenshot(img));
     EXPECT_EQ(img.width, 200);
+    EXPECT_FALSE(openGlMapped());
 }
 
 }  // namespace

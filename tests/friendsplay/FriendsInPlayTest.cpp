@@ -2,8 +2,9 @@
 // screen (started by its path), the add button the search, the search by id the player
 // found, whom the player asks; once they are friends the friend's row opens the gift popup
 // and its prop list. A new player alone in the world finds a made-up player among the
-// recommended ones and by id, asks, and visits the friend's farm. At each step the screen
-// is whole (ScreenChecks.h); a picture is kept.
+// recommended ones and by id, asks, and visits the friend's farm. The mailbox, opened by its
+// path, claims one mail and then the rest. At each step the screen is whole
+// (ScreenChecks.h); a picture is kept.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +16,11 @@
 #include "app/friends/FriendLayer.h"
 #include "app/friends/SongLiLayer.h"
 #include "app/lobby/LobbyScene.h"
+#include "app/lobby/popui/CongratulationsView.h"
+#include "app/lobby/popui/MailView.h"
+#include "app/lobby/popui/YiJianLingQuView.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/MailDataMgr.h"
 #include "app/manager/PropDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"
@@ -28,6 +33,8 @@
 #include "standin/world/Accounts.h"
 #include "standin/world/Friends.h"
 #include "standin/world/MadeUp.h"
+#include "standin/world/Progress.h"
+#include "standin/world/Social.h"
 #include "standin/world/World.h"
 
 namespace {
@@ -53,6 +60,11 @@ class FriendScreens : public ::testing::Test {
         ASSERT_NE(view, nullptr) << name;
         stage.runFor(0.6f);  // the opening animation
         gallery::expectWhole(*view, name);
+        EXPECT_TRUE(road.shoot(name));
+    }
+    // The picture only, while one of the view's own panels covers the rest of it.
+    void shoot(const std::string& name) {
+        stage.runFor(0.6f);
         EXPECT_TRUE(road.shoot(name));
     }
     template <class V>
@@ -153,6 +165,72 @@ TEST_F(FriendsInPlay, FromTheFriendsScreenToAFriendRequestAndAGift) {
     tap(gift, "bg.Panel_gift");
     ASSERT_TRUE(road.reaches([&] { return gift->listOpen(); }));
     look(gift, "gift-list");
+}
+
+TEST_F(FriendsInPlay, TheMailboxClaimsOneMailAndThenEveryMailItLists) {
+    // Nine gifts of the friend, herbicide and water in turn, and no welcome mail.
+    stage.gameServer().world().transact([&](world::Tx& tx) {
+        world::progress::claim(tx, me, "mail.welcome");
+        for (int i = 1; i <= 9; ++i) {
+            world::Mail m;
+            m.uid = me;
+            m.from = other;
+            m.time = tx.now();
+            m.itemType = i % 2 ? fw::EC_PropCid::HerbicideCid : 10;
+            m.itemCount = i % 2 ? i : 100 * i;
+            world::social::sendMail(tx, m);
+        }
+    });
+    auto& props = fw::G::MainGame().get<fw::PropDataMgr>();
+    props.reset();
+    fw::ViewPtr opened = stage.lobby()->openPopup(fw::MailView::kPath);
+    auto* box = dynamic_cast<fw::MailView*>(opened.get());
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(road.reaches([&] { return box->mails().size() == 9; }));
+    look(box, "mailbox");
+
+    // One mail claimed alone: its details, then the reward popup.
+    eng::Node* open = nullptr;
+    for (auto* cell : box->table()->visibleCells()) {
+        if (cell->getIdx() == 0) open = cell->getChildByPath("item.Button_open");
+    }
+    ASSERT_NE(open, nullptr);
+    road.tap(*open);
+    stage.runFor(0.5f);
+    shoot("mail-details");
+    const std::int64_t first = box->mails()[0]["eid"];
+    tap(box, "GiftInfo.frame.Button_get");
+    fw::CongratulationsView* reward = nullptr;
+    ASSERT_TRUE(road.reaches([&] {
+        return (reward = dynamic_cast<fw::CongratulationsView*>(Road::view("CongratulationsView")));
+    }));
+    look(reward, "mail-single-reward");
+    tap(reward, "plank.btnClose");
+    ASSERT_TRUE(road.reaches([] { return Road::view("CongratulationsView") == nullptr; }));
+    tap(box, "GiftInfo.frame.Button_close");
+    stage.runFor(0.5f);
+
+    // The other eight at once: the panel lists each of them, scrolling past its height.
+    tap(box, "bg.Button_getAll");
+    stage.runFor(0.5f);
+    ASSERT_EQ(box->claimList().size(), 8u);
+    for (const auto& m : box->claimList()) EXPECT_NE(m["eid"], first) << "claimed already";
+    shoot("mail-claim-all");
+    box->claimTable()->setContentOffset(box->claimTable()->maxContainerOffset());
+    shoot("mail-claim-all-scrolled");
+    tap(box, "YJLQ.frame.Button_claim");
+    fw::YiJianLingQuView* all = nullptr;
+    ASSERT_TRUE(road.reaches([&] {
+        return (all = dynamic_cast<fw::YiJianLingQuView*>(Road::view("YiJianLingQuView")));
+    }));
+    look(all, "mail-claim-all-result");
+    EXPECT_EQ(all->entries().size(), 2u);
+    tap(all, "bg.Button_ok");
+    ASSERT_TRUE(road.reaches([] { return Road::view("YiJianLingQuView") == nullptr; }));
+    EXPECT_FALSE(fw::G::MainGame().get<fw::MailDataMgr>().hasUnclaimed());
+    // Every gift credited once: the single one and the eight.
+    EXPECT_EQ(props.count(fw::EC_PropCid::HerbicideCid), 1 + 3 + 5 + 7 + 9);
+    EXPECT_EQ(props.count(fw::PropDataMgr::kWater), 100 * (2 + 4 + 6 + 8));
 }
 
 TEST_F(NewPlayerInPlay, FindsAMadeUpPlayerAsksAndVisitsTheFriendsFarm) {

@@ -1,9 +1,10 @@
 // Every registered view opened as the game opens it, in the window at three sizes (a phone,
 // a wider and a taller one), with the stand-in's data: nothing a player would find wrong
-// (ScreenChecks.h). Each view's picture and a contact sheet per size are kept in the build
-// folder (gallery/<size>/).
+// (ScreenChecks.h), and a way out of every view that blocks the screen beneath. Each view's picture
+// and a contact sheet per size are kept in the build folder (gallery/<size>/).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/desktop/ImageFile.h"
+#include "engine/desktop/SdlRenderer.h"
 #include "gallery/ContactSheet.h"
 #include "gallery/Gallery.h"
 #include "gallery/Stage.h"
@@ -71,7 +73,7 @@ using Param = std::tuple<int, std::string>;
 
 class Gallery : public ::testing::TestWithParam<Param> {};
 
-TEST_P(Gallery, ViewOpensOnTheWindowWithItsButtonsReachableItsImagesAndWholeTexts) {
+TEST_P(Gallery, ViewOpensOnTheWindowWithItsButtonsReachableItsImagesWholeTextsAndAWayOut) {
     const auto& [window, path] = GetParam();
     Shows& shows = showsOf(window);
     ASSERT_TRUE(shows.stage.ok()) << shows.stage.error();
@@ -80,13 +82,21 @@ TEST_P(Gallery, ViewOpensOnTheWindowWithItsButtonsReachableItsImagesAndWholeText
     const std::string picture = shows.folder + gallery::pictureName(path);
     if (shows.stage.saveScreenshot(picture))
         shows.sheet.push_back({gallery::pictureName(path), picture});
+    for (const std::string& problem : shows.gallery.checkWayOut(path))
+        ADD_FAILURE() << "no way out: " << problem;
     shows.gallery.close();
+    // Closed again, the images it decoded are held to the budget; only what the screen
+    // still shows may go past it.
+    const eng::TextureCache& images =
+        dynamic_cast<eng::SdlRenderer&>(shows.stage.host().renderer()).textures();
+    EXPECT_LE(images.bytes(), std::max(images.budget(), images.drawnBytes()))
+        << "decoded images kept after closing";
 }
 
 std::string caseName(const ::testing::TestParamInfo<Param>& info) {
     std::string name = std::get<1>(info.param);
     for (char& c : name) {
-        if (c == '.') c = '_';
+        if (c == '.' || c == '#') c = '_';
     }
     return name;
 }

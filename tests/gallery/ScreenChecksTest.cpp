@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "app/tools/HeadIcon.h"
 #include "engine/desktop/DesktopHost.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/ScreenFit.h"
 #include "gallery/ScreenChecks.h"
@@ -86,6 +89,91 @@ TEST_F(ScreenChecks, ALayoutReachingPastTheWindowIsReported) {
     EXPECT_TRUE(gallery::checkPlacement(*root, {0, 0, 750, 1334}).empty());
     root->setPosition(200, 0);
     EXPECT_FALSE(gallery::checkPlacement(*root, {0, 0, 750, 1334}).empty());
+}
+
+TEST_F(ScreenChecks, AnAvatarInANodeWithoutASizeIsReported) {
+    ASSERT_TRUE(host);
+    auto sized = eng::Node::create();
+    sized->setName("sizedHead");
+    sized->setContentSize({120, 120});
+    sized->setPosition(200, 300);
+    auto sizeless = eng::Node::create();
+    sizeless->setName("head_sp");
+    sizeless->setPosition(500, 300);
+    for (const auto& icon : {sized, sizeless}) {
+        root->addChild(icon);
+        fw::tools::cacheClippingHeadIcon(icon, std::string(), "common/box/head_da.png");
+    }
+    director->mainLoop(1.f / 60);
+    const auto problems = gallery::checkHeads(*root);
+    EXPECT_TRUE(found(problems, "\"head_sp\" holds an avatar but has no size"));
+    EXPECT_FALSE(found(problems, "sizedHead"));
+
+    // A node resized after its avatar was made leaves the avatar at the old size.
+    sized->setContentSize({300, 300});
+    EXPECT_TRUE(found(gallery::checkHeads(*root), "the avatar of \"sizedHead\" draws at"));
+}
+
+// A view over the whole window that takes every press, with one button; `out` says whether
+// the button takes the view away.
+eng::NodePtr blockingView(bool out) {
+    auto view = eng::Layout::create();
+    view->setContentSize({750, 1334});
+    view->setTouchEnabled(true);
+    auto button = eng::Button::create();
+    button->ignoreContentAdaptWithSize(false);
+    button->setContentSize({200, 80});
+    button->setPosition({375, 600});
+    button->setName(out ? "close" : "help");
+    std::weak_ptr<eng::Node> weak = view;
+    button->addClickEventListener([weak, out](eng::Node*) {
+        if (auto v = weak.lock(); v && out) v->removeFromParent();
+    });
+    view->addChild(button);
+    return view;
+}
+
+TEST_F(ScreenChecks, AViewThatBlocksTheScreenNeedsATapThatTakesItAway) {
+    ASSERT_TRUE(host);
+    root->removeFromParent();
+    const eng::Rect window = eng::visibleWindow();
+    eng::NodePtr view;
+    int opened = 0;
+    const auto reopen = [&]() -> eng::Node* {
+        if (view) view->removeFromParent();
+        view = blockingView(false);
+        scene->addChild(view);
+        ++opened;
+        return view.get();
+    };
+    const auto tap = [&](eng::Vec2 at) {
+        director->getEventDispatcher().touchBegan(0, at);
+        director->getEventDispatcher().touchEnded(0, at);
+        director->mainLoop(1.f / 60);
+    };
+
+    // No way out: its button does nothing, a tap beside it neither.
+    reopen();
+    const auto trapped = gallery::checkWayOut(*view, window, reopen, tap);
+    ASSERT_EQ(trapped.size(), 1u);
+    EXPECT_TRUE(found(trapped, "no tap leads out of it")) << trapped.front();
+    EXPECT_TRUE(found(trapped, "\"help\"")) << trapped.front();
+    EXPECT_TRUE(found(trapped, "a tap at")) << trapped.front();
+    EXPECT_GE(opened, 2) << "each try on a fresh view";
+
+    // Its close button takes it away.
+    view->removeFromParent();
+    view = blockingView(true);
+    scene->addChild(view);
+    EXPECT_TRUE(gallery::checkWayOut(*view, window, reopen, tap).empty());
+    EXPECT_EQ(view->getParent(), nullptr);
+
+    // A view that lets presses through to the screen beneath needs none.
+    auto open = blockingView(false);
+    dynamic_cast<eng::Widget&>(*open).setTouchEnabled(false);
+    scene->addChild(open);
+    EXPECT_TRUE(gallery::blockedPoints(*open, window).empty());
+    EXPECT_TRUE(gallery::checkWayOut(*open, window, reopen, tap).empty());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/models/MainGame.h"
 #include "gallery/PlaySteps.h"
 #include "gallery/Road.h"
+#include "gallery/ScreenChecks.h"
 #include "gallery/Stage.h"
 #include "mvc/AppBase.h"
 
@@ -55,7 +56,14 @@ class LuckGamesInPlay : public ::testing::Test {
         stage.runFor(3.5f);
         auto* popup = shown<fw::CongratulationsView>("CongratulationsView");
         look(popup, name);
-        tap(Road::part(popup, "plank.hongbaobi.Sprite_10.btnOK"), name + ": OK");
+        eng::Node* ok = Road::part(popup, "plank.hongbaobi.Sprite_10.btnOK");
+        ASSERT_NE(ok, nullptr);
+        // The draw's progress strip (shown for a draw reward) leaves the OK button whole.
+        if (eng::Node* strip = Road::part(popup, "Node_1.txBg"); strip && strip->isVisible()) {
+            EXPECT_FALSE(gallery::worldBox(*strip).intersectsRect(gallery::worldBox(*ok)))
+                << name << ": the progress strip lies over 开心收下";
+        }
+        tap(ok, name + ": OK");
         ASSERT_TRUE(road.reaches([] { return Road::view("CongratulationsView") == nullptr; }));
         stage.runFor(2);
     }

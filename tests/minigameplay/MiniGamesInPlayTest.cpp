@@ -56,7 +56,8 @@ TEST_F(InPlay, TheCashDrawRunsItsLightAndShowsThePrize) {
     ASSERT_TRUE(stage.runUntil([slot] { return slot->landed(); }));
     stage.runFor(0.5f);
     look(*slot, "SlotView_landed");
-    slot->onClose();
+    tap(*slot, "closeNode.btnClose");
+    ASSERT_TRUE(stage.runUntil([] { return popup<fw::SlotView>() == nullptr; }));
     stage.runFor(1.5f);
     look(*draw, "CashDrawView_after");
 }
@@ -70,7 +71,8 @@ TEST_F(InPlay, TheRoundResultWonAndLost) {
         auto* round = popup<fw::PassRoundView>();
         ASSERT_NE(round, nullptr);
         look(*round, won ? "PassRoundView_won" : "PassRoundView_lost");
-        round->onClose();
+        tap(*round, "btnClose");
+        ASSERT_TRUE(stage.runUntil([] { return popup<fw::PassRoundView>() == nullptr; }));
         stage.runFor(1);
     }
 }

@@ -14,10 +14,14 @@
 #include "app/lobby/popui/LuckSmashEggsRecord.h"
 #include "app/lobby/popui/LuckSmashEggsView.h"
 #include "app/lobby/popui/MiniGameWhackAMole.h"
+#include "engine/ui/Widget.h"
 #include "gallery/InPlayTest.h"
+#include "gallery/Road.h"
 #include "mvc/AppBase.h"
 
 namespace {
+
+constexpr const char* kPrizeButton = "plank.hongbaobi.Sprite_10.btnOK";
 
 class InPlay : public gallery::InPlayTest {
   protected:
@@ -26,6 +30,16 @@ class InPlay : public gallery::InPlayTest {
     V* open() {
         view_ = stage.lobby()->openPopup(V::kPath);
         return dynamic_cast<V*>(view_.get());
+    }
+    // The prize popup's button tapped once it takes taps, and the popup gone.
+    void takePrize() {
+        auto* prize = popup<fw::CongratulationsView>();
+        ASSERT_NE(prize, nullptr);
+        auto* ok = dynamic_cast<eng::Widget*>(gallery::Road::part(prize, kPrizeButton));
+        ASSERT_NE(ok, nullptr);
+        ASSERT_TRUE(stage.runUntil([ok] { return ok->isTouchEnabled(); }));
+        tap(ok, "the prize's button");
+        ASSERT_TRUE(stage.runUntil([] { return popup<fw::CongratulationsView>() == nullptr; }));
     }
 
     fw::ViewPtr view_;
@@ -73,13 +87,14 @@ TEST_F(InPlay, TheDividendFruitsGrowAndOneIsClaimed) {
     list->onBtnExplain();
     stage.runFor(1);
     look(*list, "LimitedTimeBonusLayer_rules", list->rules()->getNode());
-    list->rules()->hide();
+    tap(list->rules()->getNode()->getChildByPath("bg.close"), "the rules' close button");
+    ASSERT_TRUE(stage.runUntil([list] { return !list->rules()->isVisible(); }));
     stage.runFor(1);
     list->onBtnGet(1);
     ASSERT_TRUE(stage.runUntil([] { return popup<fw::CongratulationsView>() != nullptr; }));
     stage.runFor(1);
     look(*popup<fw::CongratulationsView>(), "LimitedTimeBonusLayer_claimed");
-    popup<fw::CongratulationsView>()->onClose(nullptr);
+    takePrize();
     stage.runFor(4);
     list->onBtnRecord();
     auto* record = popup<fw::LimitedTimeBonusRecordLayer>();
@@ -103,7 +118,7 @@ TEST_F(InPlay, TheLuckyEggsOpenOneAfterTheOther) {
     auto* prize = popup<fw::CongratulationsView>();
     EXPECT_FALSE(prize->awards().empty());
     look(*prize, "LuckSmashEggsView_prize");
-    prize->onClose(nullptr);
+    takePrize();
     stage.runFor(2);
     eggs->onRecord();
     stage.runFor(1.5f);

@@ -160,6 +160,22 @@ TEST_F(PlayedRoad, FromTheStartThroughTheGuideToTheWithdrawalScreen) {
     stage.settle(20);
     shoot("guide-plot");
 
+    // A popup the guide does not point at: the player block opens the personal centre, over
+    // which the guide's bubble waits, hidden, until the centre's close takes it away.
+    auto* guide = dynamic_cast<fw::GuideView*>(view("GuideView"));
+    ASSERT_NE(guide, nullptr);
+    eng::Node* bubble = widget(guide, "Node_tip");
+    tap(lobby()->getResourceNode()->getChildByPath("Node_top.Node_user"), "the player block");
+    ASSERT_TRUE(reaches("the personal centre", [&] { return view("PersonalCenterLayer"); }));
+    stage.runFor(1.05f);  // the centre takes no tap in the second it opened
+    EXPECT_TRUE(guide->waiting());
+    EXPECT_FALSE(bubble->isVisible());
+    shoot("guide-under-popup");
+    tap(widget(view("PersonalCenterLayer"), "Image_bg.Button_close"), "the centre's close");
+    ASSERT_TRUE(reaches("the guide's plot row again", [&] {
+        return !view("PersonalCenterLayer") && bubble->isVisible() && guideRow() == 2;
+    }));
+
     // Sow: the first plot opens the kind shop, whose first kind sows it.
     tap(guideWidget("LandLayout_item"), "the first plot");
     ASSERT_TRUE(reaches("the kind shop", [&] { return view("GoldShopView") && guideRow() == 3; }));

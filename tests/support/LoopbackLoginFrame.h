@@ -9,9 +9,13 @@
 #include <memory>
 
 #include "G.h"
+#include "app/lobby/LobbyScene.h"
 #include "app/login/LoginFrame.h"
+#include "app/login/LoginScene.h"
+#include "app/manager/BaseDataMgr.h"
 #include "app/manager/LocalSettings.h"
 #include "app/network/NetClient.h"
+#include "app/network/NetTestSupport.h"
 #include "config/NetConfig.h"
 #include "engine/net/NativeConnection.h"
 #include "engine/scene/Scene.h"
@@ -39,6 +43,26 @@ class LoopbackLoginFrame : public ::testing::Test {
         fw::G::NetConfig().settings.desktopTestAvatar.clear();
         fw::G::LocalData().setIsReadUserInfo(true);
     }
+    // The lobby on the running scene, or nullptr.
+    static fw::NewLobbyScene* lobby() {
+        eng::Scene* s = fw::G::hasApp() ? fw::G::app().getRunningScene() : nullptr;
+        return s ? dynamic_cast<fw::NewLobbyScene*>(s->getRootView()) : nullptr;
+    }
+    // Plays the login road to the lobby, the new-player guide taken away; sets `uid`.
+    void loginToLobby() {
+        auto view = fw::G::app().run(fw::LoginScene::kPath);
+        env.runFrames(2);
+        auto* scene = static_cast<fw::LoginScene*>(view.get());
+        scene->onButtonClick();
+        ASSERT_TRUE(fwtest::pumpUntil(env, fw::G::NetClient(), [scene] {
+            return scene->loginState() == fw::LoginScene::ES_LoginFinish;
+        }));
+        env.runFor(0.5f);  // the progress bar runs out
+        ASSERT_NE(lobby(), nullptr);
+        if (auto guide = lobby()->guideView.lock()) guide->removeFromParent();
+        uid = static_cast<std::uint64_t>(fw::G::BaseDataMgr().uid());
+    }
+
     ~LoopbackLoginFrame() override {
         fw::LoginFrame::resetForTests();
         fw::G::resetProcessForTests();
@@ -47,6 +71,7 @@ class LoopbackLoginFrame : public ::testing::Test {
     TestEnv env;
     RefusingOrigin noWeb;
     standin::game::GameServer server;
+    std::uint64_t uid = 0;
 };
 
 }  // namespace fwtest

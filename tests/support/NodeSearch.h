@@ -2,6 +2,7 @@
 // opened over itself.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/scene/Node.h"
@@ -17,6 +18,19 @@ V* firstOfKind(eng::Node* root) {
         todo.pop_back();
         if (!n) continue;
         if (auto* v = dynamic_cast<V*>(n)) return v;
+        for (const auto& c : n->getChildren()) todo.push_back(c.get());
+    }
+    return nullptr;
+}
+
+// The first node named `name` at or below `root` (the last child searched first), or nullptr.
+inline eng::Node* firstNamed(eng::Node* root, const std::string& name) {
+    std::vector<eng::Node*> todo{root};
+    while (!todo.empty()) {
+        eng::Node* n = todo.back();
+        todo.pop_back();
+        if (!n) continue;
+        if (n->getName() == name) return n;
         for (const auto& c : n->getChildren()) todo.push_back(c.get());
     }
     return nullptr;

@@ -27,4 +27,16 @@ void writePng(const std::string& writable, const std::string& name, std::uint32_
     std::ofstream(path, std::ios::binary) << pngHeader(width, height);
 }
 
+std::string firstDifference(const eng::PixelImage& a, const eng::PixelImage& b) {
+    if (a.width != b.width || a.height != b.height) return "sizes differ";
+    for (std::size_t i = 0; i < a.rgba.size(); ++i) {
+        if (a.rgba[i] != b.rgba[i]) {
+            const std::size_t px = i / 4;
+            return "pixel " + std::to_string(px % static_cast<std::size_t>(a.width)) + "," +
+                   std::to_string(px / static_cast<std::size_t>(a.width));
+        }
+    }
+    return "same";
+}
+
 }  // namespace fwtest

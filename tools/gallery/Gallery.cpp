@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "G.h"
+#include "app/friends/FriendInteractionLayer.h"
 #include "app/gameCenter/GameLandItem.h"
 #include "app/lobby/GuideTipsView.h"
 #include "app/lobby/LobbyEvents.h"
@@ -13,6 +15,7 @@
 #include "app/lobby/popui/HelpAndFeedbackLayer.h"
 #include "app/lobby/popui/OfferEvents.h"
 #include "app/lobby/popui/PassRoundView.h"
+#include "app/lobby/popui/RegisterLayer.h"
 #include "app/lobby/popui/SignInEvents.h"
 #include "app/login/LoginScene.h"
 #include "app/manager/ItemChange.h"
@@ -23,11 +26,14 @@
 #include "app/public/HintBoxNoLongerPrompt.h"
 #include "app/public/LoadingView.h"
 #include "app/tools/MessageBox.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/LayerColor.h"
 #include "engine/ui/ScreenFit.h"
 #include "gallery/FriendStage.h"
 #include "gallery/FriendVisitSamples.h"
 #include "gallery/ManorStage.h"
+#include "gallery/Mouse.h"
 #include "gallery/ScreenChecks.h"
 #include "gallery/Stage.h"
 #include "mvc/AppBase.h"
@@ -47,7 +53,32 @@ constexpr const char* kManorPaths = "app.manor.";
 constexpr const char* kFriendPaths[] = {"app.lobby.popui.Friend", "app.lobby.popui.SongLiLayer"};
 // Frames a view is given to open and to hear its first answers from the stand-in.
 constexpr int kSettleFrames = 45;
+// Views that close by themselves, as their Parts say (the curtain when its animation ends,
+// the busy overlay after its close time): the way-out check waits for that.
+const std::set<std::string> kCloseByThemselves = {"app.lobby.popui.ChangeSceneLayer",
+                                                  "app.public.LoadingView"};
+constexpr float kLoadingSeconds = 5.f;  // the busy overlay's close time in the gallery
 constexpr int kGroundDepth = 1000;
+// Tips the game adds to the running scene at the window's centre, above every popup.
+constexpr const char* kTipPath = "app.lobby.GuideTipsView";
+constexpr int kTipDepth = 9000;
+// A view shown more than one way: its gallery path is the view's path, this mark and the
+// variant's name, and it is made by the code that makes it in the game.
+constexpr char kVariantMark = '#';
+// The scenes, which are no overlay to leave.
+const std::set<std::string> kScenes = {kLogin, kLobby};
+// Views left by more than one tap, as their Parts lead out of them: the played tests go
+// through them by taps.
+const std::set<std::string> kLedOutBySteps = {
+    // The guide ends after its last row, the first harvest (tests/road).
+    "app.lobby.GuideView",
+};
+// Views whose way out shows when their own animation has run, and its seconds: the slot
+// shows its close once its reels have landed.
+const std::map<std::string, float> kWayOutAfter = {{"app.lobby.popui.SlotView", 4.f}};
+// Frames a tap on a way out waits first (screens take one tap a second, and none in the
+// second they opened), and is given to take the view away (a closing animation, a reply).
+constexpr int kTapGuardFrames = 63, kAnswerFrames = 40, kLeavingFrames = 60;
 const eng::Color4B kGround{118, 170, 92, 255};
 
 using Args = std::function<fw::EventArgs()>;
@@ -71,7 +102,12 @@ const std::map<std::string, Args>& arguments() {
         {"app.lobby.popui.CongratulationsView",
          [] {
              using Entry = fw::CongratulationsView::AwardEntry;
-             return fw::EventArgs::of(std::vector<Entry>{{dt::red, 3000}, {dt::coin, 120}});
+             // The longest list: a round result's five kinds.
+             return fw::EventArgs::of(std::vector<Entry>{{dt::red, 3000},
+                                                         {dt::CRed, 1},
+                                                         {dt::JiFen, 10},
+                                                         {dt::HuaFei, 500},
+                                                         {dt::CashRed, 860}});
          }},
         {"app.lobby.popui.CongratulationsRedView", [] { return fw::EventArgs::of(3000); }},
         {"app.lobby.popui.PassRoundView",
@@ -186,6 +222,7 @@ const std::map<std::string, Args>& arguments() {
          [] {
              fw::LoadingView::Options o;
              o.delaySeconds = 0;  // shown at once, not after a second
+             o.closeSeconds = kLoadingSeconds;
              return fw::EventArgs::of(o);
          }},
         {"app.public.HintBoxNoLongerPrompt",
@@ -196,6 +233,25 @@ const std::map<std::string, Args>& arguments() {
          }},
     };
     return table;
+}
+
+using Maker = std::function<fw::ViewPtr()>;
+
+const std::map<std::string, Maker>& variants() {
+    static const std::map<std::string, Maker> table = {
+        // The sign-in grid's tip that tomorrow pays cash.
+        {std::string(kTipPath) + kVariantMark + "signIn",
+         [] { return fw::RegisterLayer::makeTomorrowTip(); }},
+        // The tip of the first visit of a friend's farm.
+        {std::string(kTipPath) + kVariantMark + "firstVisit",
+         [] { return fw::FriendInteractionLayer::makeFirstVisitTip(); }},
+    };
+    return table;
+}
+
+// The registered path of a gallery path.
+std::string viewPathOf(const std::string& path) {
+    return path.substr(0, path.find(kVariantMark));
 }
 
 // Moves a part so that what it shows stands in the middle of the window.
@@ -211,7 +267,11 @@ void centreOnWindow(fw::ViewBase& part, const eng::Rect& window) {
 std::vector<std::string> galleryPaths() {
     std::vector<std::string> out{kLogin, kLobby};
     for (const std::string& p : fw::ViewRegistry::paths()) {
-        if (p != kLogin && p != kLobby) out.push_back(p);
+        if (p == kLogin || p == kLobby) continue;
+        out.push_back(p);
+        for (const auto& [variant, maker] : variants()) {
+            if (viewPathOf(variant) == p) out.push_back(variant);
+        }
     }
     out.push_back(kMessageBox);
     return out;
@@ -223,7 +283,9 @@ fw::EventArgs argumentsFor(const std::string& path) {
 }
 
 std::string pictureName(const std::string& path) {
-    return fw::ViewRegistry::nameFromPath(path) + ".png";
+    const std::size_t mark = path.find(kVariantMark);
+    const std::string variant = mark == std::string::npos ? "" : "_" + path.substr(mark + 1);
+    return fw::ViewRegistry::nameFromPath(viewPathOf(path)) + variant + ".png";
 }
 
 Gallery::Gallery(Stage& stage) : stage_(stage) {}
@@ -234,6 +296,7 @@ Gallery::~Gallery() {
 
 fw::ViewPtr Gallery::make(const std::string& path) {
     try {
+        if (auto it = variants().find(path); it != variants().end()) return it->second();
         return fw::G::app().createView(path, argumentsFor(path));
     } catch (const std::exception& e) {
         error_ = e.what();
@@ -268,7 +331,10 @@ fw::ViewBase* Gallery::open(const std::string& path) {
                                          fw::BtnOkCancel);
         } else if ((view_ = make(path))) {
             eng::Node* root = view_->getResourceNode();
-            if (root && eng::getScreenFit(*root)) {
+            if (viewPathOf(path) == kTipPath) {
+                view_->setPosition(eng::visibleCentre());
+                eng::Director::getInstance()->getRunningScene()->addChild(view_, kTipDepth);
+            } else if (root && eng::getScreenFit(*root)) {
                 lobby->popPopup(view_, 0);
             } else {
                 // A part of a screen, on a plain ground over the lobby.
@@ -299,6 +365,58 @@ void Gallery::close() {
     stage_.runFrames(2);
 }
 
+std::vector<eng::NodePtr> Gallery::opened() const {
+    std::vector<eng::NodePtr> out;
+    fw::NewLobbyScene* lobby = stage_.lobby();
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    for (eng::Node* layer : {lobby ? lobby->nodePopup : nullptr, static_cast<eng::Node*>(scene)}) {
+        if (!layer) continue;
+        for (const eng::NodePtr& c : layer->getChildren()) {
+            const bool root = scene && c.get() == scene->getRootView();
+            if (!root && c != view_ && c != ground_) out.push_back(c);
+        }
+    }
+    return out;
+}
+
+void Gallery::closeOpenedSince(const std::vector<eng::NodePtr>& before) {
+    for (const eng::NodePtr& n : opened()) {
+        if (std::find(before.begin(), before.end(), n) == before.end()) n->removeFromParent();
+    }
+}
+
+std::vector<std::string> Gallery::checkWayOut(const std::string& path) {
+    const std::string viewPath = viewPathOf(path);
+    if (!view_ || kScenes.contains(viewPath) || kLedOutBySteps.contains(viewPath)) return {};
+    if (kCloseByThemselves.contains(viewPath)) {
+        if (stage_.runUntil([this] { return leftScreen(*view_); })) return {};
+        return {"it does not leave the screen by itself"};
+    }
+    // What was open besides the view: what its taps open is taken away between tries.
+    const std::vector<eng::NodePtr> before = opened();
+    const auto after = kWayOutAfter.find(viewPath);
+    const int ready = after == kWayOutAfter.end() ? 0 : static_cast<int>(after->second * 60);
+    if (ready) stage_.settle(ready, false);
+    Mouse mouse(stage_);
+    const auto tap = [this, &mouse](eng::Vec2 at) {
+        stage_.settle(kTapGuardFrames, false);
+        mouse.press(at);
+        mouse.release(at);
+        stage_.settle(kAnswerFrames);
+        stage_.runUntil([this] { return !view_ || leftScreen(*view_); }, kLeavingFrames);
+    };
+    const auto reopen = [this, &before, &path, ready]() -> eng::Node* {
+        close();
+        closeOpenedSince(before);
+        fw::ViewBase* view = open(path);
+        if (view && ready) stage_.settle(ready, false);
+        return view;
+    };
+    std::vector<std::string> out = gallery::checkWayOut(*view_, eng::visibleWindow(), reopen, tap);
+    closeOpenedSince(before);
+    return out;
+}
+
 std::vector<std::string> Gallery::check() {
     if (!view_) return {"nothing is open"};
     if (!view_->getParent() && view_.get() != stage_.lobby() &&
@@ -325,9 +443,10 @@ namespace {
 void describeNode(const eng::Node& node, int depth, std::string& out) {
     const eng::Rect b = worldBox(node);
     char line[256];
-    std::snprintf(line, sizeof line, "%*s%s %s (%.0f, %.0f) %.0fx%.0f%s\n", depth * 2, "",
-                  std::string(node.getDescription()).c_str(), node.getName().c_str(), b.getMinX(),
-                  b.getMinY(), b.size.width, b.size.height, node.isVisible() ? "" : " hidden");
+    std::snprintf(line, sizeof line, "%*s%s %s (%.0f, %.0f) %.0fx%.0f opacity %d%s\n", depth * 2,
+                  "", std::string(node.getDescription()).c_str(), node.getName().c_str(),
+                  b.getMinX(), b.getMinY(), b.size.width, b.size.height, node.getDisplayedOpacity(),
+                  node.isVisible() ? "" : " hidden");
     out += line;
     for (const eng::NodePtr& c : node.getChildren()) describeNode(*c, depth + 1, out);
 }

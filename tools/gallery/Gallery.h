@@ -18,7 +18,9 @@ namespace gallery {
 class Stage;
 
 // The registered view paths in the order the gallery shows them: the login scene, the
-// lobby, then the rest by path; and the message box, which code shows without the registry.
+// lobby, then the rest by path, each followed by its other ways of being shown
+// ("app.lobby.GuideTipsView#signIn"); and the message box, which code shows without the
+// registry.
 std::vector<std::string> galleryPaths();
 
 // The arguments the gallery makes a view with.
@@ -42,11 +44,18 @@ class Gallery {
 
     // The problems a player would see in the open view (ScreenChecks.h).
     std::vector<std::string> check();
+    // Whether a view that blocks the screen beneath has a way out (ScreenChecks.h
+    // checkWayOut), tried on the view of `path` opened anew as often as needed; the view
+    // may be gone afterwards.
+    std::vector<std::string> checkWayOut(const std::string& path);
     // The open view's nodes, one a line, with their boxes on the window.
     std::string describe() const;
 
   private:
     fw::ViewPtr make(const std::string& path);
+    // The popups of the lobby's popup layer and the views on the running scene.
+    std::vector<eng::NodePtr> opened() const;
+    void closeOpenedSince(const std::vector<eng::NodePtr>& before);
 
     Stage& stage_;
     fw::ViewPtr view_;

@@ -6,6 +6,7 @@
 #include "G.h"
 #include "app/lobby/LobbyScene.h"
 #include "engine/scene/Scene.h"
+#include "gallery/Road.h"
 #include "mvc/AppBase.h"
 
 namespace gallery {
@@ -23,6 +24,17 @@ void InPlayTest::look(fw::ViewBase& view, const std::string& name, eng::Node* ro
     stage.runFrames(1);
     expectWhole(view, name, root);
     EXPECT_TRUE(stage.saveScreenshot(folder_ + "/" + name + ".png"));
+}
+
+void InPlayTest::tap(eng::Node* node, const std::string& what) {
+    ASSERT_NE(node, nullptr) << "no " << what << " to tap";
+    const std::string missed = Road::missedBy(*node);
+    EXPECT_TRUE(missed.empty()) << "a tap on " << what << " would reach " << missed;
+    mouse.tap(*node);
+}
+
+void InPlayTest::tap(const fw::ViewBase& owner, const std::string& path) {
+    tap(Road::part(&owner, path), path);
 }
 
 eng::Node* InPlayTest::popupLayer() {

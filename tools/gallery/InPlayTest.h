@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "gallery/Mouse.h"
 #include "gallery/PlaySteps.h"
 #include "gallery/Stage.h"
 #include "support/NodeSearch.h"
@@ -24,6 +25,11 @@ class InPlayTest : public ::testing::Test {
     // else the view's own layout), and its picture.
     void look(fw::ViewBase& view, const std::string& name, eng::Node* root = nullptr);
 
+    // A tap through the window at the node's middle, which must take it (`what` names it).
+    void tap(eng::Node* node, const std::string& what);
+    // A tap on the part of the view's layout at the dotted path.
+    void tap(const fw::ViewBase& owner, const std::string& path);
+
     // The first view of that kind among the lobby's popups, or nullptr.
     template <class V>
     static V* popup() {
@@ -33,6 +39,7 @@ class InPlayTest : public ::testing::Test {
     static eng::Node* popupLayer();
 
     gallery::Stage stage;
+    gallery::Mouse mouse{stage};
 
   private:
     std::string folder_;

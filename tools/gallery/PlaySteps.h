@@ -19,6 +19,10 @@ void expectWhole(fw::ViewBase& view, const std::string& name, eng::Node* root = 
 // when the tap would reach another first (`what` names the widget).
 void tapThrough(Road& road, eng::Node* target, const std::string& what);
 
+// A tap through the window on the view's way out (its close or back control first, else the
+// first of its other exits, ScreenChecks.h exitsOf), and frames until it has left the screen.
+::testing::AssertionResult tapOut(Stage& stage, Mouse& mouse, eng::Node& view);
+
 // Frames until `done`; a failure naming the step when it never comes.
 ::testing::AssertionResult reachesStep(Road& road, const std::string& what,
                                        const std::function<bool()>& done);

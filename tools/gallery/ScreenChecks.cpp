@@ -1,8 +1,10 @@
 #include "gallery/ScreenChecks.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -29,6 +31,10 @@ namespace {
 
 constexpr float kSlack = 1.f;  // design points a box may stick out (rounding of positions)
 constexpr int kProbeTouch = 77;
+// The node property that names the avatar an icon node holds (app/tools/HeadIcon.h), and the
+// least size, in design points, of a node that shows one.
+constexpr const char* kHeadKey = "head";
+constexpr float kSmallestHead = 16.f;
 
 // Every node under the root, the root first, protected children (the parts of widgets)
 // included; `descend` says whether to look inside a node.
@@ -271,6 +277,28 @@ std::vector<std::string> checkTexts(eng::Node& root) {
     return out;
 }
 
+std::vector<std::string> checkHeads(eng::Node& root) {
+    std::vector<std::string> out;
+    walk(root, [&](eng::Node& n) {
+        if (!n.isVisible()) return false;
+        const auto head = n.propOr<std::weak_ptr<eng::ImageView>>(kHeadKey, {}).lock();
+        if (!head) return true;
+        const eng::Rect place = worldBox(n);
+        const eng::Rect drawn = worldBox(*head);
+        if (place.size.width < kSmallestHead || place.size.height < kSmallestHead) {
+            out.push_back(nodeName(n, &root) + " holds an avatar but has no size of its own (" +
+                          describe(place) + ")");
+        } else if (drawn.size.width < place.size.width / 2 ||
+                   drawn.size.height < place.size.height / 2) {
+            // Heads may be drawn a little inside their frame, never as a sliver of it.
+            out.push_back("the avatar of " + nodeName(n, &root) + " draws at " + describe(drawn) +
+                          ", a sliver of its node " + describe(place));
+        }
+        return true;
+    });
+    return out;
+}
+
 std::vector<std::string> checkBindings(eng::Node& root, const std::set<std::string>& handlers) {
     std::vector<std::string> out;
     walk(root, [&](eng::Node& n) {
@@ -288,10 +316,133 @@ std::vector<std::string> checkScreen(eng::Node& root) {
     const eng::Rect window = eng::visibleWindow();
     std::vector<std::string> out;
     for (auto part : {checkPlacement(root, window), checkTaps(root, window), checkImages(root),
-                      checkTexts(root)}) {
+                      checkTexts(root), checkHeads(root)}) {
         out.insert(out.end(), part.begin(), part.end());
     }
     return out;
+}
+
+}  // namespace gallery
+
+namespace gallery {
+
+namespace {
+
+constexpr float kEdgeInset = 6.f;
+// The handler that logs the player out: never tried as a way out of a screen.
+constexpr const char* kLogOut = "onBtnExitGame";
+
+bool within(const eng::Node& node, const eng::Node& view) {
+    for (const eng::Node* n = &node; n; n = n->getParent()) {
+        if (n == &view) return true;
+    }
+    return false;
+}
+
+std::string lowered(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// 0 for a control named as a way out, 1 for one that answers a tip, 3 for the rest.
+int exitRank(const eng::Node& control) {
+    std::string words = lowered(control.getName());
+    if (const auto* w = dynamic_cast<const eng::Widget*>(&control))
+        words += " " + lowered(w->getCallbackName());
+    // A backdrop or a background is no way back.
+    for (const char* part : {"backdrop", "background"}) {
+        for (std::size_t at; (at = words.find(part)) != std::string::npos;) words.erase(at, 4);
+    }
+    const auto has = [&words](std::initializer_list<const char*> list) {
+        return std::any_of(list.begin(), list.end(),
+                           [&words](const char* w) { return words.find(w) != std::string::npos; });
+    };
+    if (has({"close", "back", "guanbi", "fanhui", "cancel", "home", "return", "quit"})) return 0;
+    if (has({"ok", "sure", "queding", "confirm", "know", "wzdl"})) return 1;
+    return 3;
+}
+
+std::string pointName(eng::Vec2 p) {
+    return "a tap at (" + std::to_string(std::lround(p.x)) + ", " +
+           std::to_string(std::lround(p.y)) + ")";
+}
+
+}  // namespace
+
+std::vector<eng::Vec2> edgePoints(const eng::Rect& w) {
+    const float x0 = w.getMinX() + kEdgeInset, x1 = w.getMaxX() - kEdgeInset;
+    const float y0 = w.getMinY() + kEdgeInset, y1 = w.getMaxY() - kEdgeInset;
+    const float xm = w.getMidX(), ym = w.getMidY();
+    return {{x0, y1}, {xm, y1}, {x1, y1}, {x0, ym}, {x1, ym}, {x0, y0}, {xm, y0}, {x1, y0}};
+}
+
+std::vector<eng::Vec2> blockedPoints(eng::Node& view, const eng::Rect& window) {
+    std::vector<eng::Vec2> out;
+    for (eng::Vec2 p : edgePoints(window)) {
+        const std::vector<eng::Node*> all = tapClaimants(p);
+        const bool taken = !all.empty() && within(*all.front(), view);
+        const bool passes = std::any_of(all.begin(), all.end(),
+                                        [&view](eng::Node* n) { return !within(*n, view); });
+        if (taken && !passes) out.push_back(p);
+    }
+    return out;
+}
+
+bool leftScreen(const eng::Node& view) {
+    const eng::Node* scene = eng::Director::getInstance()->getRunningScene();
+    const eng::Node* top = &view;
+    for (const eng::Node* n = &view; n; n = n->getParent()) {
+        if (!n->isVisible()) return true;
+        top = n;
+    }
+    return top != scene;
+}
+
+std::vector<Exit> exitsOf(eng::Node& view, const eng::Rect& window) {
+    std::vector<std::pair<int, Exit>> ranked;
+    for (eng::Node* w : tappables(view)) {
+        const auto* widget = dynamic_cast<const eng::Widget*>(w);
+        if (widget && widget->getCallbackName() == kLogOut) continue;
+        const eng::Vec2 c = centreOf(worldBox(*w));
+        if (!contains(window, c) || tapTarget(c) != w) continue;
+        ranked.push_back({exitRank(*w), {nodeName(*w, &view), c}});
+    }
+    const std::vector<eng::Vec2> blocked = blockedPoints(view, window);
+    if (!blocked.empty()) ranked.push_back({2, {pointName(blocked.front()), blocked.front()}});
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Exit> out;
+    for (auto& [rank, exit] : ranked) out.push_back(std::move(exit));
+    return out;
+}
+
+std::vector<std::string> checkWayOut(eng::Node& view, const eng::Rect& window, const Reopen& reopen,
+                                     const TapAt& tap, std::size_t tries) {
+    // A press that closes the view (a tip closing on any touch) is its way out.
+    const std::vector<eng::Vec2> blocked = blockedPoints(view, window);
+    if (leftScreen(view) || blocked.empty()) return {};
+    const std::string blocks =
+        "it keeps " + pointName(blocked.front()) + " from the screen beneath";
+    // Each try on a fresh view takes the first exit not tried yet: a view opened again may
+    // show other controls (a tip shown once is not shown again).
+    std::vector<std::string> tried;
+    eng::Node* current = &view;
+    while (tried.size() < tries) {
+        if (!tried.empty() && !(current = reopen())) return {"it cannot be opened again"};
+        const std::vector<Exit> exits = exitsOf(*current, window);
+        const auto next = std::find_if(exits.begin(), exits.end(), [&tried](const Exit& e) {
+            return std::find(tried.begin(), tried.end(), e.name) == tried.end();
+        });
+        if (next == exits.end()) break;
+        tap(next->at);
+        if (leftScreen(*current)) return {};
+        tried.push_back(next->name);
+    }
+    if (tried.empty()) return {blocks + " and shows no control to tap"};
+    std::string names;
+    for (const std::string& t : tried) names += (names.empty() ? "" : ", ") + t;
+    return {blocks + " and no tap leads out of it: tried " + names};
 }
 
 }  // namespace gallery

@@ -95,7 +95,7 @@ bool Stage::startGame() {
     fw::LoginFrame::resetForTests();
     const eng::Json game = {
         {"ip", game_->host()}, {"port", game_->port()}, {"ports", game_->ports()}};
-    eng::Json doc = standin::standinDocument(update_->downloadUrl(), site_->version());
+    eng::Json doc = standin::standinDocument(update_->downloadUrl(), *site_);
     doc["ServerAddr"] = game;
     site_->setDocument(doc);
     const eng::Json settings = {{"configVellUrl", {update_->documentUrl()}},

@@ -54,6 +54,10 @@ int main(int argc, char** argv) {
         }
         const std::string file = out + "/" + gallery::pictureName(path);
         if (stage.saveScreenshot(file)) sheet.push_back({gallery::pictureName(path), file});
+        for (const std::string& p : shows.checkWayOut(path)) {
+            std::printf("%s: no way out: %s\n", path.c_str(), p.c_str());
+            ++problems;
+        }
         shows.close();
     }
     eng::PixelImage page;

@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot listen on loopback\n");
         return 1;
     }
-    site.setDocument(standin::standinDocument(update.downloadUrl(), site.version()));
+    site.setDocument(standin::standinDocument(update.downloadUrl(), site));
 
     std::unique_ptr<standin::game::GameServer> gameServer;
     try {

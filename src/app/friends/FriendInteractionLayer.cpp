@@ -334,6 +334,9 @@ void FriendInteractionLayer::onRule() {
         }
         getResourceNode()->addChild(rules_, 1000);
     }
+    // The panel is centred on its origin: it stands at the middle of the farm's window.
+    const eng::Size area = getResourceNode()->getContentSize();
+    rules_->setPosition(area.width / 2, area.height / 2);
     rules_->setVisible(true);
     tools::viewScaleAction(rules_->getChildByName("Image_1"));
 }
@@ -341,12 +344,15 @@ void FriendInteractionLayer::onRule() {
 void FriendInteractionLayer::firstVisitTip() {
     if (!G::hasLocalData() || !G::LocalData().getFriendHomeShow()) return;
     G::LocalData().setFriendHomeShow(false);
+    if (ViewPtr tip = makeFirstVisitTip()) addChild(tip, 1100);
+}
+
+ViewPtr FriendInteractionLayer::makeFirstVisitTip() {
     GuideTipsView::Params p;
     p.type = 1;
     p.mode = GuideTipsView::BLOCK_AND_GRAY;
     p.des = kTip;
-    auto tip = G::app().createView(GuideTipsView::kPath, EventArgs::of(std::any(p)));
-    if (tip) addChild(tip, 1100);
+    return G::app().createView(GuideTipsView::kPath, EventArgs::of(std::any(p)));
 }
 
 // ---- going home and moving on

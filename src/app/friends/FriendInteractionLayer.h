@@ -66,6 +66,10 @@ class FriendInteractionLayer : public ViewBase {
     eng::Widget* button(const char* name) const;
     std::string text(const char* path) const;
 
+    // The first visit's tip as the visit shows it over itself (its OK closes it); nullptr
+    // when it cannot be made.
+    static ViewPtr makeFirstVisitTip();
+
   private:
     void subscribe();
     void redraw();

@@ -271,25 +271,34 @@ void SongLiLayer::onOK() {
                                 {"item_id", propId},
                                 {"item_count", amount}},
                            [weak, propId, amount](const NetReply& reply) {
-                               if (auto* v = alive(weak)) v->onReply(reply, propId, amount);
+                               // A confirmed gift leaves the bag, also when the popup was
+                               // cancelled while the gift was on its way.
+                               const bool given = takeOffBag(reply, propId, amount);
+                               if (auto* v = alive(weak)) v->onReply(reply, given);
                            });
-    if (sent < 0) {
+    // A queued gift goes after the next login and is answered then.
+    if (!SendResult::answers(sent)) {
         sending_ = false;
         G::app().showFadeOnTop(cmd::socket(0));
         closeView();
     }
 }
 
-void SongLiLayer::onReply(const NetReply& reply, int propId, std::int64_t amount) {
+bool SongLiLayer::takeOffBag(const NetReply& reply, int propId, std::int64_t amount) {
+    if (!links::hasData(reply) || eng::json::getInt(*reply.data, "result", -1) != 0) return false;
+    ItemChange change;
+    change.type = ItemChange::kItem;
+    change.itemid = propId;
+    change.value = static_cast<double>(amount);
+    change.updateType = EC_updateType::sub;
+    applyItemChanges({change});
+    return true;
+}
+
+void SongLiLayer::onReply(const NetReply& reply, bool given) {
     sending_ = false;
     if (links::hasData(reply)) {
-        if (eng::json::getInt(*reply.data, "result", -1) == 0) {
-            ItemChange change;
-            change.type = ItemChange::kItem;
-            change.itemid = propId;
-            change.value = static_cast<double>(amount);
-            change.updateType = EC_updateType::sub;
-            applyItemChanges({change});
+        if (given) {
             readCounts();
             refreshItemView();
             G::app().showFadeOnTop("赠送成功");

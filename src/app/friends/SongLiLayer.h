@@ -65,7 +65,9 @@ class SongLiLayer : public ViewBase {
     void refreshItemView();
     void showItemList();
     void onBoxEvent(const std::string& event, eng::EditBox& box);
-    void onReply(const NetReply& reply, int propId, std::int64_t amount);
+    // Takes a confirmed gift off the bag; true when the reply confirms it.
+    static bool takeOffBag(const NetReply& reply, int propId, std::int64_t amount);
+    void onReply(const NetReply& reply, bool given);
     const Prop* prop(int id) const;
     eng::Node* part(const char* path) const;
 

@@ -68,6 +68,10 @@ eng::NodePtr touchLayout(const std::string& file, std::function<void()> onTouch)
     return tools::createCSNodeWithEvent(file, &handlers);
 }
 
+// The tap panels of a place's status node: the countdown's and the two bubbles'.
+constexpr const char* kStatusPanels[] = {"Sprite_time.Panel_touch", "FileNode_weiyang.Panel_touch",
+                                         "FileNode_shouhuo.Panel_touch"};
+
 }  // namespace
 
 // ---- one place
@@ -89,6 +93,7 @@ void Animal::build() {
     }
     farm::showBubble(statusNode("FileNode_weiyang"), false);
     farm::showBubble(statusNode("FileNode_shouhuo"), false);
+    setStatusTouch(false);
     if (eng::Node* tip = statusNode("Sprite_shouHuoTip")) tipHome_ = tip->getPosition();
     status_->setVisible(false);
     setVisible(false);
@@ -96,6 +101,15 @@ void Animal::build() {
 
 eng::Node* Animal::statusNode(const char* path) const {
     return status_ ? status_->findDescendant(path) : nullptr;
+}
+
+void Animal::setStatusTouch(bool on) {
+    for (const char* path : kStatusPanels) {
+        if (auto* panel =
+                dynamic_cast<eng::Widget*>(status_ ? status_->getChildByPath(path) : nullptr)) {
+            panel->setTouchEnabled(on);
+        }
+    }
 }
 
 void Animal::updateCD() {
@@ -127,9 +141,11 @@ void Animal::refreshState() {
     if (ready_) {
         farm::showBubble(statusNode("FileNode_weiyang"), false);
         farm::showBubble(statusNode("FileNode_shouhuo"), true);
+        setStatusTouch(true);
     } else if (farm::videosLeft(kPenRole) > 0) {
         farm::showBubble(statusNode("FileNode_shouhuo"), false);
         farm::showBubble(statusNode("FileNode_weiyang"), pen.getNeedTipSpeed() == idx_);
+        setStatusTouch(true);
     }
 }
 
@@ -224,9 +240,15 @@ void Animal::refreshAnimationStage(int stage, const PlantRow& row) {
     const std::string& file = stage == 1 ? row.csbPath1 : row.csbPath2;
     std::weak_ptr<eng::Node> weak = weak_from_this();
     try {
-        eng::NodePtr sprite = touchLayout(file, [weak] {
+        auto onTap = [weak] {
             if (auto self = std::static_pointer_cast<Animal>(weak.lock())) self->click();
-        });
+        };
+        eng::NodePtr sprite = touchLayout(file, onTap);
+        // The sprite's tap panel is the animal's, whatever its layout binds.
+        if (auto* touch = dynamic_cast<eng::Widget*>(sprite->getChildByName("Panel_touch"))) {
+            touch->setTouchEnabled(true);
+            touch->addClickEventListener([onTap](eng::Node*) { onTap(); });
+        }
         sprite->setPosition(randomPos());
         getParent() ? getParent()->addChild(sprite, kDepth) : addChild(sprite);
         sprites_->push_back(sprite);

@@ -43,6 +43,10 @@ class Animal : public eng::Node {
     bool feeding() const { return feeding_; }
     bool harvesting() const { return harvesting_; }
     eng::Node* status() const { return status_.get(); }
+    // The animal's sprites; nothing while the place is free.
+    const std::vector<std::shared_ptr<eng::Node>>* sprites() const {
+        return sprites_ ? &*sprites_ : nullptr;
+    }
 
   private:
     void build();
@@ -50,6 +54,8 @@ class Animal : public eng::Node {
     void refreshState();
     void placeStatus(const eng::Node& sprite);
     eng::Node* statusNode(const char* path) const;
+    // Turns the status node's tap panels on or off.
+    void setStatusTouch(bool on);
 
     int idx_;
     const PlantRow* row_ = nullptr;

@@ -50,6 +50,9 @@ constexpr std::pair<int, Row> kRows[] = {
     {23, {"今日次数已用完，请明天再来", "No more tries today. Please come back tomorrow"}},
     {24, {"道具数量不足", "Not enough items"}},
     {25, {"红包券不足", "Not enough vouchers"}},
+    {26,
+     {"存储已满或无法写入，进度无法保存",
+      "Storage is full or cannot be written: progress cannot be saved"}},
 };
 
 bool blank(std::string_view s) {

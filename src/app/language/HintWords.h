@@ -16,6 +16,9 @@ inline constexpr int kEnglish = 2;
 // The column the client shows: the device settings fix the language to simplified Chinese.
 inline constexpr int languageType = kChinese;
 
+// The client's own notice that the device could not keep the player's progress.
+inline constexpr int kProgressNotSaved = 26;
+
 struct Row {
     std::string_view zh;
     std::string_view en;

@@ -56,6 +56,10 @@ void loadButtonImage(eng::Button& button, int state, const std::string& image) {
 
 }  // namespace
 
+bool GuideTipsView::closesByOk(int mode) {
+    return mode == BLOCK || mode == BLOCK_AND_GRAY;
+}
+
 GuideTipsView::GuideTipsView(std::string name, std::string path)
     : ViewBase(std::move(name), std::move(path)) {
     RESOURCE_FILENAME = kLayout;
@@ -79,7 +83,9 @@ void GuideTipsView::buildStyle() {
     }
     ok_ = style_->getChildByName("Button_ok");
     if (auto* ok = dynamic_cast<eng::Button*>(ok_)) {
-        ok->setVisible(false);
+        // A tip that blocks the screen and that no tap closes is closed by its OK; every
+        // other tip keeps it hidden.
+        ok->setVisible(closesByOk(params_.mode));
         std::weak_ptr<eng::Node> weak = weak_from_this();
         ok->addClickEventListener([weak](eng::Node*) {
             if (auto self = weak.lock()) static_cast<GuideTipsView&>(*self).removeSelf();

@@ -41,6 +41,10 @@ class GuideTipsView : public ViewBase {
         bool lightNodeTouchEvent = false;
     };
 
+    // Whether a tip of the mode shows its OK button: it blocks the screen and no tap on
+    // the blocking layer closes it.
+    static bool closesByOk(int mode);
+
     GuideTipsView(std::string name, std::string path);
     std::string_view getDescription() const override { return "GuideTipsView"; }
 

@@ -29,6 +29,7 @@ constexpr int kFrontDepth = 10;
 constexpr int kSecondVoiceTag = 0x6d01;
 constexpr const char* kRichName = "guideRichText";
 constexpr const char* kFont = "fonts/ziti.ttf";
+constexpr const char* kPopupLayer = "Node_popup";
 
 bool sheetLoaded() {
     static const bool loaded =
@@ -100,6 +101,36 @@ void GuideView::onCreate(const EventArgs& args) {
             static_cast<GuideView&>(*self).onContinue();
         });
     }
+    scheduleUpdate([this](float) { watchPopups(); });
+}
+
+bool GuideView::popupOver() const {
+    auto* lobby = dynamic_cast<const ViewBase*>(getParent());
+    const eng::Node* root = lobby ? lobby->getResourceNode() : nullptr;
+    const eng::Node* layer = root ? root->getChildByName(kPopupLayer) : nullptr;
+    if (!layer) return false;
+    const auto node = target();
+    for (const eng::NodePtr& child : layer->getChildren()) {
+        if (!child->isVisible() || !dynamic_cast<const ViewBase*>(child.get())) continue;
+        bool pointedAt = false;
+        for (const eng::Node* n = node.get(); n && !pointedAt; n = n->getParent())
+            pointedAt = n == child.get();
+        if (!pointedAt) return true;
+    }
+    return false;
+}
+
+void GuideView::watchPopups() {
+    const bool over = popupOver();
+    if (over == waiting_) return;
+    waiting_ = over;
+    showParts();
+}
+
+void GuideView::showParts() {
+    if (tip_) tip_->setVisible(tipShown_ && !waiting_);
+    if (finger_) finger_->setVisible(fingerShown_ && !waiting_);
+    if (ok_) ok_->setVisible(okShown_ && !waiting_);
 }
 
 void GuideView::onExitTransitionStart() {
@@ -147,18 +178,14 @@ void GuideView::doStep(const GuideStep* row) {
         }
     }
     auto node = target();
-    if (finger_) finger_->setVisible(false);
+    fingerShown_ = false;
     if (step.clickType == GuideStep::TapWidget && node) showFinger(node);
-    if (auto* ok = dynamic_cast<eng::Widget*>(ok_)) {
-        const bool button = step.clickType == GuideStep::TipButton;
-        ok->setVisible(button);
-        ok->setTouchEnabled(button);
-    }
-    if (!step.des.empty()) {
-        showTip(step.des);
-    } else if (tip_) {
-        tip_->setVisible(false);
-    }
+    okShown_ = step.clickType == GuideStep::TipButton;
+    if (auto* ok = dynamic_cast<eng::Widget*>(ok_)) ok->setTouchEnabled(okShown_);
+    tipShown_ = false;
+    if (!step.des.empty()) showTip(step.des);
+    waiting_ = popupOver();
+    showParts();
     if (!step.voice.empty()) playVoice(step);
 }
 
@@ -185,7 +212,7 @@ void GuideView::showFinger(const std::shared_ptr<eng::Node>& node) {
     eng::Vec2 p = ui->convertToNodeSpace(world);
     p.x -= 10;
     finger_->setPosition(p);
-    finger_->setVisible(true);
+    fingerShown_ = true;
     lobby::playFromStart(finger_, true);
 }
 
@@ -207,7 +234,7 @@ void GuideView::showTip(const std::string& des) {
         holder->addChild(label);
         holder->setVisible(true);
     }
-    tip_->setVisible(true);
+    tipShown_ = true;
     lobby::playThenLoop(bubble, "animation0", "animation1");
 }
 
@@ -229,6 +256,8 @@ void GuideView::playVoice(const GuideStep& row) {
 }
 
 bool GuideView::onPress(eng::Touch& touch) {
+    // Under a popup the step waits: the popup takes the touch.
+    if (waiting_) return false;
     listener_->setSwallowTouches(true);
     bContains_ = false;
     if (!guideInfo_) return true;
@@ -261,9 +290,8 @@ void GuideView::clearTarget() {
     if (auto node = target()) lobby::setLight(*node, lobby::kContainer);
     UIWidget_.reset();
     touchRect_ = false;
-    if (tip_) tip_->setVisible(false);
-    if (finger_) finger_->setVisible(false);
-    if (ok_) ok_->setVisible(false);
+    tipShown_ = fingerShown_ = okShown_ = false;
+    showParts();
 }
 
 void GuideView::onContinue(std::optional<float> disTime, bool isEnd) {

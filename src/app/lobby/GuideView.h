@@ -51,6 +51,9 @@ class GuideView : public ViewBase {
     const std::optional<GuideStep>& current() const { return guideInfo_; }
     std::shared_ptr<eng::Node> target() const { return UIWidget_.lock(); }
     bool isClick() const { return isClick_; }
+    // Whether the step waits under a popup it does not point at: its bubble, finger and OK
+    // are hidden and every touch goes to the popup, until the popup has gone.
+    bool waiting() const { return waiting_; }
 
     // What the guide reads and changes of the farm: its flag. The lobby's links by default.
     std::function<bool()> isGuide;
@@ -65,6 +68,11 @@ class GuideView : public ViewBase {
     void showTip(const std::string& des);
     void playVoice(const GuideStep& row);
     void clearTarget();
+    // A shown popup in the lobby's popup layer that does not hold the step's target.
+    bool popupOver() const;
+    void watchPopups();
+    // The bubble, the finger and the OK as the step shows them, hidden while it waits.
+    void showParts();
     GuideDataMgr& data() const;
 
     std::optional<GuideStep> guideInfo_;
@@ -72,6 +80,8 @@ class GuideView : public ViewBase {
     bool touchRect_ = false;
     bool isClick_ = false;
     bool bContains_ = false;
+    bool waiting_ = false;
+    bool tipShown_ = false, fingerShown_ = false, okShown_ = false;
     std::optional<int> audioId_;
     std::function<void()> callBack_;
     eng::TouchListenerPtr listener_;

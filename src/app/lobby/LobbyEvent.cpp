@@ -157,8 +157,9 @@ ViewPtr congratulate(NewLobbyScene& scene, const EventArgs& popupArgs, const Pop
 }
 
 void openCongratulations(NewLobbyScene& scene, const Json& awards, const PopupCallback& end,
-                         const Json& extension, int var, const Json& adData) {
-    ViewPtr view = congratulate(scene, EventArgs::of(awards, end, extension, var, adData), end);
+                         const Json& extension, int var, const Json& adData, bool paid) {
+    ViewPtr view =
+        congratulate(scene, EventArgs::of(awards, end, extension, var, adData, paid), end);
     if (view && view->hasEventFunc("setInfo")) view->callEventFunc("setInfo", EventArgs::of(true));
 }
 

@@ -56,10 +56,10 @@ inline constexpr int kNoDisplayValue = -1;
 // value): the reward popup with one red-envelope entry.
 inline const Event<eng::Json, ExtensionEntryPtr, eng::Json, AwardEnd, int> kFreeRedPackAward{
     "freeRedPackAward"};
-// "openCongratulationsView"(award list, callback, extension, display value, ad data): the
-// reward popup, shown as watched.
-inline const Event<eng::Json, PopupCallback, eng::Json, int, eng::Json> kOpenCongratulationsView{
-    "openCongratulationsView"};
+// "openCongratulationsView"(award list, callback, extension, display value, ad data, paid):
+// the reward popup, shown as watched; `paid` when the video's report credited its money.
+inline const Event<eng::Json, PopupCallback, eng::Json, int, eng::Json, bool>
+    kOpenCongratulationsView{"openCongratulationsView"};
 // "openSmashEggsAward"(award info {count, count1}, win log, ad data).
 inline const Event<eng::Json, eng::Json, eng::Json> kOpenSmashEggsAward{"openSmashEggsAward"};
 // Every congratulation popup as it opens: the previous one goes.

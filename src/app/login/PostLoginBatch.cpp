@@ -10,6 +10,7 @@
 #include "app/manager/GreensDataMgr.h"
 #include "app/manager/OrderDataMgr.h"
 #include "app/manager/PlayerRecords.h"
+#include "app/manager/PropDataMgr.h"
 #include "app/manager/ShareBonusDataMgr.h"
 #include "app/manager/StoveDataMgr.h"
 #include "app/manager/TaskDataMgr.h"
@@ -117,6 +118,9 @@ Items standardItems(std::int64_t uid) {
          [](std::function<void()> done) { G::MainGame().get<GreensDataMgr>().readData(done); }},
         {"GDataMgr.readGameData",
          [](std::function<void()> done) { G::MainGame().get<GDataMgr>().readGameData(done); }},
+        // The bag is the server's: its props and water are read back at every login.
+        {"PropDataMgr.readData",
+         [](std::function<void()> done) { G::MainGame().get<PropDataMgr>().readData(done); }},
     };
     return items;
 }

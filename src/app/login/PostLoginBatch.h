@@ -1,4 +1,4 @@
-// The post-login batch: the fifteen requests and loads that fill the player's data after
+// The post-login batch: the requests and loads that fill the player's data after
 // the socket login. Every item is sent at once; the batch completes when each socket item
 // has answered with data and each load has called back (these do also when their own
 // downloads fail); then "loginFinish" is emitted with the login reply's record, once.

@@ -9,6 +9,7 @@
 #include "app/manager/BaseDataMgr.h"
 #include "app/network/DeviceReports.h"
 #include "app/network/HttpNetwork.h"
+#include "app/public/AwardBook.h"
 #include "app/public/Enumerations.h"
 #include "app/tools/RewardFlight.h"
 #include "config/NetConfig.h"
@@ -82,10 +83,10 @@ FlyAwardList awardFlight(int role, const Json& award) {
         item.count = amount;
         items.push_back(std::move(item));
     };
-    if (role != EC_UiType::getGfit) add(EC_wPoskey::piggyBank, "savecoin");
+    if (role != EC_UiType::getGfit) add(awards::flyKindOf("video.finish.savecoin"), "savecoin");
     if (role != EC_UiType::getGfit && role != EC_UiType::plantGift) {
-        add(EC_wPoskey::yB, "redpack");
-        add(EC_wPoskey::red, "cashcoin");
+        add(awards::flyKindOf("video.finish.redpack"), "redpack");
+        add(awards::flyKindOf("video.finish.cashcoin"), "cashcoin");
     }
     return items;
 }

@@ -158,4 +158,26 @@ std::optional<std::string> AnimalDataMgr::getImage(std::optional<int> plantId) c
     return std::nullopt;
 }
 
+namespace {
+const PlantRow* animalKind(int plantId) {
+    if (!farmGameReady()) return nullptr;
+    return G::MainGame().get<PlantDataMgr>().getConfigById(EC_plantType::animal, plantId);
+}
+}  // namespace
+
+std::optional<std::string> AnimalDataMgr::getIconByStage(int plantId, int /*stage*/) const {
+    const PlantRow* row = animalKind(plantId);
+    return row ? std::optional<std::string>(row->imagePath) : std::nullopt;
+}
+
+int AnimalDataMgr::getHarvestMaxRedById(int plantId) const {
+    const PlantRow* row = animalKind(plantId);
+    return row ? row->redbag : 0;
+}
+
+double AnimalDataMgr::getTotalTime(int plantId) const {
+    if (!animalKind(plantId)) return 0;
+    return G::MainGame().get<PlantDataMgr>().getTime(EC_plantType::animal, plantId);
+}
+
 }  // namespace fw

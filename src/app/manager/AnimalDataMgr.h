@@ -78,6 +78,14 @@ class AnimalDataMgr {
     // The picture of a kind (the manor's land item); nothing without a known kind.
     std::optional<std::string> getImage(std::optional<int> plantId) const;
 
+    // ---- what the animal bag shows of a kind; nothing or 0 for a kind that is no animal
+    // The kind's icon, the same at every stage.
+    std::optional<std::string> getIconByStage(int plantId, int stage) const;
+    // The red-envelope coins a harvest of the kind brings.
+    int getHarvestMaxRedById(int plantId) const;
+    // The kind's growth time with the land facility's bonus.
+    double getTotalTime(int plantId) const;
+
     double _maxCd = 0;
 
   private:

@@ -7,6 +7,8 @@
 #include "app/data/Device.h"
 #include "app/lobby/LobbyEvents.h"
 #include "app/manager/DataEvents.h"
+#include "app/manager/GDataMgr.h"
+#include "app/manager/LandDataMgr.h"
 #include "app/manager/MarqueeData.h"
 #include "app/manager/PlantDataMgr.h"
 #include "app/manager/TaskDataMgr.h"
@@ -79,7 +81,7 @@ BaseDataMgr::Links defaultLinks() {
                 BaseDataMgr::ReplyFn done) {
         if (!G::hasFrame() || !G::frame().netClient) {
             log("no socket client to send", std::string(group), std::string(cmd));
-            return -1;
+            return SendResult::NotSent;
         }
         return G::NetClient().SendData(group, cmd, request, std::move(done));
     };
@@ -218,6 +220,7 @@ void BaseDataMgr::loginData(const Json& data) {
     readSignInData();
     loadUnlockData();
     reqWhackAMoleConfig();
+    reqWishingWellCount();
 }
 
 void BaseDataMgr::updateBaseData(const BaseRecord& r, std::optional<bool> refresh) {
@@ -646,6 +649,12 @@ std::optional<bool> BaseDataMgr::checkBubbleVideoRed() const {
 
 void BaseDataMgr::superCoin() {
     links_.send("super", "set_value", Json{{"type", 8}, {"value", 999999999}}, {});
+}
+
+void BaseDataMgr::sendBreedAnimal(int landIdx, int plantId) {
+    if (!G::hasFrame()) return;
+    G::MainGame().get<LandDataMgr>().plantLandData(EC_plantType::animal, landIdx, plantId);
+    G::MainGame().get<GDataMgr>().saveData();
 }
 
 }  // namespace fw

@@ -225,9 +225,10 @@ class BaseDataMgr : private ParkResources::Owner,
     std::optional<eng::Vec2> getWorldPos(int key) const;
     int curPlantType = 0;
     int curPlantIdx = 0;
-    // The wishing well's record of the day: `count`, the shakes used today (0 after a login
-    // and after the day change; the well writes it after every shake).
+    // The wishing well's record of the day: `count`, the shakes used today, the server's
+    // (asked for at each login; 0 after the day change; the well writes it after every shake).
     eng::Json cashCowInfo = {{"count", 0}};
+    void reqWishingWellCount();
     // The whack-a-mole's settings, asked for after each login; null until they arrive.
     eng::Json whackAMoleConfig;
     void reqWhackAMoleConfig();
@@ -242,6 +243,10 @@ class BaseDataMgr : private ParkResources::Owner,
     int luckyFruitRedTip = 0;
     // Read as the flag of a running guide; nothing sets it.
     bool isGuide = false;
+    // The animal bag's breeding: the kind goes on that land of the bag (LandDataMgr's
+    // animal row) with its growth time, and the farm is saved, as every placing is; the
+    // farm keeps its plots itself, so nothing else is asked of the server.
+    void sendBreedAnimal(int landIdx, int plantId);
 
     // ---- the key-value store
     // Uploads `value` (a list or a map; anything else becomes {}) as the record `name` of

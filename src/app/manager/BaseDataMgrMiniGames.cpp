@@ -1,5 +1,6 @@
-// The base data's operations for the mini-games: the whack-a-mole's settings and the
-// limited-time dividend fruits (their list, a claim and the pages of past claims).
+// The base data's operations for the mini-games: the wishing well's shakes of the day, the
+// whack-a-mole's settings and the limited-time dividend fruits (their list, a claim and the
+// pages of past claims).
 #include "G.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/LimitFruitEvents.h"
@@ -41,6 +42,13 @@ void BaseDataMgr::reqWhackAMoleConfig() {
     if (!links_.send) return;
     links_.send("minigame", "mouse_game_info", Json::object(), [this](const NetReply& reply) {
         if (hasData(reply)) whackAMoleConfig = *reply.data;
+    });
+}
+
+void BaseDataMgr::reqWishingWellCount() {
+    if (!links_.send) return;
+    links_.send("minigame", "scratch_info", Json::object(), [this](const NetReply& reply) {
+        if (hasData(reply)) cashCowInfo["count"] = reply.data->value("count", 0);
     });
 }
 

@@ -15,6 +15,7 @@
 #include "app/models/MainGame.h"
 #include "app/network/NetClient.h"
 #include "config/NetConfig.h"
+#include "engine/net/SocketCodes.h"
 #include "mvc/AppBase.h"
 #include "mvc/ViewBase.h"
 #include "mvc/ViewRegistry.h"
@@ -47,8 +48,9 @@ FarmLinks FarmLinks::defaults() {
             log("no socket client to send", std::string(group), std::string(cmd));
             NetReply failed;
             failed.socket = 2;
+            failed.code = eng::socketcode::kNotConnected;
             if (done) done(failed);
-            return -1;
+            return failed.code;  // refused on the spot, and answered
         }
         return G::NetClient().SendData(group, cmd, request, std::move(done));
     };

@@ -18,6 +18,7 @@
 #include "app/manager/WareDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/network/NetClient.h"
+#include "app/public/AwardBook.h"
 #include "app/public/Enumerations.h"
 #include "app/tools/RewardFlight.h"
 #include "engine/base/Random.h"
@@ -245,35 +246,40 @@ void GDataMgr::sendHarvestFruits(int landIdx, std::function<void(const Json& res
 void GDataMgr::claim(const HarvestRequest& request, int level, double coins, double bonusRed,
                      double bonusIngots) {
     const Json body{{"id", request.id}, {"level", level}, {"source", EC_Source::harvest}};
-    links_.farm.send(
-        "eTask_msg", "harvest_get_red", body,
-        [this, request, coins, bonusRed, bonusIngots](const NetReply& reply) {
-            if (!reply.data) {
-                if (request.callBack) request.callBack(false);
-                return;
-            }
-            double red = request.red;
-            const Json award =
-                reply.data->is_object() ? reply.data->value("award", Json()) : Json();
-            if (award.is_number() && award.get<double>() != red) {
-                log("the harvest's award differs from the kind's", red, award.get<double>());
-                red = award.get<double>();
-            }
-            if (request.callBack) request.callBack(true);
-            FlyAwardList list;
-            const std::pair<int, double> entries[] = {{EC_wPoskey::red, red + bonusRed},
-                                                      {EC_wPoskey::moneyCoins, coins},
-                                                      {EC_wPoskey::yB, bonusIngots}};
-            for (const auto& [kind, count] : entries) {
-                FlyAwardItem item;
-                item.uiType = kind;
-                item.count = count;
-                item.startpos = request.worldPos;
-                list.push_back(std::move(item));
-            }
-            emit(kFlightAction, list, {});
-            saveData();
-        });
+    links_.farm.send("eTask_msg", "harvest_get_red", body,
+                     [this, request, coins, bonusRed, bonusIngots](const NetReply& reply) {
+                         if (!reply.data) {
+                             if (request.callBack) request.callBack(false);
+                             return;
+                         }
+                         double red = request.red;
+                         const Json award =
+                             reply.data->is_object() ? reply.data->value("award", Json()) : Json();
+                         if (award.is_number() && award.get<double>() != red) {
+                             log("the harvest's award differs from the kind's", red,
+                                 award.get<double>());
+                             red = award.get<double>();
+                         }
+                         if (request.callBack) request.callBack(true);
+                         FlyAwardList list;
+                         // The gift video's cash coins go with the harvest's award, into one
+                         // balance.
+                         static_assert(awards::balanceOf("eTask_msg.harvest_get_red") ==
+                                       awards::balanceOf("video.finish.cashcoin"));
+                         const std::pair<int, double> entries[] = {
+                             {awards::flyKindOf("eTask_msg.harvest_get_red"), red + bonusRed},
+                             {EC_wPoskey::moneyCoins, coins},
+                             {awards::flyKindOf("video.finish.redpack"), bonusIngots}};
+                         for (const auto& [kind, count] : entries) {
+                             FlyAwardItem item;
+                             item.uiType = kind;
+                             item.count = count;
+                             item.startpos = request.worldPos;
+                             list.push_back(std::move(item));
+                         }
+                         emit(kFlightAction, list, {});
+                         saveData();
+                     });
 }
 
 }  // namespace fw

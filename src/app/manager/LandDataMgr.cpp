@@ -71,6 +71,7 @@ LandDataMgr::LandDataMgr() {
 
 void LandDataMgr::reset() {
     table_.clear();
+    selectLandIdx_ = 1;
     _maxCd = PlantDataMgr::kMaxCd;
     _probabilityConfig = Probability{};
 }
@@ -244,6 +245,43 @@ std::optional<int> LandDataMgr::getWaterIdx(int /*plantType*/) const {
 bool LandDataMgr::getWaterByIdxOK(int idx) const {
     const Plot* p = plot(EC_plantType::plants, idx);
     return p && growing(*p, 1);
+}
+
+// ---- the lands of the animal bag
+
+namespace {
+constexpr int kLandIdBase = EC_plantType::animal * 100;
+}
+
+int LandDataMgr::getLandByIdxToId(int idx) const {
+    return plot(EC_plantType::animal, idx) ? kLandIdBase + idx : 0;
+}
+
+std::optional<LandDataMgr::LandRow> LandDataMgr::getLandById(int landId) const {
+    if (!plot(EC_plantType::animal, landId - kLandIdBase)) return std::nullopt;
+    return LandRow{landId, kBagLandLevel};
+}
+
+int LandDataMgr::getLandLevel(int idx) const {
+    return plot(EC_plantType::animal, idx) ? kBagLandLevel : 0;
+}
+
+std::vector<int> LandDataMgr::getFruitAnimalIds(int landId) const {
+    std::vector<int> ids;
+    if (!getLandById(landId) || !farmGameReady()) return ids;
+    for (const PlantRow* row :
+         G::MainGame().get<PlantDataMgr>().getConfigByType(EC_plantType::animal)) {
+        ids.push_back(row->id);
+    }
+    return ids;
+}
+
+void LandDataMgr::setLandToAnimal(int idx, const AnimalRecord& animal) {
+    Plot* p = plot(EC_plantType::animal, idx);
+    if (!p) return;
+    p->isEmpty = false;
+    p->plantId = animal.id;
+    p->cd = animal.grow_time;
 }
 
 }  // namespace fw

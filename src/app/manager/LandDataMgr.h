@@ -100,6 +100,34 @@ class LandDataMgr {
     // The crop plot grows with more than a second left (the cat may water it).
     bool getWaterByIdxOK(int idx) const;
 
+    // ---- the lands of the animal bag: the plots of the animal row, one level each. Nothing
+    // of the farm plays them; the bag (app/lobby/popui/BagView.h) raises animals on them.
+    struct LandRow {
+        int id = 0;
+        int level = 1;
+    };
+    // An animal put on a land: its kind, growth seconds and stage.
+    struct AnimalRecord {
+        int id = 0;
+        double grow_time = 0;
+        int phase = 0;
+        int state = 0;
+        int grow_count = 0;
+    };
+    static constexpr int kBagLandLevel = 1;
+    int getSelectLandIdx() const { return selectLandIdx_; }
+    void setSelectLandIdx(int idx) { selectLandIdx_ = idx; }
+    // The id of a land (300 + its index); 0 when there is no such plot.
+    int getLandByIdxToId(int idx) const;
+    std::optional<LandRow> getLandById(int landId) const;
+    int getLandLevel(int idx) const;
+    // The animal kinds a land raises: every animal kind of the catalogue, none for a land
+    // that does not exist.
+    std::vector<int> getFruitAnimalIds(int landId) const;
+    void setLandToAnimal(int idx, const AnimalRecord& animal);
+    // Whether the selected land has moved on to its next level: never, with one level.
+    bool checkSelectLandNextByLevel() const { return false; }
+
     double _maxCd = 0;
     Probability _probabilityConfig;
 
@@ -109,6 +137,7 @@ class LandDataMgr {
     const Plot* plot(int plantType, int idx) const;
 
     Table table_;
+    int selectLandIdx_ = 1;
 };
 
 }  // namespace fw

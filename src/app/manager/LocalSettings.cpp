@@ -82,28 +82,60 @@ LocalSettings::~LocalSettings() {
 
 void LocalSettings::load() {
     auto& files = eng::FileUtils::getInstance();
-    if (!files.isFileExist(filename_)) {
+    if (files.isFileExist(filename_)) {
+        std::optional<std::string> read = files.getStringFromFile(filename_);
+        if (!read) {
+            setAside("cannot be read");
+        } else if (!read->empty() && *read != "null") {
+            auto parsed = eng::json::parse(*read);
+            if (parsed && parsed->is_object()) {
+                values_ = std::move(*parsed);
+                return;
+            }
+            setAside("does not hold a JSON object");
+        }
+    }
+    if (!files.isFileExist(filename_) && !saveBlocked_) {
         changed_ = true;
         save();
     }
-    std::string text = files.getStringFromFile(filename_).value_or("");
-    if (text.empty() || text == "null") return;
-    auto parsed = eng::json::parse(text);
-    if (parsed && parsed->is_object()) {
-        values_ = std::move(*parsed);
-    } else {
-        log("the local settings file does not hold a JSON object; starting empty");
+}
+
+void LocalSettings::setAside(const char* why) {
+    if (auto aside = eng::FileUtils::getInstance().keepAside(filename_)) {
+        log_error(std::string("the local settings file ") + why + "; kept as " + *aside +
+                  ", starting empty");
+        keptAside_ = std::move(aside);
+        return;
     }
+    log_error(std::string("the local settings file ") + why +
+              " and cannot be moved aside; nothing is saved over it this run");
+    saveBlocked_ = true;
 }
 
 bool LocalSettings::save() {
     if (!changed_) return true;
-    if (!eng::FileUtils::getInstance().writeStringToFile(eng::json::dump(values_), filename_)) {
+    if (saveBlocked_ ||
+        !eng::FileUtils::getInstance().writeStringToFile(eng::json::dump(values_), filename_)) {
         log_error("could not write the local settings file", filename_);
+        unsavedDue_ = !unsavedTold_;
+        tellUnsaved();
         return false;
     }
     changed_ = false;
     return true;
+}
+
+void LocalSettings::setUnsavedNotice(std::function<bool()> notice) {
+    unsavedNotice_ = std::move(notice);
+    tellUnsaved();
+}
+
+void LocalSettings::tellUnsaved() {
+    if (!unsavedDue_ || !unsavedNotice_) return;
+    if (!unsavedNotice_()) return;
+    unsavedDue_ = false;
+    unsavedTold_ = true;
 }
 
 std::int64_t LocalSettings::currentUid() const {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,7 +35,10 @@ class LocalSettings {
     };
 
     // Loads the file of the writable directory (creating it as "{}" when missing) and adds
-    // `save` to the host's exit hooks.
+    // `save` to the host's exit hooks. A file that is there but cannot be read, or holds
+    // something other than a JSON object, is first moved aside (FileUtils::keepAside), so
+    // that the empty start never writes over it; when it cannot be moved, nothing is saved
+    // for the rest of the run.
     static std::unique_ptr<LocalSettings> create();
     explicit LocalSettings(std::string path);
     ~LocalSettings();
@@ -48,6 +52,12 @@ class LocalSettings {
     // Writes the file when a change is marked. False when the write failed; the change then
     // stays marked and the next save tries again.
     bool save();
+    // What tells the player, once a run, that progress cannot be saved: called at the first
+    // failed write (or at once, when one failed before it was given); a true answer means
+    // the player was told. Until then each failed write calls it again.
+    void setUnsavedNotice(std::function<bool()> notice);
+    // The path the unusable file was moved to at load, when it was.
+    const std::optional<std::string>& keptAside() const { return keptAside_; }
     bool isChanged() const { return changed_; }
     const eng::Json& get() const { return values_; }
     const std::string& filename() const { return filename_; }
@@ -169,6 +179,9 @@ class LocalSettings {
     enum class Store { AtOnce, Mark, MarkIfDifferent };
 
     void load();
+    // Moves the unusable file aside; without that, saving stays off for the run.
+    void setAside(const char* why);
+    void tellUnsaved();
     std::int64_t currentUid() const;
     double currentServerTime() const;
     std::string uidKey() const { return std::to_string(currentUid()); }
@@ -195,6 +208,13 @@ class LocalSettings {
     std::string filename_;
     eng::Json values_ = eng::Json::object();
     bool changed_ = false;
+    // The file at the path could not be moved out of the way: it must not be written over.
+    bool saveBlocked_ = false;
+    std::optional<std::string> keptAside_;
+    // A write failed and the player has not been told yet; told once a run.
+    bool unsavedDue_ = false;
+    bool unsavedTold_ = false;
+    std::function<bool()> unsavedNotice_;
     std::weak_ptr<const CurrentPlayer> player_;
     std::uint64_t exitHook_ = 0;
 };

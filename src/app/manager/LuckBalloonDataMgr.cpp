@@ -62,7 +62,9 @@ void LuckBalloonDataMgr::requestConfig(std::function<void()> done) {
             if (links::hasData(reply)) (this->*set)(*reply.data);
             answered();
         });
-        if (!entry || links_.send("welfare", cmd, {{"id", entry->id}}, got) < 0) answered();
+        // A queued ask is answered after the next login; only one that never goes is done.
+        if (!entry || !SendResult::answers(links_.send("welfare", cmd, {{"id", entry->id}}, got)))
+            answered();
     };
     ask("free_red", EC_ExtensionCfg().Free.find("Balloon"), &LuckBalloonDataMgr::setFreeRedConfig);
     ask("adv_red", EC_ExtensionCfg().Adv.find("Balloon"), &LuckBalloonDataMgr::setAdvRedConfig);

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
+#include <vector>
 
+#include "app/manager/ItemChange.h"
 #include "app/manager/ServerLinks.h"
 #include "engine/base/Json.h"
 
@@ -27,7 +30,11 @@ class MailDataMgr {
     // The list; "MailListSecuccs" brings the outcome.
     void requestMailData();
     // "getmailOk" with the record, or "getmailFaild" with the id (a server error is toasted).
+    // A claim the server confirms is credited here, once, whenever its reply comes: the
+    // mailbox that asked may have closed meanwhile, and only shows what was credited.
     void receiveMail(std::int64_t gid);
+    // What claims' reply records bring, summed per item id.
+    static std::vector<ItemChange> totals(const std::vector<eng::Json>& records);
     // "deleMailok" (or "deleMailAllok" when `all`) with the range and the record; a server
     // error is toasted.
     void deleteMails(std::int64_t lo, std::int64_t hi, bool all);
@@ -37,12 +44,18 @@ class MailDataMgr {
     const eng::Json& mails() const { return mails_; }
     bool hasUnclaimed() const;
 
-    void reset() { mails_ = eng::Json::array(); }
+    void reset() {
+        mails_ = eng::Json::array();
+        credited_.clear();
+    }
     Links& links() { return links_; }
 
   private:
     eng::Json mails_ = eng::Json::array();
+    // The mails whose claims were credited this login.
+    std::set<std::int64_t> credited_;
     Links links_ = Links::ofFrame();
+    links::Lifetime life_;
 };
 
 }  // namespace fw

@@ -10,6 +10,7 @@
 #include "app/manager/WareDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/network/cmd.h"
+#include "app/public/AwardBook.h"
 #include "app/public/Enumerations.h"
 #include "mvc/AppBase.h"
 #include "mvc/Bus.h"
@@ -170,7 +171,7 @@ void OrderDataMgr::finished(const OrderRow& order, double award) {
         bus::notify(kRefreshOrderLevel);
         bus::notify(kRefreshOrderList);
         FlyAwardItem item;
-        item.uiType = EC_wPoskey::red;
+        item.uiType = awards::flyKindOf("eTask_msg.order_get_red");
         item.count = award;
         if (level == 1) {
             // The first order's award flies, then the withdrawal screen opens in its guide.

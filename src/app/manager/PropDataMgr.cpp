@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <array>
 
+#include "G.h"
 #include "Log.h"
+#include "app/network/NetClient.h"
 #include "app/public/Enumerations.h"
 
 namespace fw {
 
 namespace {
+
+// Mail names water 10; the counts keep it under the prop id of water.
+constexpr int kMailWater = 10;
 
 const std::array<PropDataMgr::PropConfig, 6>& props() {
     static const std::array<PropDataMgr::PropConfig, 6> table{{
@@ -34,6 +39,32 @@ std::optional<PropDataMgr::PropConfig> PropDataMgr::getPropConfigById(int id) {
 double PropDataMgr::count(int id) const {
     auto it = counts_.find(id);
     return it == counts_.end() ? 0 : it->second;
+}
+
+void PropDataMgr::readData(std::function<void()> done) {
+    G::NetClient().SendData(
+        "person", "bag", eng::Json::object(), [this, done](const NetReply& reply) {
+            if (!reply.err && !reply.socket) {
+                if (reply.datas) {
+                    setBag(*reply.datas);
+                } else {
+                    setBag(reply.data ? eng::Json::array({*reply.data}) : eng::Json::array());
+                }
+            }
+            if (done) done();
+        });
+}
+
+void PropDataMgr::setBag(const eng::Json& records) {
+    counts_.clear();
+    if (!records.is_array()) return;
+    for (const eng::Json& r : records) {
+        if (!r.is_object()) continue;
+        int id = static_cast<int>(eng::json::getInt(r, "item_id"));
+        if (id == kMailWater) id = kWater;
+        const double n = eng::json::getNumber(r, "count");
+        if (n > 0) counts_[id] = n;
+    }
 }
 
 void PropDataMgr::change(int id, double value, int updateType) {

@@ -30,7 +30,7 @@ int sendCommand(std::string_view group, std::string_view cmd, const eng::Json& r
                 ReplyFn done) {
     if (!hasNetClient()) {
         log("no socket client to send", std::string(group), std::string(cmd));
-        return -1;
+        return SendResult::NotSent;
     }
     return G::NetClient().SendData(group, cmd, request, std::move(done));
 }

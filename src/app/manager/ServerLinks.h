@@ -1,6 +1,6 @@
 // What the data managers reach of the running frame, in one place: a socket command, a
 // web GET and the toast of a server error (the bus: mvc/Bus.h). Each works without a frame (a send
-// answers -1, a GET answers nothing, a toast or an event is dropped), so managers made
+// is NotSent, a GET answers nothing, a toast or an event is dropped), so managers made
 // outside a frame stay usable.
 #pragma once
 
@@ -22,7 +22,7 @@ using SendFn = std::function<int(std::string_view group, std::string_view cmd,
 using WebDone = std::function<void(const std::optional<eng::Json>& reply)>;
 using WebGetFn = std::function<void(const std::string& url, WebDone done)>;
 
-// A command of the catalogue through the frame's socket client.
+// A command of the catalogue through the frame's socket client; a SendResult (NetReply.h).
 int sendCommand(std::string_view group, std::string_view cmd, const eng::Json& request,
                 ReplyFn done);
 // A GET through the socket client's web transport: `done` gets the decoded object of a

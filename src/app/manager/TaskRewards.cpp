@@ -63,7 +63,7 @@ bool TaskRewards::serverError(const NetReply& reply) const {
 
 int TaskRewards::send(std::string_view group, std::string_view cmd, const Json& request,
                       links::ReplyFn done) {
-    if (!links_.send) return -1;
+    if (!links_.send) return SendResult::NotSent;
     return links_.send(group, cmd, request, std::move(done));
 }
 

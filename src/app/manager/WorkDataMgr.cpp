@@ -139,7 +139,8 @@ void WorkDataMgr::sendDuiHuanMsg(int tierId, int tierCount, std::int64_t crystal
             }
             answer(err, eng::json::getString(rst, "err_dec"));
         }));
-    if (sent < 0) answer(-1, cmd::socket(0));
+    // A queued exchange is answered after the next login, through the callback.
+    if (!SendResult::answers(sent)) answer(-1, cmd::socket(0));
 }
 
 void WorkDataMgr::reset() {

@@ -13,6 +13,7 @@
 #include "app/tools/LabelTools.h"
 #include "app/tools/NodeTools.h"
 #include "app/tools/PopupAnimation.h"
+#include "app/tools/ccfix.h"
 #include "app/widgets/SoundMng.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
@@ -60,10 +61,21 @@ void ManorScene::onCreate(const EventArgs&) {
 }
 
 void ManorScene::fitToScreen() {
-    // The layout places its bars by its edges; the background covers the whole window.
+    // The layout's parts keep their places in proportion to the window, the top bar's along
+    // its width; the background covers the whole window and the bar's runs its width.
+    eng::Node* root = getResourceNode();
+    if (!root) return;
+    ccfix::autoAdaptiveChildren(*root);
     const eng::Size screen = eng::Director::getInstance()->getVisibleSize();
     if (eng::Node* bg = find("bg")) {
         bg->setScale(std::max(screen.width / kDesignWidth, screen.height / kDesignHeight));
+    }
+    eng::Node* top = find("Panel_top");
+    if (!top) return;
+    ccfix::autoAdaptiveChildren(*top, "width");
+    top->setContentSize({screen.width, top->getContentSize().height});
+    if (eng::Node* bar = find("topBg")) {
+        bar->setContentSize({screen.width, bar->getContentSize().height});
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/network/NetClient.h"
 
+#include <algorithm>
 #include <any>
 #include <cstdio>
 #include <limits>
@@ -12,6 +13,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/ErrorTrap.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/host/Host.h"
 #include "engine/net/IDAllocator.h"
 #include "engine/net/NativeConnection.h"
@@ -226,6 +228,7 @@ void NetClient::onConnected(int code) {
     if (code == 0) {
         state_ = NetState::Connected;
         contCount_ = 0;
+        connectedAt_ = now();
     } else {
         state_ = NetState::Closed;
         ++contCount_;
@@ -233,9 +236,7 @@ void NetClient::onConnected(int code) {
     cancelRetry(kAbandoned);
     const bool lobby = links_->isLobby();
     if (!stopServer_ && lobby && contCount_ >= kLobbyAttempts) {
-        links_->closeLoading();
-        stopServer_ = code;
-        links_->unloginBox("连接服务器失败：" + cmd::socket(code), code);
+        giveUp(code);
         callConnect(cb, code);
         return;
     }
@@ -279,23 +280,61 @@ bool NetClient::tryOtherPort(int failedPort, const ConnectCallback& callback) {
     return true;
 }
 
-void NetClient::scheduleRetry(const std::string& host, int port, ConnectCallback callback) {
+void NetClient::giveUp(int code) {
+    links_->closeLoading();
+    stopServer_ = code;
+    links_->unloginBox("连接服务器失败：" + cmd::socket(code), code);
+}
+
+void NetClient::scheduleRetry(const std::string& host, int port, ConnectCallback callback,
+                              float seconds, bool held) {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     if (!scene) return;
     retry_ = Attempt{host, port, std::move(callback)};
+    heldUntil_.reset();
+    if (held) heldUntil_ = now() + seconds;
     std::weak_ptr<int> alive = alive_;
     auto retry = eng::Sequence::create(
-        {eng::DelayTime::create(kRetrySeconds), eng::CallFunc::create([this, alive] {
+        {eng::DelayTime::create(seconds), eng::CallFunc::create([this, alive] {
              if (!alive.expired()) fireRetry();
          })});
     retry->setTag(kRetryActionTag);
     scene->runAction(retry);
 }
 
+double NetClient::backoffSeconds(int losses) const {
+    double wait = kBackoffFirstSeconds;
+    for (int i = 2; i < losses && wait < kBackoffCapSeconds; ++i) wait *= 2.0;
+    wait *= 1.0 + kBackoffJitter * eng::random().unit();
+    return std::min(wait, kBackoffCapSeconds);
+}
+
+void NetClient::reconnectAfterLoss(int code) {
+    // A connection that held for a while starts a new row of losses.
+    if (connectedAt_ && now() - *connectedAt_ >= kStableSeconds) lossCount_ = 0;
+    connectedAt_.reset();
+    ++lossCount_;
+    if (lossCount_ >= kLobbyAttempts) {
+        giveUp(code);
+        return;
+    }
+    const std::string host = eng::json::getString(*login_, "host");
+    const int port = static_cast<int>(eng::json::getInt(*login_, "port"));
+    ConnectCallback relogin = [this](int c) { return loginStep(c, {}); };
+    if (lossCount_ == 1) {
+        Connect(host, port, std::move(relogin));
+        return;
+    }
+    const double wait = backoffSeconds(lossCount_);
+    eng::logInfo("socket: taking the connection up again in " + std::to_string(wait) + " s");
+    scheduleRetry(host, port, std::move(relogin), static_cast<float>(wait), true);
+}
+
 void NetClient::fireRetry() {
     if (!retry_) return;
     Attempt a = std::move(*retry_);
     retry_.reset();
+    heldUntil_.reset();
     eng::Director* d = eng::Director::peekInstance();
     if (eng::Scene* scene = d ? d->getRunningScene() : nullptr)
         scene->stopActionByTag(kRetryActionTag);
@@ -314,6 +353,7 @@ void NetClient::cancelRetry(int code) {
     if (!retry_) return;
     ConnectCallback cb = std::move(retry_->callback);
     retry_.reset();
+    heldUntil_.reset();
     callConnect(cb, code);
 }
 
@@ -414,16 +454,16 @@ int NetClient::SendData(std::string_view group, std::string_view name, const Jso
     if (!entry) {
         eng::logError("socket: the catalogue has no command " + std::string(group) + "." +
                       std::string(name));
-        return -1;
+        return SendResult::NotSent;
     }
     return SendData(entry, data, std::move(callback));
 }
 
 int NetClient::SendData(const CmdEntry* entry, const Json& data, Callback callback) {
-    if (isExit_) return -1;
+    if (isExit_) return SendResult::NotSent;
     if (!entry) {
         eng::logError("socket: a command that the catalogue does not hold");
-        return -1;
+        return SendResult::NotSent;
     }
     LoginCallback cb = wrap(std::move(callback));
     if (stopServer_) {
@@ -438,14 +478,17 @@ int NetClient::SendData(const CmdEntry* entry, const Json& data, Callback callba
         insideClose();
     }
     cache_.push_back(std::move(send));
-    if ((state_ == NetState::Closed || state_ == NetState::Connected) && login_)
-        return loginAgain();
-    return -1;
+    // Queued, whatever the login it may start answers: the send's own answer comes through
+    // its callback once that login is done.
+    if ((state_ == NetState::Closed || state_ == NetState::Connected) && login_) loginAgain();
+    return SendResult::Queued;
 }
 
 int NetClient::loginAgain() {
-    // A pending reconnection goes now, with the callback it carries.
+    // A pending reconnection goes now, with the callback it carries; the wait after a lost
+    // connection is kept.
     if (retry_ && state_ == NetState::Closed) {
+        if (heldUntil_ && now() < *heldUntil_) return -1;
         fireRetry();
         return 0;
     }
@@ -482,6 +525,10 @@ void NetClient::flushCache() {
 
 void NetClient::CheckCache() {
     if (isExit_) return;
+    if (retry_ && heldUntil_ && now() >= *heldUntil_ && state_ == NetState::Closed) {
+        fireRetry();
+        return;
+    }
     if (!stopServer_ && login_ && !cache_.empty() &&
         (state_ == NetState::Closed || state_ == NetState::Connected)) {
         loginAgain();
@@ -514,6 +561,8 @@ void NetClient::insideClose() {
 
 int NetClient::Close() {
     login_.reset();
+    lossCount_ = 0;
+    connectedAt_.reset();
     cancelRetry(kAbandoned);
     failCache();
     if (relogin_)
@@ -549,11 +598,11 @@ void NetClient::onClosed(int code) {
     failQueue(std::move(waiting), failCode);
     if (isExit_) return;
     if (hadWaiting) links_->toast("当前网络状态异常，请稍后再试！");
-    if (login_ && (!cache_.empty() || relogin_)) {
-        Login(*login_, std::exchange(relogin_, nullptr));
+    if (lost && login_ && !stopServer_ && !relogin_ && links_->isLobby()) {
+        reconnectAfterLoss(failCode);
         return;
     }
-    if (lost && login_ && !stopServer_ && links_->isLobby()) Login(*login_);
+    if (login_ && (!cache_.empty() || relogin_)) Login(*login_, std::exchange(relogin_, nullptr));
 }
 
 // ---- receiving

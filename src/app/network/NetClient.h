@@ -16,9 +16,12 @@
 // call every frame.
 //
 // A connection that ends in the lobby without the client asking for it (the server or the
-// network closed it, or a reply was overdue) is logged with its cause and taken up again
-// at once; a failing attempt is then tried again after 2 seconds, and the fifth failure
-// in a row logs out.
+// network closed it, or a reply was overdue) is logged with its cause and taken up again;
+// a failing attempt is then tried again after 2 seconds, and the fifth failure in a row
+// logs out. Losses count too, also when every connect succeeds: the first loss is taken up
+// at once, each further one in a row after a wait that doubles from 2 seconds (with up to
+// half again as jitter, never over the cap), and the fifth loss in a row logs out with the
+// same box. A connection that stayed up `kStableSeconds` ends such a row.
 #pragma once
 
 #include <functional>
@@ -63,6 +66,12 @@ class NetClient {
     static constexpr float kRetrySeconds = 2.f;
     // The fifth consecutive failed attempt in the lobby logs out.
     static constexpr int kLobbyAttempts = 5;
+    // The waits before taking a lost connection up again, and what counts as a connection
+    // that held.
+    static constexpr double kBackoffFirstSeconds = 2.0;
+    static constexpr double kBackoffCapSeconds = 30.0;
+    static constexpr double kBackoffJitter = 0.5;
+    static constexpr double kStableSeconds = 60.0;
 
     using Callback = std::function<void(const NetReply&)>;
     // A login callback; a true result tells a failed connection that the caller has
@@ -90,8 +99,9 @@ class NetClient {
     int Connect(const std::string& host, int port, ConnectCallback callback);
     // 0, -1, or the native result of sending the login request.
     int Login(Json record, LoginCallback callback = {});
-    // 0 sent; the stop code when refused; -1 deferred (or exiting, or not in the
-    // catalogue); otherwise the result of the login it started.
+    // A SendResult (NetReply.h): Sent, Queued while no login is held (the login it may start
+    // does not change that), NotSent when exiting or not in the catalogue, or the refusing
+    // code (a stop code, a request that cannot be written) after the callback has run.
     int SendData(const CmdEntry* entry, const Json& data, Callback callback = {});
     int SendData(std::string_view group, std::string_view name, const Json& data,
                  Callback callback = {});
@@ -165,7 +175,17 @@ class NetClient {
     void completeLogin(NetReply reply, const LoginCallback& callback);
     // Fills data (and datas) from the payload by the entry's reply record; throws CodecError.
     static void decodeInto(NetReply& reply, const CmdEntry& entry);
-    void scheduleRetry(const std::string& host, int port, ConnectCallback callback);
+    // The delayed reconnection; a held one (the wait after a loss) is not brought forward
+    // by sends that wait, and goes from CheckCache when its time has come should the scene
+    // that carried it have gone.
+    void scheduleRetry(const std::string& host, int port, ConnectCallback callback,
+                       float seconds = kRetrySeconds, bool held = false);
+    // A connection lost in the lobby: taken up again at once or after the back-off, or,
+    // at the fifth loss in a row, the box that logs out.
+    void reconnectAfterLoss(int code);
+    double backoffSeconds(int losses) const;
+    // The box that ends a run of failures in the lobby.
+    void giveUp(int code);
     // Runs the pending reconnection now.
     void fireRetry();
     // Drops the pending reconnection; its callback gets `code` when it has one.
@@ -208,6 +228,11 @@ class NetClient {
     Queue queue_;
     std::vector<Deferred> cache_;
     int contCount_ = 0;
+    // Consecutive connections lost in the lobby, and when the current one came up.
+    int lossCount_ = 0;
+    std::optional<double> connectedAt_;
+    // When a held reconnection is due.
+    std::optional<double> heldUntil_;
     std::optional<double> contTime_;
     bool contTimedOut_ = false;
     std::optional<double> sendTime_;

@@ -55,4 +55,25 @@ struct NetReply {
     }
 };
 
+// What a send returns. A request's outcome comes only through its callback, once: the reply,
+// the server's error, a local failure, or the close or time-out of the connection. The result
+// says where the request stands when the send returns; it is never a failure or an answer.
+namespace SendResult {
+// Handed to the connection: the callback runs with the answer.
+inline constexpr int Sent = 0;
+// Waiting for the next login, after which it goes: the callback runs with its answer then (or
+// with the failure of that login).
+inline constexpr int Queued = -1;
+// Nothing went and no callback will run: the app is exiting, the catalogue has no such
+// command, or there is no socket client.
+inline constexpr int NotSent = -2;
+// Any other result, a positive code, is a refusal on the spot (a stop code, a request that
+// cannot be written): the callback has already run with that failure.
+
+// Whether the callback has run or is still to run: everything but NotSent.
+constexpr bool answers(int result) {
+    return result != NotSent;
+}
+}  // namespace SendResult
+
 }  // namespace fw

@@ -500,10 +500,12 @@ class Reader {
         if (!variable_ || p.readsFixed) {
             if (p.tooLarge) throw CodecError("record over the size limit");
             need(p.size);
+            spend(p.values);
             Json r = readFixed(p, data_ + off_);
             off_ += p.size;
             return r;
         }
+        spend(1);
         return byField(p);
     }
     std::size_t offset() const { return off_; }
@@ -512,6 +514,11 @@ class Reader {
     using Got = Slots<const Json*>;
 
     std::size_t remaining() const { return size_ - off_; }
+    // Takes `n` values from what the reply may decode to.
+    void spend(std::size_t n) {
+        if (n > budget_) throw CodecError("reply over the limit of values it may decode to");
+        budget_ -= n;
+    }
     void need(std::size_t n) const {
         if (n > remaining()) throw CodecError("payload too short for the record");
     }
@@ -573,6 +580,7 @@ class Reader {
 
     Json scalar(const PlanStep& s) {
         need(s.unit);
+        spend(1);
         Json v = readScalar(s, data_ + off_);
         off_ += s.unit;
         return v;
@@ -583,6 +591,7 @@ class Reader {
             std::size_t units = count(s, i, got);
             if (s.len == Field::Len::Count) units /= s.unit;  // the count field counts bytes
             if (units > remaining() / s.unit) throw CodecError(s.key + ": text beyond the payload");
+            spend(1);
             Json text = readText(data_ + off_, s.unit * units);
             off_ += s.unit * units;
             return text;
@@ -597,6 +606,7 @@ class Reader {
         if (n > remaining() / std::max<std::size_t>(each, 1)) {
             throw CodecError(s.key + ": count beyond the payload");
         }
+        spend(1);
         return listOf(s, n, [&] { return sub ? record(*sub) : scalar(s); });
     }
 
@@ -604,6 +614,7 @@ class Reader {
     std::size_t size_;
     bool variable_;
     std::size_t off_ = 0;
+    std::size_t budget_ = kMaxReplyValues;
 };
 
 }  // namespace
@@ -651,6 +662,11 @@ Json parseBuffer2(const Schema* schema, std::uint32_t msgId, const eng::DataBuff
     if (recordSize == 0 || payloadSize % recordSize != 0) {
         throw CodecError("消息协议不匹配：'" + std::to_string(msgId) + "',sSize:" +
                          std::to_string(payloadSize) + ",cSize:" + std::to_string(recordSize));
+    }
+    const std::size_t records = payloadSize / recordSize;
+    if (records > kMaxReplyValues / plan.values) {
+        throw CodecError("a reply of " + std::to_string(records) +
+                         " records is over the limit of values it may decode to");
     }
     Json list = Json::array();
     list.get_ref<Json::array_t&>().reserve(payloadSize / recordSize);

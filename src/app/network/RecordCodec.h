@@ -13,6 +13,7 @@
 // never a read past its end.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -32,6 +33,12 @@ class CodecError : public std::runtime_error {
 
 namespace codec {
 
+// The most values (records, their members, the elements of their lists) that one reply is
+// decoded into; a reply that would make more is a decode error before it is read. It lies
+// far above what any reply of the catalogue carries, and keeps a hostile reply of many tiny
+// records from holding up a frame for seconds.
+inline constexpr std::size_t kMaxReplyValues = std::size_t{1} << 18;
+
 // The byte size of one record written with `data` (which may be null).
 std::size_t sizeofBuffer(const Schema& schema, const Json& data);
 // The record written into a buffer of exactly its size; an empty buffer without schema.
@@ -45,10 +52,11 @@ eng::DataBuffer makeBuffer2(const Schema* schema, const Json& data);
 Json parseBuffer(const Schema* schema, const eng::DataBuffer& buffer);
 // The records of a fixed-size reply (a list, maybe empty; empty without schema). Throws
 // CodecError "消息协议不匹配：'<msgId>',sSize:<payload>,cSize:<record>" when the payload is
-// not a whole number of records.
+// not a whole number of records, and before reading when they make over kMaxReplyValues.
 Json parseBuffer2(const Schema* schema, std::uint32_t msgId, const eng::DataBuffer& buffer);
 // One record read with the variable-length reader; an empty record without schema.
-// Throws CodecError when the payload does not hold the record.
+// Throws CodecError when the payload does not hold the record, or when reading it would
+// make over kMaxReplyValues.
 Json parseBufferElongate(const Schema* schema, const eng::DataBuffer& buffer);
 
 // Whether the schema's own fields (not its nested records) take their count from a

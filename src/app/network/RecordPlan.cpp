@@ -57,6 +57,23 @@ int firstStepOf(const std::vector<PlanStep>& steps, const std::string& key) {
     return -1;
 }
 
+// Counts of values stop at the largest size, far beyond any limit that reads them.
+std::size_t valuesTimes(std::size_t a, std::size_t b) {
+    constexpr std::size_t kMost = std::numeric_limits<std::size_t>::max();
+    return a != 0 && b > kMost / a ? kMost : a * b;
+}
+std::size_t valuesPlus(std::size_t a, std::size_t b) {
+    constexpr std::size_t kMost = std::numeric_limits<std::size_t>::max();
+    return b > kMost - a ? kMost : a + b;
+}
+
+// The values a step read at the layout with no data makes.
+std::size_t valuesOf(const PlanStep& s) {
+    const std::size_t one = s.fixedSub ? s.fixedSub->values : 1;
+    if (s.kind != PlanStep::Kind::List && s.kind != PlanStep::Kind::Grid) return one;
+    return valuesPlus(1, valuesTimes(s.fixedCount, one));
+}
+
 // What the record holds with no data: the candidate at the fixed position, else nothing.
 const RecordPlan* chosenWithoutData(const PlanStep& s) {
     if (!s.variant) return s.sub.get();
@@ -87,6 +104,7 @@ void layOut(PlanStep& s, RecordPlan& p, std::size_t& at) {
         s.fixedBytes = mul(s.unit, s.fixedCount, p.tooLarge);
     }
     at = add(at, s.fixedBytes, p.tooLarge);
+    p.values = valuesPlus(p.values, valuesOf(s));
     p.minSize = add(p.minSize, counted ? 0 : mul(minElement(s), s.count, p.tooLarge), p.tooLarge);
 
     const bool bySelector = s.variant && !s.selectorPos;

@@ -97,6 +97,10 @@ struct RecordPlan {
     bool readsFixed = true;
     // A size of the layout lies over the limit of one record.
     bool tooLarge = false;
+    // About how many values (the record, its members, the elements of its lists and the
+    // records inside) a record read at the layout with no data makes: what decoding it
+    // costs.
+    std::size_t values = 1;
     // The members a record read at the layout with no data has, without their values (the
     // records inside included; numbers, truth values and texts as zeros and empty texts of
     // their own type): copied whole, it takes its values in key order, each member found by

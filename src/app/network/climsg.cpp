@@ -261,6 +261,8 @@ void extraRecords(Builder& b) {
         alias(b, std::string("person_") + c + "_req", "person_page_req");
         alias(b, std::string("person_") + c + "_resp", "person_page_resp");
     }
+    // The bag: one record per item held (water and props, by the ids mail gives them).
+    add(b, "person_bag_resp", {U32("item_id"), U32("count")});
     add(b, "person_person_withdraw_record_new_req", {U8("type")});
     add(b, "person_person_withdraw_record_new_resp",
         {U32("cash_cal"), U64("cash_tm"), U8("cash_status")});
@@ -310,6 +312,9 @@ void extraRecords(Builder& b) {
     // The golden eggs' day: smashes played and the video slots (1 watched, 0 open).
     alias(b, "minigame_egg_info_req", "nan_req");
     add(b, "minigame_egg_info_resp", {U32("count"), U8("adv_num"), U8("adv").len("adv_num")});
+    // The wishing well's day: shakes used.
+    alias(b, "minigame_scratch_info_req", "nan_req");
+    add(b, "minigame_scratch_info_resp", {U32("count")});
     // The whack-a-mole's settings.
     alias(b, "minigame_mouse_game_info_req", "nan_req");
     add(b, "minigame_mouse_game_info_resp",

@@ -167,7 +167,8 @@ Json& weChatData() {
 std::string testUserSuffix() {
     std::string suffix = eng::UserDefault::getStringForKey(kTestNameKey);
     if (suffix.empty()) {
-        suffix = std::to_string(eng::random().range(1, 1000000));
+        // An identity: two devices must not draw the same one because they started together.
+        suffix = std::to_string(eng::deviceRange(1, 1000000));
         eng::UserDefault::setStringForKey(kTestNameKey, suffix);
     }
     return suffix;

@@ -161,7 +161,11 @@ void DialogBox::makeButtons(int style) {
     const std::string set = style >= 2 ? "2" : "";
     const bool withCancel = style % 2 != 0;
     okay_ = makeButton("denglu/dlgbox/btn_okay" + set + ".png", true);
-    if (withCancel) cancel_ = makeButton("denglu/dlgbox/btn_cancel" + set + ".png", false);
+    okay_->setName("btnOkay");
+    if (withCancel) {
+        cancel_ = makeButton("denglu/dlgbox/btn_cancel" + set + ".png", false);
+        cancel_->setName("btnCancel");
+    }
     auto place = [this](const char* holderName, const eng::WidgetPtr& button) {
         const tools::CtrlItem* holder = ctrls_[holderName];
         if (holder && holder->get()) holder->get()->addChild(button);

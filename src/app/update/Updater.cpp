@@ -1,5 +1,6 @@
 #include "app/update/Updater.h"
 
+#include "Entry.h"
 #include "G.h"
 #include "Log.h"
 #include "app/lobby/popui/popPrivacyLayer.h"
@@ -9,7 +10,6 @@
 #include "app/update/VellHttp.h"
 #include "config/NetConfig.h"
 #include "config/StartupDocument.h"
-#include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Director.h"
@@ -311,7 +311,9 @@ void Updater::launchGame() {
     log("LaunchUpdater: launchGame");
     G::dropFrame();
     G::startFrame();
-    eng::random().seed(static_cast<std::uint64_t>(eng::clock().wall()));
+    // From the device's source, as at the entry: seeds taken from the clock would repeat
+    // the draws of every client started in the same second.
+    Entry::seedRandom(eng::deviceRandom);
 }
 
 // ---- host callbacks

@@ -18,12 +18,13 @@ Json awards(std::initializer_list<std::pair<int, double>> list) {
 
 class RewardPopup : public CashFixture {
   protected:
-    CongratulationsView* make(const Json& list, Json var = nullptr, Json adData = nullptr) {
+    CongratulationsView* make(const Json& list, Json var = nullptr, Json adData = nullptr,
+                              bool paid = false) {
         CongratulationsView::Callback cb = [this](const fw::EventArgs& r) {
             results.push_back({r.json(0), r.json(1)});
         };
         return open<CongratulationsView>(CongratulationsView::kPath,
-                                         fw::EventArgs::of(list, cb, nullptr, var, adData));
+                                         fw::EventArgs::of(list, cb, nullptr, var, adData, paid));
     }
     std::vector<std::pair<Json, Json>> results;
 };
@@ -33,13 +34,15 @@ TEST_F(RewardPopup, FlyListTakesThePiggyShareOutOfTheRedAndAddsTheBaoChi) {
                    Json{{"award", {{"savecoin", 200}}}});
     const fw::FlyAwardList list = v->flyList();
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[0].uiType, kind::red);
+    EXPECT_EQ(list[0].uiType, kind::yB) << "a red envelope is paid in vouchers";
     EXPECT_EQ(list[0].count.get<double>(), 850);
     EXPECT_EQ(list[1].uiType, kind::moneyCoins);
     EXPECT_EQ(list[2].uiType, kind::piggyBank);
     EXPECT_EQ(list[2].count.get<double>(), 200);
 }
 
+// A red envelope (red-packet icon) is paid in vouchers and cash (cash icon) in cash red: the
+// balances the award book names for them, whichever way the popup closes.
 TEST_F(RewardPopup, ClosingWithFlightCreditsBothRedKindsAndCallsBackAfterTheLanding) {
     for (Json var : {Json(nullptr), Json(3), Json(1)}) {
         results.clear();
@@ -52,8 +55,8 @@ TEST_F(RewardPopup, ClosingWithFlightCreditsBothRedKindsAndCallsBackAfterTheLand
         ASSERT_EQ(results.size(), 1u) << var;
         EXPECT_EQ(results[0].first, true);
         EXPECT_EQ(results[0].second, false);
-        EXPECT_EQ(base().CashRed - cash, 1000) << var;
-        EXPECT_EQ(base().redEnvelopes - vouchers, 500) << var;
+        EXPECT_EQ(base().redEnvelopes - vouchers, 1000) << var;
+        EXPECT_EQ(base().CashRed - cash, 500) << var;
     }
 }
 
@@ -110,14 +113,62 @@ TEST_F(RewardPopup, AmountsAndWhatIsCreditedAtOpening) {
     EXPECT_EQ(heard("reshConvert"), 1);
 }
 
-TEST_F(RewardPopup, AListOfFiveShowsTheDataToastAndNoRow) {
-    auto* v = make(
-        awards({{cat::coin, 1}, {cat::coin, 1}, {cat::coin, 1}, {cat::coin, 1}, {cat::JiFen, 9}}));
+// A round result's report may carry five kinds: all five are shown and credited.
+TEST_F(RewardPopup, AListOfFiveShowsEveryRowAndCreditsIt) {
+    auto* v = make(awards({{cat::red, 300},
+                           {cat::CRed, 0},
+                           {cat::JiFen, 9},
+                           {cat::HuaFei, 500},
+                           {cat::CashRed, 800}}));
+    EXPECT_NE(lastToast(), CongratulationsView::kBadData);
+    eng::Node* ui = v->getResourceNode();
+    EXPECT_TRUE(ui->getChildByPath("Node_4.Node_five")->isVisible());
+    EXPECT_EQ(text(ui, "Node_4.Node_five.img1.num"), "+300");
+    EXPECT_EQ(text(ui, "Node_4.Node_five.img5.num"), "+0.08元");
+    EXPECT_EQ(base().todayPassScore, 9);
+    EXPECT_EQ(task().phone_coin, 500);
+    v->onClose(nullptr);
+    env.runFor(5);
+    EXPECT_EQ(base().redEnvelopes, 300);
+    EXPECT_EQ(base().CashRed, 800);
+    ASSERT_EQ(results.size(), 1u);
+}
+
+TEST_F(RewardPopup, AListOfSixShowsTheDataToastAndNoRow) {
+    auto* v = make(awards({{cat::coin, 1},
+                           {cat::coin, 1},
+                           {cat::coin, 1},
+                           {cat::coin, 1},
+                           {cat::coin, 1},
+                           {cat::JiFen, 9}}));
     EXPECT_EQ(lastToast(), CongratulationsView::kBadData);
-    for (const char* row : {"Node_single", "Node_double", "Node_three", "Node_four"})
+    for (const char* row : {"Node_single", "Node_double", "Node_three", "Node_four", "Node_five"})
         EXPECT_FALSE(
             v->getResourceNode()->getChildByPath(std::string("Node_4.") + row)->isVisible());
     EXPECT_EQ(base().todayPassScore, 0) << "nothing is credited at opening";
+}
+
+// What a video's report credited already is shown, and neither credited nor flown again,
+// whichever way the popup closes; the rest (score, phone credit) is credited as always.
+TEST_F(RewardPopup, AnAwardShownAsPaidIsNotCreditedAgain) {
+    const Json report{{"award", {{"savecoin", 100}}}};
+    for (Json var : {Json(nullptr), Json(0)}) {
+        results.clear();
+        const double cash = base().CashRed, vouchers = base().redEnvelopes;
+        const double saved = eng::json::getNumber(task().jubaopenData, "save_cash");
+        auto* v = make(awards({{cat::red, 400}, {cat::CashRed, 800}, {cat::JiFen, 2}}), var, report,
+                       true);
+        EXPECT_TRUE(v->shownAsPaid());
+        EXPECT_TRUE(v->flyList().empty()) << var;
+        EXPECT_EQ(v->awardsPaid().size(), 3u) << "it still says what was paid";
+        v->onClose(nullptr);
+        env.runFor(5);
+        ASSERT_EQ(results.size(), 1u) << var;
+        EXPECT_EQ(base().CashRed, cash) << var;
+        EXPECT_EQ(base().redEnvelopes, vouchers) << var;
+        EXPECT_EQ(eng::json::getNumber(task().jubaopenData, "save_cash"), saved) << var;
+    }
+    EXPECT_EQ(base().todayPassScore, 4);
 }
 
 TEST_F(RewardPopup, StoreReviewAnswersTrueAloneAndCreditsNothing) {

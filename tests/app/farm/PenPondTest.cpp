@@ -3,6 +3,8 @@
 #include "FarmViewFixture.h"
 #include "app/gameCenter/FarmEvents.h"
 #include "app/tools/HitTest.h"
+#include "engine/ui/Widget.h"
+#include "support/Touches.h"
 
 namespace fwtest {
 namespace {
@@ -17,6 +19,11 @@ class PenTest : public FarmViewFixture {
         ware().addFoodCount(1001, 10);
     }
     double pigTime() { return plants().getTime(kAnimals, 203); }
+    // A finger on the middle of the node.
+    void tapOn(eng::Node* node) {
+        ASSERT_NE(node, nullptr);
+        tapMiddle(env.director(), *node);
+    }
 };
 
 TEST_F(PenTest, SavedAnimalsComeBackAndTheCounterShowsThem) {
@@ -87,6 +94,34 @@ TEST_F(PenTest, APlacedAnimalIsHarvestedOnceForTheServersAward) {
     EXPECT_EQ(ware().getFoodCount(1011), before + 1);
     EXPECT_EQ(view->pen()->placedCount(), 0);
     EXPECT_EQ(count("harvestAni"), 1u);
+}
+
+TEST_F(PenTest, ATapOnAnAnimalIsItsOwnAndItsCountdownTakesTapsOnceABubbleActs) {
+    pen().plantData(1, 203);
+    pen().plantData(2, 203);
+    pen().setPlantCD(2, 0);
+    open();
+    auto* countdown =
+        dynamic_cast<eng::Widget*>(place(1).status()->getChildByPath("Sprite_time.Panel_touch"));
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_FALSE(countdown->isTouchEnabled()) << "off until a bubble step acts";
+    env.runFor(1.1f);  // the first tick makes the sprites and shows the bubbles
+    EXPECT_TRUE(countdown->isTouchEnabled());
+
+    // The animal's own tap panel, whatever its layout binds: growing, the feed offer;
+    // ready, the harvest. The two stand apart for the taps.
+    ASSERT_NE(place(1).sprites(), nullptr);
+    ASSERT_NE(place(2).sprites(), nullptr);
+    eng::Node& growing = *place(1).sprites()->front();
+    eng::Node& ripe = *place(2).sprites()->front();
+    growing.setPosition(-60, -150);
+    ripe.setPosition(150, -20);
+    tapOn(growing.getChildByName("Panel_touch"));
+    EXPECT_EQ(count("openAllupSpeed"), 1u);
+    EXPECT_EQ(count("openPlantView"), 0u) << "not the shop for a new animal";
+    answerSpeedOffer(false, false);
+    tapOn(ripe.getChildByName("Panel_touch"));
+    EXPECT_EQ(sentOf("harvest_get_red").size(), 1u);
 }
 
 TEST_F(PenTest, TheUnlockGlowPlaysOnceAtTheOpeningLevel) {

@@ -60,7 +60,8 @@ class Harvest : public ScreensFixture {
 TEST_F(Harvest, TheRewardListsFollowTheirRules) {
     EXPECT_EQ(pairs(fw::HarvestView::normalRewards(
                   {{"redbag_count", 30}, {"hardwork_value", 0}, {"gold_count", 60}})),
-              (std::vector<std::pair<int, double>>{{dt::red, 30}, {dt::coin, 60}}));
+              (std::vector<std::pair<int, double>>{{dt::CashRed, 30}, {dt::coin, 60}}))
+        << "the harvest's envelope is paid in cash red, and shown so";
     struct Case {
         const char* what;
         Json data;
@@ -108,7 +109,7 @@ TEST_F(Harvest, ANormalHarvestHandsItsRewardsToTheRewardPopup) {
     fw::CongratulationsView* shown = shownRewards();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(pairs(shown->awards()),
-              (std::vector<std::pair<int, double>>{{dt::red, 30}, {dt::Hardwork, 4}}));
+              (std::vector<std::pair<int, double>>{{dt::CashRed, 30}, {dt::Hardwork, 4}}));
     EXPECT_FALSE(view->isVisible());
     EXPECT_EQ(buttons, std::vector<int>{3});
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "mvc/ViewBase.h"
+#include "support/Touches.h"
 
 namespace fwtest {
 
@@ -83,11 +84,7 @@ class ScreensFixture : public FarmFixture {
     // A touch at the middle of the node, as the player's finger.
     void tap(eng::Node* node) {
         ASSERT_NE(node, nullptr);
-        const eng::Size s = node->getContentSize();
-        const eng::Vec2 at = node->convertToWorldSpace({s.width / 2, s.height / 2});
-        auto& events = env.director().getEventDispatcher();
-        events.touchBegan(0, at);
-        events.touchEnded(0, at);
+        tapMiddle(env.director(), *node);
     }
     void tap(eng::Node* root, const std::string& path) {
         tap(root ? root->getChildByPath(path) : nullptr);

@@ -22,7 +22,7 @@ class Gift : public FriendsFixture {
         v->send() = [this](std::string_view, std::string_view cmd, const Json& request,
                            fw::links::ReplyFn done) {
             sent.push_back({std::string(cmd), request, std::move(done)});
-            return 1;
+            return sendResult;
         };
         return v;
     }
@@ -34,6 +34,8 @@ class Gift : public FriendsFixture {
         box.closeKeyboard(true);
     }
     static double owned(int id) { return fw::G::MainGame().get<fw::PropDataMgr>().count(id); }
+
+    int sendResult = fw::SendResult::Sent;
 };
 
 TEST(GiftAmount, OnlyTheFirstDigitsCountAndTooManyAreRefused) {
@@ -112,6 +114,43 @@ TEST_F(Gift, ARefusedGiftSaysSoAndKeepsTheBag) {
         env.runFrames(60);
         EXPECT_EQ(lastToast(), c.toast);
         EXPECT_EQ(owned(cid::InsecticideCid), 5);
+        EXPECT_EQ(v->getParent(), nullptr);
+    }
+}
+
+TEST_F(Gift, AGiftConfirmedLateLeavesTheBagOnceWhetherQueuedOrCancelledMeanwhile) {
+    fw::NetReply ok;
+    ok.data = Json{{"result", 0}};
+    {
+        // Cancelled while on its way: the popup is gone when the answer comes.
+        sent.clear();
+        SongLiLayer* v = openGift(0, 3);
+        type(v, "3");
+        v->onOK();
+        v->onCancel();
+        env.runFrames(60);
+        ASSERT_EQ(v->getParent(), nullptr);
+        views.clear();  // no one holds the closed popup any more, as in the lobby
+        ASSERT_EQ(sent.size(), 1u);
+        sent[0].done(ok);
+        EXPECT_EQ(owned(cid::HerbicideCid), 0) << "the same props cannot go twice";
+    }
+    {
+        // Queued while the client logs in again: neither a failure nor an answer yet.
+        sent.clear();
+        sendResult = fw::SendResult::Queued;
+        SongLiLayer* v = openGift(0, 2);
+        type(v, "2");
+        v->onOK();
+        env.runFrames(60);
+        EXPECT_NE(lastToast(), fw::cmd::socket(0)) << "no failure is told";
+        EXPECT_NE(v->getParent(), nullptr);
+        EXPECT_TRUE(v->sending());
+        ASSERT_EQ(sent.size(), 1u);
+        sent[0].done(ok);
+        env.runFrames(60);
+        EXPECT_EQ(owned(cid::HerbicideCid), 0);
+        EXPECT_EQ(lastToast(), "赠送成功");
         EXPECT_EQ(v->getParent(), nullptr);
     }
 }

@@ -57,13 +57,14 @@ class GuideTipsViewTest : public ::testing::Test {
 TEST_F(GuideTipsViewTest, EachModeBlocksDarkensOrClosesAsItSays) {
     struct Case {
         int mode;
-        bool blocks, gray, closesOnPress;
+        bool blocks, gray, closesOnPress, okShown;
     };
-    const std::vector<Case> cases = {{Tip::NONE, false, false, false},
-                                     {Tip::BLOCK, true, false, false},
-                                     {Tip::BLOCK_AND_GRAY, true, true, false},
-                                     {Tip::BLOCK_CLOSE, true, false, true},
-                                     {Tip::BLOCK_AND_GRAY_CLOSE, true, true, true}};
+    // A tip that blocks and that no press closes shows its OK, the way out.
+    const std::vector<Case> cases = {{Tip::NONE, false, false, false, false},
+                                     {Tip::BLOCK, true, false, false, true},
+                                     {Tip::BLOCK_AND_GRAY, true, true, false, true},
+                                     {Tip::BLOCK_CLOSE, true, false, true, false},
+                                     {Tip::BLOCK_AND_GRAY_CLOSE, true, true, true, false}};
     for (const auto& c : cases) {
         pressesBeneath = 0;
         closes.clear();
@@ -72,6 +73,8 @@ TEST_F(GuideTipsViewTest, EachModeBlocksDarkensOrClosesAsItSays) {
         p.des = "提示";
         auto tip = open(p);
         EXPECT_EQ(tip->blocker() != nullptr, c.blocks) << c.mode;
+        ASSERT_NE(tip->okButton(), nullptr);
+        EXPECT_EQ(tip->okButton()->isVisible(), c.okShown) << c.mode;
         if (tip->blocker()) {
             EXPECT_EQ(tip->blocker()->getOpacity(), c.gray ? 200 : 0) << c.mode;
         }
@@ -85,6 +88,25 @@ TEST_F(GuideTipsViewTest, EachModeBlocksDarkensOrClosesAsItSays) {
         EXPECT_EQ(tip->getParent() == nullptr, c.closesOnPress) << c.mode;
         if (tip->getParent()) tip->removeSelf();
         EXPECT_EQ(tip->getParent(), nullptr);
+        env.runFrames(1);
+    }
+}
+
+TEST_F(GuideTipsViewTest, ATapOnTheOkOfATipThatNoTapClosesRemovesIt) {
+    for (int mode : {Tip::BLOCK, Tip::BLOCK_AND_GRAY}) {
+        closes.clear();
+        Tip::Params p;
+        p.mode = mode;
+        p.des = "提示";
+        auto tip = open(p);
+        const eng::Rect box = tip->okButton()->getBoundingBox();
+        const eng::Vec2 at =
+            tip->okButton()->getParent()->convertToWorldSpace({box.getMidX(), box.getMidY()});
+        press(at);
+        release(at);
+        EXPECT_EQ(closes, std::vector<bool>{true}) << mode;
+        EXPECT_EQ(tip->getParent(), nullptr) << mode;
+        EXPECT_EQ(pressesBeneath, 0) << mode;
         env.runFrames(1);
     }
 }

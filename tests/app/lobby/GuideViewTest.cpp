@@ -123,6 +123,49 @@ TEST_F(GuideViewTest, APressOnTheTargetReachesItAndAPressElsewhereIsSwallowed) {
     EXPECT_EQ(reached, 1);
 }
 
+TEST_F(GuideViewTest, UnderAPopupItDoesNotPointAtTheStepWaitsWithItsBubbleHidden) {
+    runLobby();
+    env.runFor(0.3f);
+    ASSERT_EQ(currentRow(), 1);
+    eng::Node* bubble = overlay()->getResourceNode()->getChildByName("Node_tip");
+    // A popup over the lobby, its panel where the bubble stands.
+    auto popup = std::make_shared<fw::ViewBase>("popup", "test.popup");
+    int reached = 0;
+    const eng::Vec2 at = bubble->getParent()->convertToWorldSpace(bubble->getPosition());
+    scene()->popPopup(popup, 0);
+    auto panel = target(*popup, at);
+    panel->addTouchEventListener([&](eng::Node*, eng::Widget::TouchEventType t) {
+        if (t == eng::Widget::TouchEventType::BEGAN) ++reached;
+    });
+    env.runFrames(1);
+    EXPECT_TRUE(overlay()->waiting());
+    EXPECT_FALSE(bubble->isVisible());
+    EXPECT_EQ(overlay()->getLocalZOrder(), fw::NewLobbyScene::kGuideDepth);
+    tap(at);
+    EXPECT_EQ(reached, 1);
+    env.runFor(0.3f);
+    EXPECT_EQ(currentRow(), 1) << "a tap on the popup does not continue the guide";
+
+    // The popup gone, the step shows again and goes on as before.
+    popup->removeFromParent();
+    env.runFrames(1);
+    EXPECT_FALSE(overlay()->waiting());
+    EXPECT_TRUE(bubble->isVisible());
+    tap({10, 10});
+    env.runFor(0.3f);
+    EXPECT_EQ(currentRow(), 2);
+
+    // A popup that holds the step's target (the kind shop of row 3) is pointed at.
+    auto shop = std::make_shared<fw::ViewBase>("shop", "test.shop");
+    scene()->popPopup(shop, 0);
+    auto kind = target(*shop, {400, 600});
+    data().setStepWidget("plant_item", kind);
+    overlay()->doStep(data().getStepById(3));
+    env.runFrames(1);
+    EXPECT_FALSE(overlay()->waiting());
+    EXPECT_TRUE(bubble->isVisible());
+}
+
 TEST_F(GuideViewTest, AStepWhoseWidgetIsMissingShowsTheLogoutBoxAndStillItsTip) {
     runLobby();
     env.runFor(0.3f);

@@ -80,9 +80,10 @@ TEST_F(Batch, AnItemWithoutDataIsHandedOnButNeverCountsAndTheStallIsToldOnce) {
     EXPECT_EQ(stalls, (std::vector<std::string>{"g.b"}));
 }
 
-TEST_F(Batch, TheStandardBatchHasItsSeventeenItemsInOrder) {
+TEST_F(Batch, TheStandardBatchHasItsEighteenItemsInOrder) {
     auto standard = batch::standardItems(42);
-    ASSERT_EQ(standard.size(), 17u);
+    ASSERT_EQ(standard.size(), 18u);
+    EXPECT_EQ(standard.loads.back().name, "PropDataMgr.readData") << "the bag, read back";
     std::vector<std::string> socket;
     for (const auto& i : standard.socket) {
         socket.push_back(i.group + "." + i.name +

@@ -48,6 +48,27 @@ class ManorSceneTest : public ManorFixture {
     }
 };
 
+TEST_F(ManorSceneTest, ThePartsSpreadWithTheWindowAndTheTopBarRunsItsWidth) {
+    // A window wider and taller than the design: 1000 × 1500 points.
+    env.director().setFrameSize({1000, 1500});
+    env.director().setDesignResolutionSize(1000, 1500, eng::ResolutionPolicy::ExactFit);
+    auto* s = open<ManorScene>(ManorScene::kPath);
+    ASSERT_NE(s, nullptr);
+    env.runFrames(1);
+    eng::Node* root = s->getResourceNode();
+    auto at = [root](const char* name) {
+        eng::Node* n = fw::tools::seekChild(root, name);
+        return n ? n->getParent()->convertToWorldSpace(n->getPosition()) : eng::Vec2{-1, -1};
+    };
+    const eng::Vec2 origin = root->convertToWorldSpace({0, 0});
+    EXPECT_EQ(at("body") - origin, (eng::Vec2{500, 750})) << "the farm at the middle";
+    EXPECT_EQ(at("Panel_top") - origin, (eng::Vec2{0, 1500})) << "the bar at the top";
+    const eng::Vec2 top = at("Panel_top");
+    EXPECT_FLOAT_EQ((at("moneyNode") - top).x, 520.f * 1000 / 750) << "spread along the width";
+    EXPECT_FLOAT_EQ(s->find("topBg")->getContentSize().width, 1000);
+    EXPECT_FLOAT_EQ(s->find("bg")->getScale(), std::max(1000.f / 750, 1500.f / 1334));
+}
+
 TEST_F(ManorSceneTest, TheBubbleWritesUnitsThenYuanCutNotRounded) {
     const std::vector<std::pair<double, std::string>> cases = {
         {999, "999"},     {1000, "0.1元"}, {2500, "0.25元"}, {10000, "1元"},

@@ -30,16 +30,23 @@ using eng::Json;
 class MiniGameFixture : public fwtest::LoopbackLoginFrame {
   protected:
     void SetUp() override {
-        auto view = fw::G::app().run(fw::LoginScene::kPath);
+        fw::G::app().run(fw::LoginScene::kPath);
+        login();
+        uid = static_cast<std::uint64_t>(base().uid());
+    }
+
+    // The login road from the login scene on screen, into the lobby.
+    void login() {
         env.runFrames(2);
-        auto* login = static_cast<fw::LoginScene*>(view.get());
-        login->onButtonClick();
-        ASSERT_TRUE(fwtest::pumpUntil(env, fw::G::NetClient(), [login] {
-            return login->loginState() == fw::LoginScene::ES_LoginFinish;
+        eng::Scene* running = fw::G::app().getRunningScene();
+        auto* scene = running ? dynamic_cast<fw::LoginScene*>(running->getRootView()) : nullptr;
+        ASSERT_NE(scene, nullptr);
+        scene->onButtonClick();
+        ASSERT_TRUE(fwtest::pumpUntil(env, fw::G::NetClient(), [scene] {
+            return scene->loginState() == fw::LoginScene::ES_LoginFinish;
         }));
         env.runFor(0.5f);
         ASSERT_NE(lobby(), nullptr);
-        uid = static_cast<std::uint64_t>(base().uid());
         // Frames of the tests run without the lobby's popups of chance.
         env.runFor(1.f);
     }

@@ -113,19 +113,20 @@ TEST_F(PassRound, AWonRoundPaysItsVideoOnceThroughTheRewardPopup) {
     auto* v = raise(true);
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->roundNode()->getName(), "win");
-    const std::int64_t serverBefore = serverBalance(standin::world::Currency::RedPack);
+    const std::int64_t serverBefore = serverBalance(standin::world::Currency::CashCoin);
     tap(v);
     EXPECT_FALSE(v->openButton()->isEnabled());
     tap(v);  // within two seconds: ignored
     waitForReport();
     EXPECT_EQ(reports, 1);
-    EXPECT_GT(serverBalance(standin::world::Currency::RedPack), serverBefore);
+    EXPECT_GT(serverBalance(standin::world::Currency::CashCoin), serverBefore);
     advance(1);
     EXPECT_EQ(find<PassRoundView>(), nullptr);
     auto* prize = find<fw::CongratulationsView>();
     ASSERT_NE(prize, nullptr);
     ASSERT_FALSE(prize->awards().empty());
     EXPECT_EQ(prize->awards()[0].category, cat::red);
+    EXPECT_TRUE(prize->shownAsPaid()) << "the advert flow credited the report";
     EXPECT_TRUE(ends.empty());  // the reward popup answers now
 
     advance(3.5f);
@@ -140,7 +141,7 @@ TEST_F(PassRound, AFailedReportLeavesThePopupUsableAndTheCloseStillAnswers) {
     countReports();
     auto* v = raise(true);
     server.once("video", "finish", standin::game::script::error(standin::game::err::kBadVideo));
-    const std::int64_t serverBefore = serverBalance(standin::world::Currency::RedPack);
+    const std::int64_t serverBefore = serverBalance(standin::world::Currency::CashCoin);
     tap(v);
     waitForReport();
     ASSERT_EQ(find<PassRoundView>(), v);

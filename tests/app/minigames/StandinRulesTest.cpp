@@ -1,5 +1,6 @@
 // What the stand-in answers the mini-games: a draw only on a full gauge, which it empties;
-// nine shakes of the well a day, each paid into the cash balance.
+// nine shakes of the well a day, each paid into the cash balance, every third only after a
+// rewarded video.
 #include "MiniGameFixture.h"
 #include "standin/game/Errors.h"
 #include "standin/world/Keys.h"
@@ -19,6 +20,13 @@ class StandinRules : public MiniGameFixture {
         EXPECT_TRUE(answered([&] { return got.has_value(); }));
         return got.value_or(fw::NetReply{});
     }
+    // A rewarded video of that show reported as watched.
+    void watchVideo(const std::string& show) {
+        const Json info{{"provider_id", 0},    {"adc_type", 1}, {"click", 0},
+                        {"time", 0},           {"os_type", 0},  {"adv_location", 100},
+                        {"adv_show_id", show}, {"extension", 0}};
+        ASSERT_TRUE(request("video", "finish", {{"info", info}}).data) << show;
+    }
 };
 
 TEST_F(StandinRules, ADrawTakesAFullGaugeAndEmptiesIt) {
@@ -35,17 +43,37 @@ TEST_F(StandinRules, ADrawTakesAFullGaugeAndEmptiesIt) {
     EXPECT_EQ(request("lucky_draw", "draw").errCode(), err::kConditions);
 }
 
-TEST_F(StandinRules, TheWellAllowsNineShakesADay) {
+TEST_F(StandinRules, TheWellAllowsNineShakesADayEveryThirdAfterAVideo) {
     for (int shake = 1; shake <= 9; ++shake) {
+        if (shake % 3 == 0) {
+            // Not due without its video: refused, nothing paid, the day's count unchanged.
+            const std::int64_t before = serverBalance(Currency::CashCoin);
+            EXPECT_EQ(request("minigame", "scratch_card", {{"count", shake - 1}}).errCode(),
+                      err::kConditions)
+                << shake;
+            EXPECT_EQ(serverBalance(Currency::CashCoin), before);
+            const fw::NetReply day = request("minigame", "scratch_info", {{"nan", 1}});
+            ASSERT_TRUE(day.data);
+            EXPECT_EQ((*day.data)["count"], shake - 1);
+            watchVideo("well" + std::to_string(shake));
+        }
         const fw::NetReply r = request("minigame", "scratch_card", {{"count", shake - 1}});
         ASSERT_TRUE(r.data) << shake;
         EXPECT_EQ((*r.data)["count"], shake);
         EXPECT_EQ((*r.data)["award"].size(), 1u);
         EXPECT_LE((*r.data)["area"].get<int>(), 4);
     }
+    watchVideo("well10");
     const std::int64_t before = serverBalance(Currency::CashCoin);
     EXPECT_EQ(request("minigame", "scratch_card", {{"count", 9}}).errCode(), err::kNoneLeft);
     EXPECT_EQ(serverBalance(Currency::CashCoin), before);
+}
+
+TEST_F(StandinRules, AVideoWatchedBeforeAFreeShakeIsNotKeptForTheNextVideoShake) {
+    watchVideo("early");
+    ASSERT_TRUE(request("minigame", "scratch_card", {{"count", 0}}).data);
+    ASSERT_TRUE(request("minigame", "scratch_card", {{"count", 1}}).data);
+    EXPECT_EQ(request("minigame", "scratch_card", {{"count", 2}}).errCode(), err::kConditions);
 }
 
 }  // namespace

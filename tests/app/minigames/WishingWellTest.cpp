@@ -28,6 +28,10 @@ class WishingWell : public MiniGameFixture {
     }
     // Until the reward popup is up, and its award.
     fw::CongratulationsView* prize() {
+        // The stand-in answers in its own time: every reply first, then the screen's wait.
+        answered([] {
+            return fw::G::NetClient().waitingCount() == 0 && fw::G::NetClient().cachedCount() == 0;
+        });
         for (int i = 0; i < 40 && !find<fw::CongratulationsView>(); ++i) advance(0.1f);
         return find<fw::CongratulationsView>();
     }
@@ -69,8 +73,8 @@ TEST_F(WishingWell, ATapWithinTwoSecondsOfACountedOneIsDropped) {
 
 TEST_F(WishingWell, AFreeShakePaysItsPrizeOnceAndCountsTheShake) {
     auto* v = open(0);
-    const std::int64_t serverBefore = serverBalance(Currency::CashCoin);
-    const double before = base().getCashRed();
+    const std::int64_t serverBefore = serverBalance(Currency::RedPack);
+    const double before = base().getRedEnvelopes();
     v->onYao();
     EXPECT_TRUE(v->busy());
     EXPECT_FALSE(usable(v, "btnClose"));
@@ -79,12 +83,12 @@ TEST_F(WishingWell, AFreeShakePaysItsPrizeOnceAndCountsTheShake) {
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->awards().size(), 1u);
     const double amount = popup->awards()[0].value;
-    EXPECT_EQ(serverBalance(Currency::CashCoin), serverBefore + static_cast<std::int64_t>(amount));
+    EXPECT_EQ(serverBalance(Currency::RedPack), serverBefore + static_cast<std::int64_t>(amount));
     EXPECT_EQ(YaoQianView::shakesUsed(), 1);
     EXPECT_EQ(v->shakesLeft(), 8);
-    auto* count = dynamic_cast<eng::Text*>(v->getResourceNode()->getChildByName("count"));
+    auto* count = dynamic_cast<eng::Text*>(v->getResourceNode()->getChildByPath("bg.count"));
     EXPECT_EQ(count->getString(), "剩余次数:8");
-    EXPECT_TRUE(v->getResourceNode()->getChildByName("prize")->isVisible());
+    EXPECT_TRUE(v->getResourceNode()->getChildByPath("bg.prize")->isVisible());
     EXPECT_TRUE(usable(v, "btnClose"));
     EXPECT_FALSE(usable(v, "btnYao"));
 
@@ -93,8 +97,8 @@ TEST_F(WishingWell, AFreeShakePaysItsPrizeOnceAndCountsTheShake) {
     advance(3);
     EXPECT_FALSE(v->busy());
     EXPECT_TRUE(usable(v, "btnYao"));
-    EXPECT_EQ(base().getCashRed(), before + amount);
-    EXPECT_EQ(serverBalance(Currency::CashCoin), serverBefore + static_cast<std::int64_t>(amount));
+    EXPECT_EQ(base().getRedEnvelopes(), before + amount);
+    EXPECT_EQ(serverBalance(Currency::RedPack), serverBefore + static_cast<std::int64_t>(amount));
 }
 
 TEST_F(WishingWell, AVideoShakeGoesThroughTheAdvertFlowOfItsOwnRole) {
@@ -114,20 +118,39 @@ TEST_F(WishingWell, AVideoShakeGoesThroughTheAdvertFlowOfItsOwnRole) {
     EXPECT_EQ(v->shakesLeft(), 6);
 }
 
+TEST_F(WishingWell, AfterALoginAgainOnTheSameDayTheShakesAreTheServers) {
+    // Two shakes played today, here or on another device; then the client logs in again.
+    server.world().transact([this](standin::world::Tx& tx) {
+        standin::world::progress::addToday(tx, standin::world::Owner::player(uid),
+                                           "minigame.scratch_card", 2);
+    });
+    fw::G::MainGame().onLoginOut();
+    env.runFrames(3);
+    ASSERT_NO_FATAL_FAILURE(login());
+    ASSERT_TRUE(answered([] { return YaoQianView::shakesUsed() == 2; }));
+    auto* v = openInLobby<YaoQianView>(YaoQianView::kPath);
+    advance(0.5f);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->shakesLeft(), 7);
+    EXPECT_FALSE(shown(v, "btnYao")) << "the third shake of the day needs its video";
+    EXPECT_TRUE(shown(v, "btnYao2"));
+}
+
 TEST_F(WishingWell, AShakeWhoseReplyNeverComesUnlocksTheScreenWithNothingPaid) {
     auto* v = open(0);
-    const std::int64_t serverBefore = serverBalance(Currency::CashCoin);
+    const std::int64_t serverBefore = serverBalance(Currency::RedPack);
     server.once("minigame", "scratch_card", standin::game::script::drop());
     v->onYao();
-    advance(6);
-    EXPECT_FALSE(v->busy());
+    advance(6);  // the reply's time-out closes the connection; its close comes in its own time
+    ASSERT_TRUE(answered([v] { return !v->busy(); }));
     EXPECT_TRUE(usable(v, "btnYao"));
     EXPECT_TRUE(usable(v, "btnClose"));
     EXPECT_EQ(find<fw::CongratulationsView>(), nullptr);
     EXPECT_EQ(YaoQianView::shakesUsed(), 0);
-    EXPECT_EQ(serverBalance(Currency::CashCoin), serverBefore);
+    EXPECT_EQ(serverBalance(Currency::RedPack), serverBefore);
     advance(2);
-    v->onYao();  // works again
+    v->onYao();  // works again, once the client has logged in again after the time-out
+    ASSERT_TRUE(answered([] { return YaoQianView::shakesUsed() == 1; }));
     EXPECT_NE(prize(), nullptr);
 }
 

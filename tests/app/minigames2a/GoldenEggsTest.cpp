@@ -30,6 +30,10 @@ class GoldenEggs : public MiniGameFixture {
         return v;
     }
     fw::CongratulationsView* prize() {
+        // The stand-in answers in its own time: every reply first, then the screen's wait.
+        answered([] {
+            return fw::G::NetClient().waitingCount() == 0 && fw::G::NetClient().cachedCount() == 0;
+        });
         for (int i = 0; i < 60 && !find<fw::CongratulationsView>(); ++i) advance(0.1f);
         return find<fw::CongratulationsView>();
     }
@@ -41,6 +45,7 @@ class GoldenEggs : public MiniGameFixture {
         for (const auto& t : fwtest::toastTexts()) n += t == text;
         return n;
     }
+    void refreshDuringTheLastSmash(bool beforeTheReply);
     void playedToday(std::int64_t n) {
         server.world().transact([&](standin::world::Tx& tx) {
             standin::world::progress::addToday(tx, standin::world::Owner::player(uid),
@@ -73,8 +78,8 @@ TEST_F(GoldenEggs, ASmashPaysItsAwardOnceAndEveryEggShowsADifferentPrize) {
     EXPECT_EQ(count(v), "剩余次数:3");
     EXPECT_FALSE(v->shieldShown());
     EXPECT_FALSE(v->widget("btnRecord")->isVisible());
-    const std::int64_t serverBefore = serverBalance(Currency::CashCoin);
-    const double redBefore = base().getCashRed();
+    const std::int64_t serverBefore = serverBalance(Currency::RedPack);
+    const double redBefore = base().getRedEnvelopes();
     const double coinsBefore = base().getGoldCoin();
 
     v->onBtnEgg(3);
@@ -99,7 +104,7 @@ TEST_F(GoldenEggs, ASmashPaysItsAwardOnceAndEveryEggShowsADifferentPrize) {
     for (const auto& a : popup->awards()) {
         (a.category == fw::EC_DataType::red ? red : coins) += a.value;
     }
-    EXPECT_EQ(serverBalance(Currency::CashCoin), serverBefore + static_cast<std::int64_t>(red));
+    EXPECT_EQ(serverBalance(Currency::RedPack), serverBefore + static_cast<std::int64_t>(red));
     advance(3.5f);
     popup->onClose(nullptr);
     advance(4);
@@ -108,23 +113,65 @@ TEST_F(GoldenEggs, ASmashPaysItsAwardOnceAndEveryEggShowsADifferentPrize) {
     EXPECT_TRUE(v->widget("btnClose")->isTouchEnabled());
     EXPECT_TRUE(v->egg(3)->isTouchEnabled());
     EXPECT_EQ(v->eggIcon(3), "");  // rocking again
-    EXPECT_DOUBLE_EQ(base().getCashRed(), redBefore + red);
+    EXPECT_DOUBLE_EQ(base().getRedEnvelopes(), redBefore + red);
     EXPECT_DOUBLE_EQ(base().getGoldCoin(), coinsBefore + coins);
-    EXPECT_EQ(serverBalance(Currency::CashCoin), serverBefore + static_cast<std::int64_t>(red));
+    EXPECT_EQ(serverBalance(Currency::RedPack), serverBefore + static_cast<std::int64_t>(red));
 }
 
 TEST_F(GoldenEggs, ASmashWhoseReplyNeverComesUnlocksWithNothingPaid) {
     auto* v = open();
-    const std::int64_t serverBefore = serverBalance(Currency::CashCoin);
+    const std::int64_t serverBefore = serverBalance(Currency::RedPack);
     server.once("minigame", "smash_eggs", standin::game::script::drop());
     v->onBtnEgg(1);
-    advance(6);
-    EXPECT_FALSE(v->busy());
+    advance(6);  // the reply's time-out closes the connection; its close comes in its own time
+    ASSERT_TRUE(answered([v] { return !v->busy(); }));
     EXPECT_FALSE(v->shieldShown());
     EXPECT_TRUE(v->widget("btnClose")->isTouchEnabled());
     EXPECT_EQ(find<fw::CongratulationsView>(), nullptr);
     EXPECT_EQ(eggs().getSmashEggCount(), 0);
-    EXPECT_EQ(serverBalance(Currency::CashCoin), serverBefore);
+    EXPECT_EQ(serverBalance(Currency::RedPack), serverBefore);
+}
+
+// The last smash of the day, with a login refresh of the day's counters before its reply or
+// before its popup: the prize the server paid still shows, and the screen can be closed.
+void GoldenEggs::refreshDuringTheLastSmash(bool beforeTheReply) {
+    playedToday(2);
+    fw::G::app().notify(fw::kUserLoginData, eng::Json(true));
+    ASSERT_TRUE(answered([] { return eggs().getSmashEggCount() == 2; }));
+    auto* v = open();
+    ASSERT_EQ(v->smashesLeft(), 1);
+    const std::int64_t serverBefore = serverBalance(Currency::RedPack);
+    v->onBtnEgg(1);
+    if (!beforeTheReply) {
+        ASSERT_TRUE(answered([] { return eggs().getSmashEggCount() == 3; }));
+        advance(0.5f);
+    }
+    fw::G::app().notify(fw::kUserLoginData, eng::Json(true));
+    auto* popup = prize();
+    ASSERT_NE(popup, nullptr) << "the prize the server paid is shown";
+    ASSERT_FALSE(popup->awards().empty());
+    double red = 0;
+    for (const auto& a : popup->awards()) red += a.category == fw::EC_DataType::red ? a.value : 0;
+    EXPECT_EQ(serverBalance(Currency::RedPack), serverBefore + static_cast<std::int64_t>(red));
+    EXPECT_EQ(v->smashesLeft(), 0);
+    advance(3.5f);
+    popup->onClose(nullptr);
+    advance(4);
+    EXPECT_FALSE(v->busy());
+    EXPECT_FALSE(v->shieldShown());
+    ASSERT_TRUE(v->widget("btnClose")->isTouchEnabled()) << "no smash left, and a way out";
+    std::weak_ptr<eng::Node> screen = v->weak_from_this();
+    v->onBtnClose();
+    advance(1);
+    EXPECT_TRUE(screen.expired() || !screen.lock()->getParent()) << "closed";
+}
+
+TEST_F(GoldenEggs, ALoginRefreshBeforeTheSmashRepliesKeepsTheSmash) {
+    refreshDuringTheLastSmash(true);
+}
+
+TEST_F(GoldenEggs, ALoginRefreshBeforeThePrizePopupKeepsThePrize) {
+    refreshDuringTheLastSmash(false);
 }
 
 TEST_F(GoldenEggs, TapsWithoutSmashesOrVideoSlotsAreRefusedWithTheirToasts) {

@@ -98,8 +98,8 @@ TEST_F(WhackAMole, HitsUseTheSixBurstsInTurn) {
 
 TEST_F(WhackAMole, AFullGamePaysItsAwardOnceAndClosingWaitsForTheAnswer) {
     auto* v = open(settings(30, 30, 0, 100, 0, 10, 10));
-    const std::int64_t before = serverBalance(Currency::CashCoin);
-    const double redBefore = base().getCashRed();
+    const std::int64_t before = serverBalance(Currency::RedPack);
+    const double redBefore = base().getRedEnvelopes();
     for (int i = 0; i < 3; ++i) v->onBtnAttack();
     ASSERT_EQ(v->curHp(), 0);
     EXPECT_TRUE(v->requesting());
@@ -111,17 +111,17 @@ TEST_F(WhackAMole, AFullGamePaysItsAwardOnceAndClosingWaitsForTheAnswer) {
     EXPECT_NE(v->getParent(), nullptr);
     ASSERT_EQ(popup->awards().size(), 1u);
     const double amount = popup->awards()[0].value;
-    EXPECT_EQ(serverBalance(Currency::CashCoin), before + static_cast<std::int64_t>(amount));
+    EXPECT_EQ(serverBalance(Currency::RedPack), before + static_cast<std::int64_t>(amount));
     EXPECT_EQ(base().whackAMoleConfig.value("get_award_count", 0), 1);
     advance(3.5f);
     popup->onClose(nullptr);
     advance(4);  // the award flies to its counter
     EXPECT_FALSE(v->requesting());
-    EXPECT_DOUBLE_EQ(base().getCashRed(), redBefore + amount);
+    EXPECT_DOUBLE_EQ(base().getRedEnvelopes(), redBefore + amount);
     v->closeView();
     advance(1);
     EXPECT_EQ(find<MiniGameWhackAMole>(), nullptr);
-    EXPECT_EQ(serverBalance(Currency::CashCoin), before + static_cast<std::int64_t>(amount));
+    EXPECT_EQ(serverBalance(Currency::RedPack), before + static_cast<std::int64_t>(amount));
 }
 
 TEST_F(WhackAMole, TheSettingsOfTheServerArriveAtLoginAndBadOnesKeepTheGameShut) {

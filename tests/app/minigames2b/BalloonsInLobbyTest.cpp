@@ -44,18 +44,6 @@ class BalloonsInLobby : public LuckGamesFixture {
         env.runFrames(2);
         return anywhere<LuckBalloonRedPack>();
     }
-    // Logs in again from the login scene the logout went back to.
-    void login() {
-        env.runFrames(2);
-        eng::Scene* running = fw::G::app().getRunningScene();
-        auto* scene = running ? dynamic_cast<fw::LoginScene*>(running->getRootView()) : nullptr;
-        ASSERT_NE(scene, nullptr);
-        scene->onButtonClick();
-        ASSERT_TRUE(
-            answered([scene] { return scene->loginState() == fw::LoginScene::ES_LoginFinish; }));
-        env.runFor(1.5f);
-        ASSERT_NE(lobby(), nullptr);
-    }
 };
 
 TEST_F(BalloonsInLobby, TheFirstWaveFliesOneBalloonAcrossAndItsFlightSpendsNoPlay) {
@@ -92,7 +80,7 @@ TEST_F(BalloonsInLobby, TheFirstWaveFliesOneBalloonAcrossAndItsFlightSpendsNoPla
 
 TEST_F(BalloonsInLobby, AFreeBalloonPaysItsEnvelopeOnceThroughTheRewardPopup) {
     const std::int64_t serverBefore = serverBalance(Currency::RedPack);
-    const double before = base().getCashRed();
+    const double before = base().getRedEnvelopes();
     LuckBalloonRedPack* envelope = tapBalloon();
     ASSERT_NE(envelope, nullptr);
     EXPECT_FALSE(envelope->isVideo());
@@ -122,7 +110,7 @@ TEST_F(BalloonsInLobby, AFreeBalloonPaysItsEnvelopeOnceThroughTheRewardPopup) {
     EXPECT_TRUE(v->running());
     EXPECT_EQ(left(mgr().freeCfg), 4);
     advance(3);
-    EXPECT_EQ(base().getCashRed(), before + amount);
+    EXPECT_EQ(base().getRedEnvelopes(), before + amount);
     EXPECT_EQ(serverBalance(Currency::RedPack), serverBefore + static_cast<std::int64_t>(amount));
     EXPECT_GT(v->readyTime(), 0) << "the emptied wave is followed by the next";
 }
@@ -140,11 +128,11 @@ TEST_F(BalloonsInLobby, AVideoBalloonEndsWithTheVideosAwardAndAClosedOneSpendsNo
     advance(31);  // the longest wait
     envelope = tapBalloon();
     ASSERT_NE(envelope, nullptr);
-    const std::int64_t serverBefore = serverBalance(Currency::RedPack);
+    const std::int64_t serverBefore = serverBalance(Currency::CashCoin);
     envelope->onVideo();
     ASSERT_TRUE(answered([] { return !mgr().opening; }));
     EXPECT_EQ(left(mgr().advCfg), 4);
-    EXPECT_GT(serverBalance(Currency::RedPack), serverBefore) << "the video's report paid";
+    EXPECT_GT(serverBalance(Currency::CashCoin), serverBefore) << "the video's report paid";
     advance(1);
     EXPECT_EQ(anywhere<LuckBalloonRedPack>(), nullptr);
 }

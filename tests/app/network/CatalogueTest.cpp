@@ -34,7 +34,7 @@ TEST(Catalogue, HoldsTheServersCommandsAndOurOwnGroups) {
         }
     }
     EXPECT_EQ(server, 53u);
-    EXPECT_EQ(ours, 77u);  // all but `super`
+    EXPECT_EQ(ours, 79u);  // all but `super`
 }
 
 TEST(Catalogue, ACommandNamedAlikeInTwoGroupsSharesTheCommonRecord) {

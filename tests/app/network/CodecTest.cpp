@@ -4,6 +4,7 @@
 #include "app/network/RecordCodec.h"
 #include "app/network/climsg.h"
 #include "app/network/cmd.h"
+#include "engine/net/Framing.h"
 
 namespace fw {
 namespace {
@@ -232,6 +233,32 @@ TEST(RecordCodec, VariableLengthPayloadsThatDoNotFitAreDecodeErrors) {
         EXPECT_THROW(codec::parseBufferElongate(c.schema.get(), bytes(c.payload)), CodecError)
             << c.what;
     }
+}
+
+// A frame's worth of tiny records or elements is refused before it is read, whatever the
+// reply's kind; the most a reply may decode to still decodes.
+TEST(RecordCodec, ARepliesValuesAreBoundedWhateverItsRecordsSize) {
+    auto byte = makeSchema("b", {U8("v")});
+    auto pair = makeSchema("p", {U8("a"), U8("b")});
+    auto counted = makeSchema("c", {U32("n"), Rec("items", byte).len("n")});
+    auto numbers = makeSchema("s", {U32("n"), U8("items").len("n")});
+    auto withCount = [](std::uint32_t n) {
+        eng::DataBuffer b(4 + n);
+        b.setUInt32(0, n);
+        return b;
+    };
+    const std::size_t frame = eng::kMaxPayload;
+    EXPECT_THROW(codec::parseBuffer2(byte.get(), 1, eng::DataBuffer(frame)), CodecError);
+    EXPECT_THROW(codec::parseBuffer2(pair.get(), 1, eng::DataBuffer(frame)), CodecError);
+    EXPECT_THROW(codec::parseBufferElongate(counted.get(), withCount(frame - 4)), CodecError);
+    EXPECT_THROW(codec::parseBufferElongate(numbers.get(), withCount(frame - 4)), CodecError);
+
+    // A record of one member makes two values.
+    const std::size_t most = codec::kMaxReplyValues / 2;
+    EXPECT_EQ(codec::parseBuffer2(byte.get(), 1, eng::DataBuffer(most)).size(), most);
+    EXPECT_THROW(codec::parseBuffer2(byte.get(), 1, eng::DataBuffer(most + 1)), CodecError);
+    const auto n = static_cast<std::uint32_t>(codec::kMaxReplyValues - 3);
+    EXPECT_EQ(codec::parseBufferElongate(numbers.get(), withCount(n))["items"].size(), n);
 }
 
 TEST(RecordCodec, SizingLeavesTheCatalogueSchemasAsTheyAre) {

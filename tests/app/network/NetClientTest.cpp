@@ -102,7 +102,8 @@ TEST_F(NetClientTest, LogsInAndMatchesRepliesToTheirRequests) {
     EXPECT_EQ(net->waitingCount(), 0u);
     // A command the catalogue lacks sends nothing and calls nothing.
     int calls = 0;
-    EXPECT_EQ(net->SendData("super", "set_value", {}, [&](const NetReply&) { ++calls; }), -1);
+    EXPECT_EQ(net->SendData("super", "set_value", {}, [&](const NetReply&) { ++calls; }),
+              fw::SendResult::NotSent);
     EXPECT_EQ(calls, 0);
 }
 
@@ -135,9 +136,9 @@ TEST_F(NetClientTest, SendsBeforeTheLoginGoOutRightAfterItBeforeTheLoginCallback
                              return true;
                          }),
               0);
-    EXPECT_EQ(net->SendData(entry("auth", "update"), {}), -1);  // connecting
+    EXPECT_EQ(net->SendData(entry("auth", "update"), {}), fw::SendResult::Queued);  // connecting
     fake->connected(0);
-    EXPECT_EQ(net->SendData(entry("auth", "config"), {}), -1);  // logging in
+    EXPECT_EQ(net->SendData(entry("auth", "config"), {}), fw::SendResult::Queued);  // logging in
     EXPECT_EQ(net->cachedCount(), 2u);
     // Login while logging in sends nothing, but the record replaces the held one.
     EXPECT_EQ(net->Login(loginRecord(9)), 0);
@@ -301,6 +302,82 @@ TEST_F(NetClientTest, ASuccessBetweenLobbyFailuresStartsTheCountAgain) {
     EXPECT_TRUE(links->boxes.empty());
 }
 
+// A server that accepts every connection and every login, then drops the connection.
+class DropAfterLoginTest : public NetClientTest {
+  protected:
+    int logins() const {
+        int n = 0;
+        for (const auto& s : fake->sent) n += s.msgId == entry("auth", "login")->msg;
+        return n;
+    }
+    // One frame of the lobby, then what the server does with what came.
+    void frame() {
+        frames(1.f / 60.f);
+        if (fake->state == FakeConnection::State::Connecting) fake->connected(0);
+        if (logins() > answered_) {
+            ++answered_;
+            fake->reply(lastSent().msgId, lastSent().tag, loginReply());
+            fake->closed(eng::socketcode::kConnReset);
+        }
+    }
+    void play(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.f); ++i) frame();
+    }
+
+    int answered_ = 0;
+};
+
+TEST_F(DropAfterLoginTest, LossesBackOffAndTheFifthInARowLogsOut) {
+    links->lobby = true;
+    net->Login(loginRecord());
+    play(10.f);
+    // At once, then after about 2 s and 4 s: no storm of logins.
+    EXPECT_GE(logins(), 3);
+    EXPECT_LE(logins(), 5);
+    EXPECT_TRUE(links->boxes.empty());
+    // The scene that carried the wait goes; the reconnection still comes when it is due.
+    env.director().replaceScene(eng::Scene::create());
+    play(30.f);
+    EXPECT_EQ(logins(), NetClient::kLobbyAttempts);
+    ASSERT_EQ(links->boxes.size(), 1u);
+    EXPECT_EQ(links->boxes[0].kind, "logout");
+    EXPECT_EQ(links->boxes[0].text, "连接服务器失败：服务器关闭了连接");
+    EXPECT_EQ(links->boxes[0].stopCode, eng::socketcode::kConnReset);
+    // Sends after the box are refused; nothing connects again.
+    EXPECT_EQ(net->SendData(entry("auth", "update"), {}), eng::socketcode::kConnReset);
+    play(60.f);
+    EXPECT_EQ(logins(), NetClient::kLobbyAttempts);
+}
+
+TEST_F(DropAfterLoginTest, WaitingSendsKeepTheWaitAndAConnectionThatHeldStartsTheRowAgain) {
+    links->lobby = true;
+    net->Login(loginRecord());
+    frame();  // logged in and dropped: taken up again at once
+    frame();  // and dropped again: now the client waits
+    ASSERT_EQ(logins(), 2);
+    EXPECT_EQ(net->SendData(entry("auth", "update"), {}), -1);
+    play(1.9f);
+    EXPECT_EQ(logins(), 2) << "a waiting send brought the reconnection forward";
+    play(8.f);
+    ASSERT_EQ(logins(), 4);  // the wait of about 4 s has passed as well
+
+    // The fifth connection holds for a minute: its loss is the first of a new row.
+    for (int i = 0; i < 15 * 60 && fake->state != FakeConnection::State::Connecting; ++i) {
+        frames(1.f / 60.f);
+    }
+    ASSERT_EQ(fake->state, FakeConnection::State::Connecting);
+    fake->connected(0);
+    fake->reply(lastSent().msgId, lastSent().tag, loginReply());
+    answered_ = logins();
+    ASSERT_EQ(net->getNetState(), NetState::Logined);
+    frames(static_cast<float>(NetClient::kStableSeconds));
+    const std::size_t connects = fake->connects.size();
+    fake->closed(eng::socketcode::kConnReset);
+    EXPECT_EQ(fake->connects.size(), connects + 1);  // at once, and no box
+    play(10.f);
+    EXPECT_TRUE(links->boxes.empty());
+}
+
 TEST_F(NetClientTest, TheLoginScreenTriesEachOtherPortOnce) {
     Json rec = loginRecord(8001);
     rec["ports"] = {{"8001", 1}, {"8002", 2}};
@@ -378,8 +455,9 @@ TEST_F(NetClientTest, TheLoginsErrorCodeDecidesTheStateAfterIt) {
     }
     // Connected with a send waiting: the next frame logs in again.
     const std::size_t logins = fake->sent.size();
-    net->SendData(entry("auth", "update"), {});
-    EXPECT_EQ(fake->sent.size(), logins + 1);  // Login at once from Connected
+    // Login at once from Connected; the send itself is queued whatever the login answers.
+    EXPECT_EQ(net->SendData(entry("auth", "update"), {}), fw::SendResult::Queued);
+    EXPECT_EQ(fake->sent.size(), logins + 1);
     EXPECT_EQ(lastSent().msgId, entry("auth", "login")->msg);
 }
 
@@ -389,7 +467,8 @@ TEST_F(NetClientTest, AfterTheExitHookNothingIsSentOrStarted) {
     net->SendData(entry("auth", "update"), {}, [&](const NetReply& r) { waiting = r; });
     net->onExit();
     int calls = 0;
-    EXPECT_EQ(net->SendData(entry("auth", "config"), {}, [&](const NetReply&) { ++calls; }), -1);
+    EXPECT_EQ(net->SendData(entry("auth", "config"), {}, [&](const NetReply&) { ++calls; }),
+              fw::SendResult::NotSent);
     EXPECT_EQ(net->Login(loginRecord()), -1);
     EXPECT_EQ(net->Connect("h", 1, {}), -1);
     fake->closed(10054);
@@ -454,8 +533,8 @@ TEST_F(NetClientTest, ARequestSentFromAFailedCallbackWaitsForTheNextLogin) {
     net->SendData(entry("auth", "update"), {}, [&](const NetReply& r) {
         ++failed;
         EXPECT_EQ(r.socket, 0);
-        // Deferred; the result is that of the login it starts.
-        EXPECT_EQ(net->SendData(entry("auth", "config"), {}), 0);
+        // Queued, though the login it starts is under way.
+        EXPECT_EQ(net->SendData(entry("auth", "config"), {}), fw::SendResult::Queued);
     });
     fake->closed(10054);
     EXPECT_EQ(failed, 1);

@@ -173,7 +173,6 @@ bool pumpUntil(TestEnv& env, fw::NetClient& net, Pred done) {
 }
 
 // A login record for host "h" and the given port.
-
 inline Json loginRecord(int port = 8001) {
     return {{"host", "h"},       {"port", port},        {"openid", "o1"},   {"unionid", "u1"},
             {"app_id", "wx"},    {"name", "玩家"},      {"head", ""},       {"gender", 1},

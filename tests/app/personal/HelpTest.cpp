@@ -74,6 +74,11 @@ TEST_F(Help, TheChatButtonOpensOnlyAWebAddressElseTheDefaultPage) {
     auto* page = open<HelpDetailsLayer>(
         HelpDetailsLayer::kPath, fw::EventArgs::of(Json{{"title", "联系我们"}, {"content", ""}}));
     page->onBtnCopy();
+    EXPECT_TRUE(bridge.opened.empty()) << "the desktop opens no chat page";
+    EXPECT_EQ(lastToast(), "只支持android和ios");
+
+    eng::platform::TargetScope phone(eng::platform::kIPhone);
+    page->onBtnCopy();
     EXPECT_EQ(bridge.opened, std::vector<std::string>{"https://help.test/chat"});
 }
 

@@ -128,8 +128,10 @@ TEST_F(Notices, TheAnnouncementShowsTheFormalTextAndLinksTheCustomerService) {
     EXPECT_EQ(closed, 1);
 
     auto* board = open<fw::popLiuyanNotice>(fw::popLiuyanNotice::kPath, fw::EventArgs::of(1));
-    EXPECT_FALSE(
-        dynamic_cast<eng::ScrollView*>(find(board, "ScrollView_text"))->isScrollBarEnabled());
+    EXPECT_FALSE(dynamic_cast<eng::ScrollView*>(find(board, "ScrollView_1"))->isScrollBarEnabled());
+    // The facilities screen's "?" opens it: it speaks of the facilities before the messages.
+    const std::string rules = text(board, "Text_notice");
+    EXPECT_LT(rules.find("仓库"), rules.find("留言"));
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST(PersonalCentreTexts, NameCashAndExperienceAsTheScreenWritesThem) {
     EXPECT_DOUBLE_EQ(PersonalCenterLayer::expPercent(100.0 / 3), 33.33);
 }
 
-TEST_F(PersonalCentre, ShowsThePlayerTheBalancesAndTheFrameInUse) {
+TEST_F(PersonalCentre, ShowsThePlayerAndTheBalancesButNoAvatarFrame) {
     base().setCashRed(250);
     base().goldCoin = 4321;
     centre().setHeadIdx(2);
@@ -59,9 +59,7 @@ TEST_F(PersonalCentre, ShowsThePlayerTheBalancesAndTheFrameInUse) {
     EXPECT_EQ(text(v, "Text_coin"), "4321");
     EXPECT_FALSE(shown(v, "Button_copy"));
     EXPECT_EQ(find(v, "LoadingBar_exp"), nullptr) << "the layout's bar is replaced";
-    auto* frame = dynamic_cast<eng::ImageView*>(find(v, "Image_frame"));
-    ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->getTextureFile(), "common/box/head_da3.png");
+    EXPECT_EQ(find(v, "Image_frame"), nullptr) << "the frame in use is the picker's to show";
 
     // The balances follow their events while the screen is open.
     base().goldCoin = 5000;

@@ -3,7 +3,6 @@
 #include "PersonalFixture.h"
 #include "app/lobby/popui/SettingLayer.h"
 #include "app/manager/LocalSettings.h"
-#include "app/update/VersionList.h"
 #include "app/widgets/MyAudio.h"
 #include "app/widgets/RichTextFormat.h"
 #include "app/widgets/SoundMng.h"
@@ -48,18 +47,6 @@ TEST(SettingsFill, SpansFromTwentyEightToTheWidthLessTwentyEight) {
     EXPECT_FLOAT_EQ(SettingLayer::fillWidth(440, 0), 28);
     EXPECT_FLOAT_EQ(SettingLayer::fillWidth(440, 40), 28 + 384 * 0.4f);
     EXPECT_FLOAT_EQ(SettingLayer::fillWidth(440, 100), 412);
-}
-
-TEST(SettingsVersion, ComparesTheInstalledVersionsWithTheServers) {
-    fw::VersionList local;
-    local.version = 3;
-    local.cpp_version = 1;
-    EXPECT_EQ(SettingLayer::versionText(local, fw::AppVersionData{3, 1}), "游戏是最新版本");
-    EXPECT_EQ(SettingLayer::versionText(local, fw::AppVersionData{4, 1}),
-              SettingLayer::kNewVersion);
-    EXPECT_EQ(SettingLayer::versionText(local, fw::AppVersionData{3, 2}),
-              SettingLayer::kNewVersion);
-    EXPECT_EQ(SettingLayer::versionText(local, std::nullopt), "当前版本：3");
 }
 
 TEST_F(Settings, AFirstStartShowsBothVolumesFullAndAppliesThem) {
@@ -134,8 +121,21 @@ TEST_F(Settings, EntriesOpenTheirPagesAboveTheSettings) {
     auto* contact = child(v, "HelpDetailsLayer");
     ASSERT_NE(contact, nullptr);
     EXPECT_TRUE(shown(contact, "Panel_contact"));
-    v->onPanelCheckVersion();
-    EXPECT_FALSE(lastToast().empty());
+}
+
+TEST_F(Settings, TheVersionCheckSaysTheGameIsCurrentWhateverTheServerAnnounces) {
+    // The update step has run before the lobby (and never runs on the desktop): the check
+    // promises no update that a restart would not bring.
+    auto* v = openSettings();
+    const auto before = fw::G::NetConfig().AppVersion;
+    for (const auto& announced :
+         {std::optional<fw::AppVersionData>{}, std::optional<fw::AppVersionData>{{3, 1}},
+          std::optional<fw::AppVersionData>{{99, 9}}}) {
+        fw::G::NetConfig().AppVersion = announced;
+        v->onPanelCheckVersion();
+        EXPECT_EQ(lastToast(), "游戏是最新版本");
+    }
+    fw::G::NetConfig().AppVersion = before;
 }
 
 }  // namespace

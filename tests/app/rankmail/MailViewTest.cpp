@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "RankMailFixture.h"
+#include "app/lobby/popui/CongratulationsView.h"
 #include "app/lobby/popui/MailView.h"
 #include "app/lobby/popui/YiJianLingQuView.h"
 #include "app/manager/MailDataMgr.h"
@@ -10,6 +11,8 @@
 #include "app/manager/PropDataMgr.h"
 #include "app/network/NetEvents.h"
 #include "app/network/NetReply.h"
+#include "app/public/Enumerations.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Timeline.h"
 #include "engine/ui/Widget.h"
 #include "mvc/Bus.h"
@@ -73,12 +76,16 @@ class Mailbox : public RankMailFixture {
     static bool buttonShown(MailView* v, const char* name) {
         return shown(v->getResourceNode(), std::string("GiftInfo.frame.") + name);
     }
-    // The claim-all result opened over the mailbox, if any.
-    static fw::YiJianLingQuView* result(MailView* v) {
+    // The result window of that kind opened over the mailbox, if any.
+    template <class R = fw::YiJianLingQuView>
+    static R* result(MailView* v) {
         for (const auto& c : v->getChildren()) {
-            if (auto* r = dynamic_cast<fw::YiJianLingQuView*>(c.get())) return r;
+            if (auto* r = dynamic_cast<R*>(c.get())) return r;
         }
         return nullptr;
+    }
+    static fw::CongratulationsView* single(MailView* v) {
+        return result<fw::CongratulationsView>(v);
     }
     void answer(std::size_t i, const NetReply& reply) { sent.at(i).done(reply); }
 
@@ -153,6 +160,7 @@ TEST_F(Mailbox, ABatchResolvesByCountingWhateverTheOrderOfItsReplies) {
         {{0, 1}, {false, true}, true, 1},
         {{0}, {true}, false, 0},
     };
+    // One success opens the reward popup, two or more the claim-all result.
     for (const Case& c : cases) {
         sent.clear();
         Json mails = Json::array();
@@ -164,6 +172,7 @@ TEST_F(Mailbox, ABatchResolvesByCountingWhateverTheOrderOfItsReplies) {
         ASSERT_EQ(sent.size(), c.fails.size());
         for (std::size_t k : c.order) {
             EXPECT_EQ(result(v), nullptr) << "nothing before the batch is answered";
+            EXPECT_EQ(single(v), nullptr);
             const auto gid = static_cast<std::int64_t>(10 + k);
             NetReply lost;
             lost.code = -2;
@@ -172,10 +181,11 @@ TEST_F(Mailbox, ABatchResolvesByCountingWhateverTheOrderOfItsReplies) {
                                     : serverError());
         }
         fw::YiJianLingQuView* r = result(v);
-        ASSERT_EQ(r != nullptr, c.entries > 0);
+        ASSERT_EQ(r != nullptr, c.entries > 1);
         if (r) {
             EXPECT_EQ(r->entries().size(), c.entries);
         }
+        EXPECT_EQ(single(v) != nullptr, c.entries == 1);
         EXPECT_TRUE(v->pending().empty());
     }
 }
@@ -224,8 +234,76 @@ TEST_F(Mailbox, ASingleClaimShowsDeleteOnlyOnceItIsConfirmed) {
     v->onReceiveMail();
     answer(1, claimReply(1, 400, 2));
     EXPECT_TRUE(buttonShown(v, "Button_delete"));
-    ASSERT_NE(result(v), nullptr);
+    EXPECT_EQ(result(v), nullptr);
+    ASSERT_NE(single(v), nullptr);
     EXPECT_EQ(mgr<fw::PropDataMgr>().count(400), 2);
+}
+
+TEST_F(Mailbox, ASingleClaimShowsTheRewardPopupWhichPaysNothingMore) {
+    mgr<fw::ManorDataMgr>().baseData = Json{{"manor_cash", 100}};
+    struct Case {
+        Json mail;
+        int category;
+        std::string amount, icon;
+    } cases[] = {
+        {mail(1, 9, 3000), fw::EC_DataType::MANOR_Red, "+0.30元", "public/gongxi_yqhongbao.png"},
+        {mail(2, 1, 15000), fw::EC_DataType::LimitFruit_TS, "+1.50元",
+         "animations/gongxihuode/img_fenhongzhong_2.png"},
+        {mail(3, 10, 1500), fw::EC_DataType::Water, "+1.50kg", "public/gongxi_shuidi.png"},
+        {mail(4, 400, 5), fw::EC_DataType::Herbicide, "+5", "public/gongxi_chucao.png"},
+    };
+    const double red = fw::G::BaseDataMgr().CashRed;
+    const double vouchers = fw::G::BaseDataMgr().getRedEnvelopes();
+    for (const Case& c : cases) {
+        sent.clear();
+        auto* v = openWith(Json::array({c.mail}));
+        v->openDetails(c.mail["eid"].get<std::int64_t>());
+        v->onReceiveMail();
+        ASSERT_EQ(sent.size(), 1u);
+        answer(0, claimReply(c.mail["eid"].get<std::int64_t>(), c.mail["tool_type"].get<int>(),
+                             c.mail["tool_num"].get<double>()));
+        fw::CongratulationsView* popup = single(v);
+        ASSERT_NE(popup, nullptr) << c.mail.dump();
+        ASSERT_EQ(popup->awards().size(), 1u);
+        EXPECT_EQ(popup->awards()[0].category, c.category);
+        eng::Node* cell = popup->getResourceNode()->getChildByPath("Node_4.Node_single.img1");
+        EXPECT_EQ(text(cell, "num"), c.amount) << c.mail.dump();
+        auto* icon = dynamic_cast<eng::ImageView*>(cell->getChildByName("bg1"));
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->getTextureFile(), c.icon);
+        popup->onClose(nullptr);
+        env.runFor(3.f);
+        EXPECT_EQ(single(v), nullptr);
+    }
+    EXPECT_EQ(mgr<fw::ManorDataMgr>().baseData->at("manor_cash"), 100 + 3000 + 15000)
+        << "the money went to the wallet once, by the claims";
+    EXPECT_EQ(mgr<fw::PropDataMgr>().count(fw::PropDataMgr::kWater), 1500);
+    EXPECT_EQ(mgr<fw::PropDataMgr>().count(400), 5);
+    EXPECT_EQ(fw::G::BaseDataMgr().CashRed, red) << "the popup paid nothing more";
+    EXPECT_EQ(fw::G::BaseDataMgr().getRedEnvelopes(), vouchers);
+}
+
+TEST_F(Mailbox, TheClaimAllPanelListsEveryMailItClaims) {
+    Json mails = Json::array();
+    for (int i = 1; i <= 9; ++i) mails.push_back(mail(i, 400, i));
+    mails.push_back(mail(10, 300, 1, 1));
+    auto* v = openWith(mails);
+    v->onGetAll();
+    ASSERT_NE(v->claimTable(), nullptr);
+    EXPECT_EQ(v->claimList().size(), 9u);
+    EXPECT_EQ(v->claimTable()->dataSource().numberOfCells(*v->claimTable()), 9u);
+    // Scrolled to its foot, the list shows the last mail.
+    v->claimTable()->setContentOffset(v->claimTable()->maxContainerOffset());
+    env.runFrames(1);
+    bool lastShown = false;
+    for (eng::TableViewCell* cell : v->claimTable()->visibleCells()) {
+        lastShown = lastShown || text(cell, "item.Text_gift") == "除草剂（x9）";
+    }
+    EXPECT_TRUE(lastShown);
+    v->onYiJianLingQu();
+    std::vector<std::int64_t> claimedIds;
+    for (const auto& one : sent) claimedIds.push_back(one.request["gid"].get<std::int64_t>());
+    EXPECT_EQ(claimedIds, ids(v->claimList()));
 }
 
 TEST_F(Mailbox, DeletionsTakeOnlyClaimedMailsAndTheIdThatWasSent) {
@@ -266,7 +344,10 @@ TEST_F(Mailbox, BulkControlsOnAnEmptyListAndRepliesAfterClosing) {
     env.runFor(1.f);
     answer(0, claimReply(1, 400, 2));
     answer(1, claimReply(2, 400, 1));
-    EXPECT_EQ(mgr<fw::PropDataMgr>().count(400), 0) << "the closed mailbox credits nothing";
+    EXPECT_EQ(mgr<fw::PropDataMgr>().count(400), 3)
+        << "what the server confirmed is credited, though the mailbox has closed";
+    answer(1, claimReply(2, 400, 1));
+    EXPECT_EQ(mgr<fw::PropDataMgr>().count(400), 3) << "and only once";
 }
 
 TEST_F(Mailbox, TheClaimAllTitleComesInOnceThenLoops) {
@@ -314,8 +395,9 @@ TEST(ClaimAllRows, TextsIconsAndColoursByItem) {
         EXPECT_EQ(row.text, c.text) << c.id;
         EXPECT_EQ(row.icon, c.icon) << c.id;
     }
-    EXPECT_EQ(MailView::totals({Json{{"gid", 1}, {"get_item_id", 777}, {"count", 4}}}).front(),
-              (ItemChange{ItemChange::kItem, 0, 777, 4, std::nullopt}))
+    EXPECT_EQ(
+        fw::MailDataMgr::totals({Json{{"gid", 1}, {"get_item_id", 777}, {"count", 4}}}).front(),
+        (ItemChange{ItemChange::kItem, 0, 777, 4, std::nullopt}))
         << "an unknown prop is still counted";
 }
 

@@ -72,8 +72,14 @@ TEST_F(Gifts, TheFairysCountsComeFromTheirRangesAndClosingAlwaysGivesTheSmallGif
         const int food = gift->foodId();
         EXPECT_TRUE(fw::G::MainGame().get<fw::FoodDataMgr>().getConfigById(food)) << food;
         const auto before = stock(food);
+        // The card tells what each way gives, and taking gives what it told.
+        const int told = gift->takeCount();
+        EXPECT_EQ(text(view->getResourceNode(), "bg.Text_tip"),
+                  "直接领取+" + std::to_string(told) + "，看视频领取+" +
+                      std::to_string(gift->videoCount()));
         click(button(i % 2 ? "bg.btn_close" : "bg.btn_normal"));
         ASSERT_EQ(answers.size(), std::size_t(i) + 1);
+        EXPECT_EQ(answers.back().count, told);
         EXPECT_FALSE(answers.back().watched);
         EXPECT_EQ(answers.back().food, food);
         EXPECT_GE(answers.back().count, 1);

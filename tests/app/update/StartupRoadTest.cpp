@@ -1,7 +1,12 @@
+#include <set>
+
 #include "RoadFixture.h"
+#include "app/language/HintWords.h"
+#include "app/language/ToastProbe.h"
 #include "app/lobby/popui/popPrivacyLayer.h"
 #include "app/manager/LocalSettings.h"
 #include "app/models/MainGame.h"
+#include "app/platform/ThirdPlatform.h"
 #include "config/StartupDocument.h"
 #include "mvc/AppBase.h"
 
@@ -313,6 +318,46 @@ TEST_F(LaunchGame, RebuildsTheFrameAndKeepsTheProcess) {
     EXPECT_TRUE(exists(up() + "channelPackage.json"));
     EXPECT_FALSE(bridge.called("startSplash"));
     (void)firstApp;
+}
+
+// The writable folder cannot keep the settings file (here a folder stands in its place):
+// the player reads it once, on the screen that shows, and later failures add nothing.
+TEST_F(LaunchGame, ProgressThatCannotBeSavedIsToldOnceARun) {
+    fw::G::NetConfig() = fw::NetConfig::build(0, 1);
+    std::filesystem::create_directories(env.writable() + ".LocalSettings/in-the-way");
+    fw::LaunchUpdater::run();
+    ASSERT_TRUE(launched());
+    env.runFor(1);
+    const std::string text(*fw::HintWords::text(fw::HintWords::kProgressNotSaved));
+    EXPECT_EQ(fwtest::toastTexts(), std::vector<std::string>{text});
+    env.runFor(5);
+    EXPECT_TRUE(fwtest::toastTexts().empty());
+    fw::G::LocalData().setIsReadUserInfo(true);
+    EXPECT_FALSE(fw::G::LocalData().save());
+    fw::LaunchUpdater::run();  // a restart is the same run
+    env.runFor(1);
+    EXPECT_TRUE(fwtest::toastTexts().empty());
+}
+
+// Clients started in the same second, each on its own data folder, sign in as their own
+// desktop test users: the game's generator, seeded again at the hand-over, is no source
+// of identities.
+TEST_F(LaunchGame, TwentyClientsStartedInOneSecondDrawTwentyIdentities) {
+    fw::G::NetConfig() = fw::NetConfig::build(0, 1);  // straight to the hand-over
+    std::set<std::string> users;
+    for (int client = 0; client < 20; ++client) {
+        const std::string data = env.writable() + "client" + std::to_string(client) + "/";
+        std::filesystem::create_directories(data);
+        env.files().setWritablePath(data);
+        env.clock().setWall(1'700'000'000.0);
+        fw::LaunchUpdater::run();
+        ASSERT_TRUE(launched());
+        fw::tools::LoginToWeixin({}, [&](int code, const eng::Json& user) {
+            ASSERT_EQ(code, 0);
+            users.insert(user["openid"].get<std::string>());
+        });
+    }
+    EXPECT_EQ(users.size(), 20u);
 }
 
 }  // namespace

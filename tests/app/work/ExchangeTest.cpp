@@ -1,6 +1,7 @@
 // The crystal exchange over loopback: the price and the day's limit checked before the
 // dialog, an exchange confirmed and paid once with the tier buttons held until the answer,
-// the answers of a refusal and of a time-out, and a cancelled dialog.
+// the answers of a refusal and of a time-out, one answer for an exchange queued while the
+// client logs in again, and a cancelled dialog.
 #include "WorkFixture.h"
 #include "app/lobby/popui/DialogWd.h"
 #include "app/lobby/popui/JBRecord.h"
@@ -138,6 +139,30 @@ TEST_F(Exchange, RefusalsAndTimeOutsPayNothing) {
     EXPECT_TRUE(exchanges().empty());
     EXPECT_EQ(work().getDuiHuanCount(), 0);
     EXPECT_NE(confirmTier(g, 0), nullptr);
+}
+
+TEST_F(Exchange, AnExchangeQueuedWhileTheClientLogsInAgainIsAnsweredOnce) {
+    GoldDuiHuan* g = openExchange(1600);
+    ASSERT_NE(g, nullptr);
+    std::vector<std::int64_t> answers;
+    fw::ScopedSubscription heard = fw::G::app().on(fw::kDuiHuanFinish, [&answers](const Json& a) {
+        answers.push_back(a["resp"]["err"].get<std::int64_t>());
+    });
+    fw::DialogWd* dialog = confirmTier(g, 1);
+    ASSERT_NE(dialog, nullptr);
+    // The connection drops, and the exchange is confirmed while the client logs in again.
+    server.once("auth", "update", standin::game::script::closeConnection());
+    fw::G::NetClient().SendData("auth", "update", Json{{"ignore", 0}});
+    ASSERT_TRUE(answered([] { return fw::G::NetClient().getNetState() != fw::NetState::Logined; }));
+    dialog->onConfirm();
+    EXPECT_TRUE(answers.empty()) << "queued: neither a failure nor an answer";
+    EXPECT_TRUE(g->waiting());
+    ASSERT_TRUE(answered([g] { return !g->waiting(); }));
+    advance(1);
+    EXPECT_EQ(answers, (std::vector<std::int64_t>{0}));
+    EXPECT_EQ(lastToast(), "兑换成功,请留意微信到账");
+    EXPECT_EQ(serverBalance(Currency::Crystal), 100);
+    EXPECT_EQ(exchanges().size(), 1u);
 }
 
 TEST_F(Exchange, ACancelledDialogSendsNothing) {

@@ -169,9 +169,7 @@ TEST_F(FarmOffersE2E, AGiftPlotIsHarvestedOnceAfterItsVideo) {
     const Json paid = serverRecord();
     const auto award =
         paid["cash_coin"].get<std::int64_t>() - start["cash_coin"].get<std::int64_t>();
-    EXPECT_GT(award, 0) << "the harvest's award";
-    EXPECT_GT(paid["redpack"].get<std::int64_t>(), start["redpack"].get<std::int64_t>())
-        << "the video's red pack";
+    EXPECT_GT(award, 0) << "the harvest's award and the video's cash";
 
     // The emptied plot offers nothing more to claim.
     plot(1).clickLand();

@@ -25,6 +25,7 @@
 #include "app/network/cmd.h"
 #include "app/tools/NodeTools.h"
 #include "engine/platform/NativeBridge.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Slider.h"
 #include "mvc/AppBase.h"
 #include "standin/world/World.h"
@@ -149,13 +150,19 @@ TEST_F(PersonalRoad, SettingsAndTheFrameChosenOutliveARestart) {
     ASSERT_TRUE(waitFor([&] { return !view<fw::HeadLayer>("HeadLayer"); }, 4));
     EXPECT_EQ(fw::G::MainGame().get<fw::PersonalCenterDataMgr>().getHeadIdx(), 2);
 
-    // Contact page: the chat opens the address of the stand-in's customer-service file.
+    // Contact page: on a phone the chat opens the address of the stand-in's
+    // customer-service file; the desktop opens none.
     env.clock().advance(1);
     centre->onPanelContactUs();
     auto* contact = view<fw::HelpDetailsLayer>("HelpDetailsLayer");
     ASSERT_NE(contact, nullptr);
     EXPECT_TRUE(contact->isContactPage());
     contact->onBtnCopy();
+    EXPECT_TRUE(bridge.opened.empty());
+    {
+        eng::platform::TargetScope phone(eng::platform::kAndroid);
+        contact->onBtnCopy();
+    }
     EXPECT_EQ(bridge.opened, std::vector<std::string>{"https://help.fernwhistle.example/chat"});
     contact->closeView();
     env.clock().advance(1);

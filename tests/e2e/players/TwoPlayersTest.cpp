@@ -43,20 +43,29 @@ TEST_F(TwoPlayers, KeepTheirRecordsToThemselves) {
 TEST_F(TwoPlayers, PayEachOnlyTheirOwnRewards) {
     const Json aliceBefore = base(alice), bobBefore = base(bob);
     const int sid = fw::makePlantTable().at(0).sid;
-    ASSERT_TRUE(
-        request(alice, "eTask_msg", "harvest_get_red", {{"id", sid}, {"level", 1}, {"source", 3}})
-            .data);
+    const auto harvest =
+        request(alice, "eTask_msg", "harvest_get_red", {{"id", sid}, {"level", 1}, {"source", 3}});
+    ASSERT_TRUE(harvest.data);
     const Json video = {
         {"info", {{"adc_type", 1}, {"adv_location", 1000}, {"adv_show_id", "acs-alice-1"}}}};
-    ASSERT_TRUE(request(alice, "video", "finish", video).data);
+    const auto alicesPay = request(alice, "video", "finish", video);
+    ASSERT_TRUE(alicesPay.data);
     // The same show reported by the other player is its own video.
     Json bobsVideo = video;
     bobsVideo["info"]["adv_show_id"] = "acs-bob-1";
-    ASSERT_TRUE(request(bob, "video", "finish", bobsVideo).data);
+    const auto bobsPay = request(bob, "video", "finish", bobsVideo);
+    ASSERT_TRUE(bobsPay.data);
 
     const Json aliceAfter = base(alice), bobAfter = base(bob);
-    EXPECT_GT(aliceAfter["cash_coin"], aliceBefore["cash_coin"]);
-    EXPECT_EQ(bobAfter["cash_coin"], bobBefore["cash_coin"]);
+    const auto cash = [](const fw::NetReply& r) {
+        return (*r.data)["award"]["cashcoin"].get<std::int64_t>();
+    };
+    EXPECT_EQ(aliceAfter["cash_coin"].get<std::int64_t>(),
+              aliceBefore["cash_coin"].get<std::int64_t>() +
+                  (*harvest.data)["award"].get<std::int64_t>() + cash(alicesPay));
+    EXPECT_EQ(bobAfter["cash_coin"].get<std::int64_t>(),
+              bobBefore["cash_coin"].get<std::int64_t>() + cash(bobsPay))
+        << "bob is paid his own video only";
     EXPECT_EQ(aliceAfter["today_video_acc"], 1);
     EXPECT_EQ(bobAfter["today_video_acc"], 1);
     EXPECT_EQ(aliceAfter["today_video_mac"], 1) << "each device counts its own videos";

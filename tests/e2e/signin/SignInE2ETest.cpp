@@ -52,22 +52,7 @@ using fw::ConvertView;
 
 class SignInE2E : public fwtest::LoopbackLoginFrame {
   protected:
-    void login() {
-        auto view = fw::G::app().run(fw::LoginScene::kPath);
-        env.runFrames(2);
-        auto* scene = static_cast<fw::LoginScene*>(view.get());
-        scene->onButtonClick();
-        ASSERT_TRUE(
-            pump([scene] { return scene->loginState() == fw::LoginScene::ES_LoginFinish; }));
-        env.runFor(0.5f);  // the progress bar runs out
-        ASSERT_NE(lobby(), nullptr);
-        if (auto guide = lobby()->guideView.lock()) guide->removeFromParent();
-        uid = static_cast<std::uint64_t>(fw::G::BaseDataMgr().uid());
-    }
-    fw::NewLobbyScene* lobby() const {
-        eng::Scene* s = fw::G::hasApp() ? fw::G::app().getRunningScene() : nullptr;
-        return s ? dynamic_cast<fw::NewLobbyScene*>(s->getRootView()) : nullptr;
-    }
+    void login() { loginToLobby(); }
     bool pump(const std::function<bool()>& done) {
         return fwtest::pumpUntil(env, fw::G::NetClient(), done);
     }
@@ -140,8 +125,6 @@ class SignInE2E : public fwtest::LoopbackLoginFrame {
             return world::progress::total(tx, world::Owner::player(uid), "sign.days");
         }));
     }
-
-    std::uint64_t uid = 0;
 };
 
 TEST_F(SignInE2E, TheGridKeepsItsDaysAcrossDaysAMissedDayAndARestart) {

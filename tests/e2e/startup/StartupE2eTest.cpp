@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "G.h"
 #include "RoadOnTheWire.h"
@@ -87,28 +88,58 @@ TEST_F(AndroidRoad, UpdatesItsFilesFromTheStandin) {
 
 // ---- the programs themselves
 
-TEST(DesktopRun, PrintsTheRoadItTook) {
+// The stand-in program on loopback, with a signing key of its own, for the client program.
+class DesktopRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string key = dir + "standin.pem";
+        std::ofstream(key) << eng::crypto::SigningKey::generate().toPem();
+        standin = std::make_unique<fwtest::ChildProcess>(
+            std::vector<std::string>{FW_STANDIN_BIN, "--endpoints-out", endpoints, "--key", key},
+            dir + "standin.log", true);
+        ASSERT_TRUE(standin->ok());
+        ASSERT_TRUE(standin->waitFor("ready")) << readFile(dir + "standin.log");
+    }
+    // Runs the headless client on `dataDir` to its end; its exit code.
+    int runClient(const std::string& dataDir) {
+        fwtest::ChildProcess client({FW_CLIENT_BIN, "--headless", "--frames", "240", "--data-dir",
+                                     dataDir, "--config", endpoints},
+                                    dir + "client.log");
+        return client.ok() ? client.wait() : -1;
+    }
+
     fwtest::TestEnv env;
     std::string dir = env.writable();
-    std::string key = dir + "standin.pem";
-    std::ofstream(key) << eng::crypto::SigningKey::generate().toPem();
     std::string endpoints = dir + "endpoints.json";
-    fwtest::ChildProcess standin({FW_STANDIN_BIN, "--endpoints-out", endpoints, "--key", key},
-                                 dir + "standin.log", true);
-    ASSERT_TRUE(standin.ok());
-    ASSERT_TRUE(standin.waitFor("ready")) << readFile(dir + "standin.log");
+    std::unique_ptr<fwtest::ChildProcess> standin;
+};
 
-    fwtest::ChildProcess client({FW_CLIENT_BIN, "--headless", "--frames", "240", "--data-dir",
-                                 dir + "data", "--config", endpoints},
-                                dir + "client.log");
-    ASSERT_TRUE(client.ok());
-    EXPECT_EQ(client.wait(), 0);
+TEST_F(DesktopRun, PrintsTheRoadItTook) {
+    EXPECT_EQ(runClient(dir + "data"), 0);
     std::string out = readFile(dir + "client.log");
     for (const char* step : {"start-up document from", "start-up document accepted", "update step",
                              "launchGame", "login scene opened"}) {
         EXPECT_NE(out.find(step), std::string::npos) << step << "\n" << out;
     }
     EXPECT_TRUE(fs::exists(dir + "data/up/userPrivacy.json"));
+}
+
+// A player's settings file under a data folder given relative to the working folder is
+// read and kept, not replaced by an empty one.
+TEST_F(DesktopRun, ARelativeDataFolderKeepsThePlayersSettings) {
+    fs::create_directories(dir + "rel");
+    std::ofstream(dir + "rel/.LocalSettings")
+        << R"({"readUserInfo": true, "100001": {"gameData": {"keep": 42}}})";
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir);
+    const int code = runClient("rel");
+    fs::current_path(cwd);
+    EXPECT_EQ(code, 0) << readFile(dir + "client.log");
+    auto kept = eng::json::parse(readFile(dir + "rel/.LocalSettings"));
+    ASSERT_TRUE(kept) << readFile(dir + "rel/.LocalSettings");
+    EXPECT_EQ((*kept)["readUserInfo"], true);
+    EXPECT_EQ((*kept)["100001"]["gameData"]["keep"], 42);
+    EXPECT_TRUE(fs::exists(dir + "rel/up/userPrivacy.json"));
 }
 
 }  // namespace

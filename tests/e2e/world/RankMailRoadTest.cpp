@@ -6,6 +6,7 @@
 
 #include "WorldRoad.h"
 #include "app/lobby/LobbyScene.h"
+#include "app/lobby/popui/CongratulationsView.h"
 #include "app/lobby/popui/InviteFriendLayer.h"
 #include "app/lobby/popui/MailView.h"
 #include "app/lobby/popui/RankView.h"
@@ -100,16 +101,16 @@ TEST_F(RankMailRoad, RankingsAndTheMailbox) {
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(pump([&] { return box->mails().size() == 5; })) << status(box);
 
-    // One mail read and claimed: its result, and its delete button.
+    // One mail read and claimed: the reward popup, and its delete button.
     const std::int64_t first = box->mails()[0]["eid"];
     box->openDetails(first);
     box->onReceiveMail();
-    fw::YiJianLingQuView* one = nullptr;
-    ASSERT_TRUE(pump([&] { return (one = findView<fw::YiJianLingQuView>(box)) != nullptr; }));
-    EXPECT_EQ(one->entries().size(), 1u);
-    one->onClose();
+    fw::CongratulationsView* one = nullptr;
+    ASSERT_TRUE(pump([&] { return (one = findView<fw::CongratulationsView>(box)) != nullptr; }));
+    EXPECT_EQ(one->awards().size(), 1u);
+    one->onClose(nullptr);
     env.runFor(1.f);
-    EXPECT_EQ(findView<fw::YiJianLingQuView>(box), nullptr);
+    EXPECT_EQ(findView<fw::CongratulationsView>(box), nullptr);
 
     // The other four at once.
     box->onGetAll();

@@ -37,7 +37,7 @@ TEST_F(WorldRoad, APlayersProgressOutlivesARestartOfBothPrograms) {
         fw::makeAdRequest({{"types", fw::AdsManager::AdsType::e_RewardVideo}, {"uiType", 0}}), {});
     ASSERT_TRUE(pump([&] { return watched.has_value(); }));
     ASSERT_TRUE(watched->data) << "the video report was refused";
-    const auto videoPaid = (*watched->data)["award"]["redpack"].get<std::int64_t>();
+    const auto videoPaid = (*watched->data)["award"]["cashcoin"].get<std::int64_t>();
     EXPECT_GT(videoPaid, 0);
 
     // Two plots sown (plots count from 1), the first harvested; the farm is saved.
@@ -69,9 +69,10 @@ TEST_F(WorldRoad, APlayersProgressOutlivesARestartOfBothPrograms) {
     EXPECT_EQ(withdraw::paidUnits(paid), 3000);
 
     const Json before = serverRecord();
-    EXPECT_EQ(before["redpack"], start["redpack"].get<std::int64_t>() + videoPaid);
-    EXPECT_EQ(before["cash_coin"], start["cash_coin"].get<std::int64_t>() + kind(104).redbag +
-                                       static_cast<std::int64_t>(orderAward) - 3000);
+    EXPECT_EQ(before["redpack"], start["redpack"]);
+    EXPECT_EQ(before["cash_coin"], start["cash_coin"].get<std::int64_t>() + videoPaid +
+                                       kind(104).redbag + static_cast<std::int64_t>(orderAward) -
+                                       3000);
     EXPECT_EQ(before["history_video_acc"], 1);
     const Json farm = field();
     ASSERT_EQ(farm.at(1), Json::array({105, false}));

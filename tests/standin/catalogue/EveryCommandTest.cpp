@@ -10,6 +10,7 @@
 
 #include "app/table/PlantTable.h"
 #include "standin/world/Accounts.h"
+#include "standin/world/Bag.h"
 #include "standin/world/Friends.h"
 #include "standin/world/Keys.h"
 #include "standin/world/Manor.h"
@@ -61,7 +62,7 @@ class EveryCommand : public fwtest::StandinWorld {
             world::progress::setTotal(tx, me, "book.videos", 10);
             world::progress::setTotal(tx, me, "book.money", 100);
             // Props received by mail, to give.
-            world::progress::setTotal(tx, me, "person.held.101", 5);
+            world::bag::add(tx, uid, 101, 5);
             world::progress::claim(tx, uid, keys::kBonusActive);
             tx.exec("INSERT INTO piggy (uid, day, save_cash, last_save_cash) VALUES (?, ?, 100, 0)",
                     uid, tx.day() - 1);
@@ -184,6 +185,7 @@ TEST_F(EveryCommand, EveryCommandOfTheCatalogueSucceedsWithARecordTheClientDecod
         {"bazaar", "receive", {{"fruit_id", marketFruit(300)}}},
         {"exp_bazaar", "buy", {{"fruit_id", marketFruit(100)}, {"count", 1}}},
         {"person", "recv_mail", {{"gid", mailGid}}},
+        {"person", "bag", {}},
         {"person", "del_mail", {{"gid_min", mailGid}, {"gid_max", mailGid}}},
         {"person",
          "send_mail",
@@ -211,6 +213,7 @@ TEST_F(EveryCommand, EveryCommandOfTheCatalogueSucceedsWithARecordTheClientDecod
         {"minigame", "mouse_game_award", {{"nan", 1}}},
         {"minigame", "egg_info", {{"nan", 1}}},
         {"minigame", "mouse_game_info", {{"nan", 1}}},
+        {"minigame", "scratch_info", {{"nan", 1}}},
         {"limit_fruit", "info", {{"nan", 1}}},
         {"limit_fruit", "redbag", {{"id", 1}}},  // the new player's ripe fruit
         {"limit_fruit", "record", {{"start", 0}}},

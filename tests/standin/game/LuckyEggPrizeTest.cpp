@@ -102,8 +102,9 @@ TEST_F(LuckyEggVideos, OtherVideosPayTheirOrdinaryMoneyAndNoPrize) {
         const Json& award = (*paid.data)["award"];
         EXPECT_EQ(award["count"], 0) << extension;
         EXPECT_EQ(award["count1"], 0) << extension;
-        EXPECT_EQ(award["redpack"], 300) << extension;
-        EXPECT_EQ(redpack(), before + 300) << extension;
+        EXPECT_EQ(award["redpack"], 0) << extension;
+        EXPECT_GE(award["cashcoin"], 700) << extension << ": the ordinary main award";
+        EXPECT_EQ(redpack(), before) << extension;
     }
     EXPECT_EQ(playsLeft(), eggs::kPlays);
 }

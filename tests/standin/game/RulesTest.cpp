@@ -5,8 +5,10 @@
 
 #include <stdexcept>
 
+#include "app/manager/TaskTables.h"
 #include "standin/FaultOptions.h"
 #include "standin/world/Accounts.h"
+#include "standin/world/Social.h"
 #include "standin/world/Wallet.h"
 #include "standin/world/World.h"
 #include "support/StandinWorld.h"
@@ -80,12 +82,59 @@ TEST_F(Rules, AVideoReportIsPaidOnceForARewardedVideo) {
     EXPECT_EQ(errorOf(request(me, "video", "finish", video(""))), 0x11);
     const fw::NetReply paid = request(me, "video", "finish", video("acs-a"));
     ASSERT_TRUE(succeeded(paid));
-    EXPECT_EQ((*paid.data)["award"]["redpack"], 300) << "30% of the show's value";
-    EXPECT_EQ((*paid.data)["award"]["savecoin"], 100);
+    const Json& award = (*paid.data)["award"];
+    EXPECT_EQ(award["redpack"], 0);
+    EXPECT_GE(award["cashcoin"], 700) << "the range the daily tasks' video rows show";
+    EXPECT_LE(award["cashcoin"], 1000);
+    EXPECT_EQ(award["savecoin"], 100) << "10% of the show's value";
     EXPECT_TRUE((*paid.data)["risk"]) << "the device's first video of the day";
     EXPECT_EQ(errorOf(request(me, "video", "finish", video("acs-a"))), 0x12);
     // The refusals changed nothing.
-    EXPECT_EQ((*request(me, "auth", "update").data)["redpack"], 300);
+    EXPECT_EQ((*request(me, "auth", "update").data)["cash_coin"], award["cashcoin"]);
+}
+
+// Each claimed daily task pays the reward its row shows, in cash red.
+TEST_F(Rules, ADailyTaskPaysTheRewardItsRowShows) {
+    const auto tasks = fw::taskTables::dailyTasks();
+    for (int type = 0; type < 5; ++type) {
+        const std::int64_t shown = std::stoll(tasks.at(std::size_t(type) + 2).reward);
+        const Json before = *request(me, "auth", "update").data;
+        const fw::NetReply paid =
+            request(me, "eTask_msg", "task_get_red", {{"type", type}, {"source", 1}});
+        ASSERT_TRUE(succeeded(paid)) << type;
+        EXPECT_EQ((*paid.data)["award"], shown) << type;
+        const Json after = *request(me, "auth", "update").data;
+        EXPECT_EQ(after["cash_coin"].get<std::int64_t>() - before["cash_coin"].get<std::int64_t>(),
+                  shown)
+            << type;
+    }
+    EXPECT_EQ(errorOf(request(me, "eTask_msg", "task_get_red", {{"type", 5}, {"source", 1}})),
+              0x20);
+}
+
+// A prop a mail brings is in the receiver's bag, which the server lists at every login.
+TEST_F(Rules, AClaimedPropIsKeptInTheBag) {
+    model->transact([&](standin::world::Tx& tx) {
+        standin::world::Mail m;
+        m.uid = me.uid;
+        m.from = me.uid;
+        m.itemType = 400;
+        m.itemId = 400;
+        m.itemCount = 3;
+        standin::world::social::sendMail(tx, m);
+        m.itemType = m.itemId = 10;  // water, in grams
+        m.itemCount = 250;
+        standin::world::social::sendMail(tx, m);
+    });
+    for (const auto& mail : model->transact(
+             [&](standin::world::Tx& tx) { return standin::world::social::mailOf(tx, me.uid); }))
+        ASSERT_TRUE(succeeded(request(me, "person", "recv_mail", {{"gid", mail.gid}})));
+    std::optional<fw::NetReply> bag;
+    me.net->SendData("person", "bag", Json::object(), [&](const fw::NetReply& r) { bag = r; });
+    ASSERT_TRUE(pumpUntil(env, *me.net, [&] { return bag.has_value(); }));
+    ASSERT_TRUE(bag->datas);
+    EXPECT_EQ(*bag->datas,
+              (Json::array({{{"item_id", 10}, {"count", 250}}, {{"item_id", 400}, {"count", 3}}})));
 }
 
 TEST_F(Rules, AWithdrawalIsPaidFromTheBalanceWithinItsLimits) {

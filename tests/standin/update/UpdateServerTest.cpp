@@ -91,4 +91,18 @@ TEST_F(UpdateServerTest, FaultsComeOnDemand) {
     EXPECT_EQ(site.hits("res/a.txt"), 1);
 }
 
+TEST(StandinDocument, AnnouncesTheVersionsItsSiteServes) {
+    // A client told of a version the site does not serve would promise an update that
+    // never comes.
+    UpdateSite site(eng::crypto::SigningKey::generate());
+    for (const auto& [version, cpp] : {std::pair{0.0, 0.0}, {3.0, 1.0}, {7.0, 2.0}}) {
+        site.setFiles(version, cpp, {});
+        const eng::Json doc = standin::standinDocument("http://127.0.0.1:1/download/x/", site);
+        auto list = fw::decodeRemoteVersionList(site.versionListText());
+        ASSERT_TRUE(list);
+        EXPECT_EQ(doc["AppVersion"]["data"]["little_version"], list->version);
+        EXPECT_EQ(doc["AppVersion"]["data"]["large_version"], list->cpp_version);
+    }
+}
+
 }  // namespace

@@ -20,8 +20,14 @@ namespace standin::game {
 
 namespace {
 
-// Categories of awards (the client's EC_DataType).
-constexpr int kCoin = 8, kRed = 9;
+// The mini-games' prizes: red envelopes and coins, shown in the reward popup's category of
+// the balance the award book names for them.
+constexpr book::Balance kRed = book::balanceOf("minigame.red");
+constexpr book::Balance kCoin = book::balanceOf("minigame.coin");
+
+int shownAs(book::Balance b) {
+    return book::categoryOf(b).value_or(0);
+}
 
 // ---- the cash lucky draw
 
@@ -64,8 +70,7 @@ Answer luckyDraw(PlayerCall& c) {
     progress::addTotal(c.tx, c.player(), counter::kLuckyDraw, -kLuckyDrawSteps);
     progress::addTotal(c.tx, c.player(), counter::kLuckyDraws);
     const std::int64_t got = drawPrize(c.tx.random());
-    // The client credits the prize to the cash balance (its red counter).
-    wallet::pay(c.tx, c.uid, Currency::CashCoin, got, world::source::kDraw);
+    payAward(c, book::balanceOf("lucky_draw.draw"), got, world::source::kDraw);
     return Answer::record(luckyDrawRecord(c, got));
 }
 
@@ -103,7 +108,7 @@ Answer labaLog(PlayerCall& c) {
 // ---- golden eggs, the wishing well and whack-a-mole
 
 struct Prize {
-    int category;
+    book::Balance balance;
     std::int64_t lo, hi;
 };
 constexpr Prize kPrizes[] = {{kRed, 100, 1000}, {kCoin, 500, 3000}};
@@ -118,9 +123,8 @@ Answer play(PlayerCall& c, const std::string& game, std::int64_t plays) {
     for (std::int64_t i = 0; i < n; ++i) {
         const Prize& p = kPrizes[static_cast<std::size_t>(c.tx.random().between(0, 1))];
         const std::int64_t value = c.tx.random().between(p.lo, p.hi);
-        if (p.category == kRed)
-            wallet::pay(c.tx, c.uid, Currency::CashCoin, value, world::source::kDraw);
-        award.push_back({{"category", p.category}, {"value", value}});
+        payAward(c, p.balance, value, world::source::kDraw);
+        award.push_back({{"category", shownAs(p.balance)}, {"value", value}});
     }
     return Answer::record({{"count", count},
                            {"award_num", award.size()},
@@ -134,24 +138,35 @@ Answer smashEggs(PlayerCall& c) {
     Answer a = play(c, "minigame.smash_eggs", 6);
     if (a.isError()) return a;
     Json body = a.body();
-    body["area"] = body["award"][0].value("category", 0) == kRed ? 7 : 2;
+    body["area"] = body["award"][0].value("category", 0) == shownAs(kRed) ? 7 : 2;
     return Answer::record(std::move(body));
 }
 
 // The wishing well: nine shakes a day, each a red envelope and one of its five prize
-// pictures. The request's count is the client's; the day's count is the server's own.
+// pictures. The request's count is the client's; the day's count is the server's own. Every
+// third shake of a day needs a rewarded video first. The server does not see which game a
+// video was for, so such a shake is due once a video was reported since the day's previous
+// shake; a shake that is not due is refused and pays nothing.
 constexpr std::int64_t kWellShakes = 9;
+constexpr std::int64_t kWellVideoEvery = 3;
 constexpr int kWellAreas = 5;
+// The day's videos as they stood at the day's last shake.
+constexpr const char* kWellVideos = "minigame.scratch_card.videos";
 
 Answer scratchCard(PlayerCall& c) {
-    const std::int64_t count = progress::addToday(c.tx, c.player(), "minigame.scratch_card");
+    const std::int64_t count = progress::addToday(c.tx, c.player(), counter::kWellShakes);
     if (count > kWellShakes) return Answer::error(err::kNoneLeft);
+    const std::int64_t videos = progress::today(c.tx, c.player(), counter::kVideos);
+    const std::int64_t before = progress::today(c.tx, c.player(), kWellVideos);
+    if (count % kWellVideoEvery == 0 && videos <= before) return Answer::error(err::kConditions);
+    progress::addToday(c.tx, c.player(), kWellVideos, videos - before);
     const std::int64_t value = c.tx.random().between(100, 1000);
-    wallet::pay(c.tx, c.uid, Currency::CashCoin, value, world::source::kDraw);
-    return Answer::record({{"count", count},
-                           {"award_num", 1},
-                           {"award", Json::array({{{"category", kRed}, {"value", value}}})},
-                           {"area", c.tx.random().between(0, kWellAreas - 1)}});
+    payAward(c, kRed, value, world::source::kDraw);
+    return Answer::record(
+        {{"count", count},
+         {"award_num", 1},
+         {"award", Json::array({{{"category", shownAs(kRed)}, {"value", value}}})},
+         {"area", c.tx.random().between(0, kWellAreas - 1)}});
 }
 
 Answer mouseGame(PlayerCall& c) {
@@ -159,9 +174,9 @@ Answer mouseGame(PlayerCall& c) {
     const std::int64_t count = progress::addToday(c.tx, c.player(), "minigame.mouse");
     if (count > kRounds) return Answer::error(err::kNoneLeft);
     const std::int64_t value = c.tx.random().between(200, 2000);
-    wallet::pay(c.tx, c.uid, Currency::CashCoin, value, world::source::kDraw);
+    payAward(c, kRed, value, world::source::kDraw);
     return Answer::record(
-        {{"get_award_count", count}, {"award", {{"category", kRed}, {"count", value}}}});
+        {{"get_award_count", count}, {"award", {{"category", shownAs(kRed)}, {"count", value}}}});
 }
 
 // ---- the marquee: a made-up player's win, as the line's record.
@@ -173,7 +188,7 @@ Answer rollCaption(PlayerCall& c) {
                              {"name", world::madeup::name(c.tx.random())},
                              {"headurl", ""},
                              {"time", c.tx.now()},
-                             {"category", p.category},
+                             {"category", shownAs(p.balance)},
                              {"count", c.tx.random().between(p.lo, p.hi)}}},
                            {"time", c.tx.now()}});
 }

@@ -48,7 +48,7 @@ Answer claimHarvest(PlayerCall& c) {
     }
     progress::addTotal(c.tx, c.player(), counter::kHarvests);
     unlockBookPage(c, kind->id);
-    wallet::pay(c.tx, c.uid, Currency::CashCoin, award, world::source::kHarvest);
+    payAward(c, book::balanceOf("eTask_msg.harvest_get_red"), award, world::source::kHarvest);
     return Answer::record({{"award", award}});
 }
 
@@ -72,7 +72,7 @@ Answer claimOrder(PlayerCall& c) {
     if (level != paid + 1 || order.is_null()) return Answer::error(err::kOrderLevel);
     const std::int64_t award = eng::json::getInt(order, "award");
     progress::setTotal(c.tx, c.player(), counter::kOrderLevel, level);
-    wallet::pay(c.tx, c.uid, Currency::CashCoin, award, world::source::kOrder);
+    payAward(c, book::balanceOf("eTask_msg.order_get_red"), award, world::source::kOrder);
     return Answer::record({{"award", award}});
 }
 
@@ -189,7 +189,8 @@ Answer claimFruit(PlayerCall& c) {
     }
     if (!progress::claim(c.tx, c.uid, claimName(c, fruit))) return Answer::error(err::kCollected);
     // Coins are the client's own record: it credits them itself and stores the total.
-    wallet::pay(c.tx, c.uid, Currency::RedPack, kMarketRedpack, world::source::kMarket);
+    payAward(c, book::balanceOf("bazaar.receive.Award1"), kMarketCoins, world::source::kMarket);
+    payAward(c, book::balanceOf("bazaar.receive.Award2"), kMarketRedpack, world::source::kMarket);
     return Answer::record({{"fruit_id", fruit},
                            {"Award1", {{"count", kMarketCoins}, {"count1", 0}}},
                            {"Award2", {{"count", kMarketRedpack}, {"count1", 0}}}});

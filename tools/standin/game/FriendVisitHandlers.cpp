@@ -148,7 +148,8 @@ Answer steal(PlayerCall& c, const std::vector<int>& places, int deed) {
     r["num"] = list.size();
     r["list"] = list;
     r["redbag"] = red;
-    r["cur_red"] = wallet::pay(c.tx, c.uid, Currency::RedPack, red, world::source::kFriendSteal);
+    r["cur_red"] =
+        payAward(c, book::balanceOf("friends.steal_fruit"), red, world::source::kFriendSteal);
     r["info"] = lands(c, owner->uid);
     r["land_num"] = kPlots;
     return Answer::record(r);

@@ -27,7 +27,7 @@ void installManorHandlers(GameServer& server);
 void installLuckHandlers(GameServer& server);
 // lucky_draw.*, laba.*, minigame.*, roll_caption.do_work.
 void installDrawHandlers(GameServer& server);
-// minigame.egg_info, minigame.mouse_game_info and limit_fruit.*.
+// minigame.egg_info, minigame.scratch_info, minigame.mouse_game_info and limit_fruit.*.
 void installMiniGameHandlers(GameServer& server);
 // new_task.*, task.*, ultimate.*, progress_redbag.get_final.
 void installNewcomerHandlers(GameServer& server);

@@ -25,7 +25,7 @@ Answer collect(PlayerCall& c) {
 Answer exchange(PlayerCall& c) {
     const std::int64_t cash = world::wallet::balance(c.tx, c.uid, world::Currency::ManorCash);
     world::wallet::charge(c.tx, c.uid, world::Currency::ManorCash, cash, world::source::kExchange);
-    world::wallet::pay(c.tx, c.uid, world::Currency::RedPack, cash, world::source::kExchange);
+    payAward(c, book::balanceOf("manor.exchange_redbag"), cash, world::source::kExchange);
     return Answer::record({{"value", cash}});
 }
 

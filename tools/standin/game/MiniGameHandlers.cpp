@@ -1,5 +1,6 @@
-// The golden eggs' day (minigame.egg_info), the whack-a-mole's settings
-// (minigame.mouse_game_info) and the limited-time dividend fruits (limit_fruit.*).
+// The golden eggs' day (minigame.egg_info), the wishing well's (minigame.scratch_info), the
+// whack-a-mole's settings (minigame.mouse_game_info) and the limited-time dividend fruits
+// (limit_fruit.*).
 //
 // A day of golden eggs has three free smashes and three video slots; the server does not
 // see which game a rewarded video was for, so a slot counts as watched once a smash beyond
@@ -25,6 +26,11 @@ Answer eggInfo(PlayerCall& c) {
     for (std::int64_t i = 0; i < kFreeSmashes; ++i) adv.push_back(0);
     for (std::int64_t i = 0; i < kEggSlots; ++i) adv.push_back(i < count - kFreeSmashes ? 1 : 0);
     return Answer::record({{"count", count}, {"adv_num", adv.size()}, {"adv", adv}});
+}
+
+// The wishing well's shakes of the day, the count a client starts from at its login.
+Answer wellInfo(PlayerCall& c) {
+    return Answer::record({{"count", progress::today(c.tx, c.player(), counter::kWellShakes)}});
 }
 
 Answer mouseGameInfo(PlayerCall& c) {
@@ -96,7 +102,7 @@ Answer fruitRedbag(PlayerCall& c) {
     if (ripe > c.tx.now()) return Answer::error(err::kConditions);
     const std::int64_t fen = it->value("redbag_count", 0);
     const std::int64_t amount = fen * kWalletPerFen;
-    wallet::pay(c.tx, c.uid, Currency::ManorCash, amount, world::source::kDraw);
+    payAward(c, book::balanceOf("limit_fruit.redbag"), amount, world::source::kDraw);
     state["claims"].push_back({{"fruit_type", it->value("type", 0)},
                                {"limit_time", it->value("limit_time", 0)},
                                {"date", c.tx.now()},
@@ -120,6 +126,7 @@ Answer fruitRecord(PlayerCall& c) {
 
 void installMiniGameHandlers(GameServer& server) {
     server.handlePlayer("minigame", "egg_info", eggInfo);
+    server.handlePlayer("minigame", "scratch_info", wellInfo);
     server.handlePlayer("minigame", "mouse_game_info", mouseGameInfo);
     server.handlePlayer("limit_fruit", "info", fruitInfo);
     server.handlePlayer("limit_fruit", "redbag", fruitRedbag);

@@ -123,7 +123,7 @@ Answer sevenDayPrize(PlayerCall& c) {
     if (account.level < kPrizeLevel) return Answer::error(err::kLevelLow);
     if (account.phone.empty()) return Answer::error(err::kNoPhone);
     if (!progress::claim(c.tx, c.uid, "new_task.stage.1")) return Answer::error(err::kTwice);
-    wallet::pay(c.tx, c.uid, Currency::PhoneCoin, kPrize, world::source::kNewcomer);
+    payAward(c, book::balanceOf("new_task.award"), kPrize, world::source::kNewcomer);
     return Answer::record({{"get_value", kPrize}});
 }
 

@@ -1,6 +1,6 @@
 // The person group and what players do to one another: mail (person.recv_mail,
-// person.del_mail, person.send_mail), the balance records (person.red_pack_record,
-// person.gold_record, person.water_record), the withdrawal records
+// person.del_mail, person.send_mail), the bag of props and water (person.bag), the balance records
+// (person.red_pack_record, person.gold_record, person.water_record), the withdrawal records
 // (person.withdraw_record, person.person_withdraw_record_new), the withdrawal options and
 // a withdrawal (person.person_withdraw_info_new_info, person.withdraw) and a message left on
 // another player's farm (friends.action_leave_message).
@@ -15,6 +15,7 @@
 #include "standin/game/Paging.h"
 #include "standin/game/PlayerRecord.h"
 #include "standin/world/Accounts.h"
+#include "standin/world/Bag.h"
 #include "standin/world/Friends.h"
 #include "standin/world/Social.h"
 #include "standin/world/Withdrawals.h"
@@ -27,8 +28,8 @@ using world::WithdrawKind;
 
 constexpr std::int64_t kMaxPage = 30;
 // Gift kinds below this are money (the dividend kinds 0 to 3, 9 the invitation red
-// envelope), booked to the estate's wallet; the others are water (10) and props, which the
-// client counts.
+// envelope), booked to the estate's wallet; the others are water (10) and props, which go
+// to the player's bag.
 constexpr int kMoneyKinds = 10;
 constexpr std::int64_t kDailyGifts = 10;
 constexpr std::int64_t kPropGift = 2;
@@ -37,32 +38,26 @@ constexpr int kMessageLevel = 5;
 
 // ---- mail
 
-// The props (and water) a player holds to give: what reached them by mail and was received,
-// less what they gave by mail. The server keeps no other count of them (props used on the
-// farm are the client's to count), so this is the most a player can give.
-std::string heldName(std::int64_t itemId) {
-    return "person.held." + std::to_string(itemId);
-}
-void keepItem(PlayerCall& c, std::int64_t itemId, std::int64_t count) {
-    progress::addTotal(c.tx, c.player(), heldName(itemId), count);
-}
-// Takes `count` of what the player holds; false, and nothing taken, when they hold less.
-bool takeItem(PlayerCall& c, std::int64_t itemId, std::int64_t count) {
-    if (progress::total(c.tx, c.player(), heldName(itemId)) < count) return false;
-    progress::addTotal(c.tx, c.player(), heldName(itemId), -count);
-    return true;
-}
-
 Answer receiveMail(PlayerCall& c) {
     const auto mail = world::social::receiveMail(c.tx, c.uid, c.num("gid"));
     if (!mail) return Answer::error(err::kCollected);
     if (mail->itemType >= 0 && mail->itemType < kMoneyKinds) {
-        wallet::pay(c.tx, c.uid, Currency::ManorCash, mail->itemCount, world::source::kMail);
+        payAward(c, book::balanceOf("person.recv_mail.money"), mail->itemCount,
+                 world::source::kMail);
     } else {
-        keepItem(c, mail->itemType, mail->itemCount);
+        static_assert(book::balanceOf("person.recv_mail.item") == book::Balance::Bag);
+        world::bag::add(c.tx, c.uid, mail->itemType, mail->itemCount);
     }
     return Answer::record(
         {{"gid", mail->gid}, {"get_item_id", mail->itemType}, {"count", mail->itemCount}});
+}
+
+// What the player's bag holds, one record per item.
+Answer bagContents(PlayerCall& c) {
+    Json rows = Json::array();
+    for (const auto& [item, count] : world::bag::contents(c.tx, c.uid))
+        rows.push_back({{"item_id", item}, {"count", count}});
+    return Answer::list(rows);
 }
 
 // Deletes the player's received mail within the range; unreceived mail stays.
@@ -83,7 +78,8 @@ Answer sendMail(PlayerCall& c) {
     if (c.num("item_type") != kPropGift || item < kMoneyKinds || count <= 0) {
         return Answer::error(err::kOutOfRange);
     }
-    if (!takeItem(c, item, count)) return Answer::error(err::kNotEnough);
+    // What the sender's bag holds (mail received, less gifts given) is the most they can give.
+    if (!world::bag::take(c.tx, c.uid, item, count)) return Answer::error(err::kNotEnough);
     // A refusal rolls the taking back with the rest of the transaction.
     if (progress::addToday(c.tx, c.player(), "person.gifts") > kDailyGifts) {
         return Answer::error(err::kNoneLeft);
@@ -221,6 +217,7 @@ Answer leaveMessage(PlayerCall& c) {
 
 void installPersonHandlers(GameServer& server) {
     server.handlePlayer("person", "recv_mail", receiveMail);
+    server.handlePlayer("person", "bag", bagContents);
     server.handlePlayer("person", "del_mail", deleteMail);
     server.handlePlayer("person", "send_mail", sendMail);
     server.handlePlayer("person", "red_pack_record",

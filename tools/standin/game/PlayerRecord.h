@@ -10,6 +10,7 @@
 #include "standin/game/Errors.h"
 #include "standin/game/GameServer.h"
 #include "standin/game/Handlers.h"
+#include "standin/world/Awards.h"
 #include "standin/world/Keys.h"
 #include "standin/world/Progress.h"
 #include "standin/world/Tx.h"
@@ -22,6 +23,13 @@ using world::Currency;
 namespace counter = world::keys;
 namespace progress = world::progress;
 namespace wallet = world::wallet;
+namespace book = fw::awards;
+
+// Pays an award to the player of the call into the balance the award book names for it.
+inline std::int64_t payAward(PlayerCall& c, book::Balance balance, std::int64_t amount,
+                             std::int64_t source) {
+    return world::awards::pay(c.tx, c.uid, balance, amount, source);
+}
 
 // A fraction record: {molecule, denominator}.
 inline Json fraction(std::int64_t molecule, std::int64_t denominator) {

@@ -28,7 +28,7 @@ constexpr std::int64_t kFreshRedpack = 3000;
 
 Answer freshRed(PlayerCall& c) {
     if (!progress::claim(c.tx, c.uid, "sign.fresh")) return Answer::error(err::kTwice);
-    wallet::pay(c.tx, c.uid, Currency::RedPack, kFreshRedpack, world::source::kSignIn);
+    payAward(c, book::balanceOf("sign.fresh_recv"), kFreshRedpack, world::source::kSignIn);
     return Answer::record({{"get_redpack", kFreshRedpack}});
 }
 
@@ -66,9 +66,10 @@ bool countSignIn(PlayerCall& c) {
 Answer registerSignIn(PlayerCall& c) {
     if (total(c, counter::kSignDays) > 0) return Answer::error(err::kTwice);
     if (!countSignIn(c)) return Answer::error(err::kSignedToday);
-    wallet::pay(c.tx, c.uid, Currency::RedPack, kFirstRed, world::source::kSignIn);
-    wallet::pay(c.tx, c.uid, Currency::CashCoin, kFirstCash, world::source::kSignIn);
-    wallet::pay(c.tx, c.uid, Currency::PhoneCoin, kFirstPhoneCoin, world::source::kSignIn);
+    payAward(c, book::balanceOf("sign.register.get_red"), kFirstRed, world::source::kSignIn);
+    payAward(c, book::balanceOf("sign.register.get_cash"), kFirstCash, world::source::kSignIn);
+    payAward(c, book::balanceOf("sign.register.get_phone_coin"), kFirstPhoneCoin,
+             world::source::kSignIn);
     return Answer::record(
         {{"get_red", kFirstRed}, {"get_cash", kFirstCash}, {"get_phone_coin", kFirstPhoneCoin}});
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/manager/TaskTables.h"
+#include "app/tools/Formatting.h"
 #include "standin/game/PlayerRecord.h"
 #include "standin/world/Piggy.h"
 
@@ -31,7 +33,7 @@ Answer collectPot(PlayerCall& c) {
         return Answer::error(err::kPotVideos);
     }
     const std::int64_t saved = world::piggy::collect(c.tx, c.uid);
-    wallet::pay(c.tx, c.uid, Currency::RedPack, saved, world::source::kPiggy);
+    payAward(c, book::balanceOf("piggybank.getsaving_pot"), saved, world::source::kPiggy);
     return Answer::record(
         {{"get_save_cash", saved}, {"today_save_cash", world::piggy::read(c.tx, c.uid).saveCash}});
 }
@@ -71,7 +73,8 @@ Answer clockGet(PlayerCall& c) {
         return Answer::error(err::kNotDone);
     }
     if (!progress::claim(c.tx, c.uid, stepClaim(i))) return Answer::error(err::kCollected);
-    wallet::pay(c.tx, c.uid, Currency::CashCoin, kClockSteps[i].award, world::source::kClock);
+    payAward(c, book::balanceOf("eTask_msg.clock_get"), kClockSteps[i].award,
+             world::source::kClock);
     return Answer::record({{"index", index}, {"award", kClockSteps[i].award}});
 }
 
@@ -89,20 +92,30 @@ Answer clockFinish(PlayerCall& c) {
     return Answer::record({{"succeed", 1}, {"now_days", streak}});
 }
 
-// ---- the daily tasks' claims: `type` is the task id less 3.
+// ---- the daily tasks' claims: `type` is the task id less 3. A task pays the reward its
+// row shows (the client's task table), in cash red.
 
-constexpr std::int64_t kTaskAwards[] = {1000, 1500, 2000, 2500, 3000};
+constexpr std::int64_t kFirstClaimedTask = 3;
+
+// The award of a claimed task (3 to 7), or nothing for another type.
+std::optional<std::int64_t> taskAward(std::int64_t type) {
+    static const auto tasks = fw::taskTables::dailyTasks();
+    const std::int64_t index = type + kFirstClaimedTask - 1;
+    if (type < 0 || index >= static_cast<std::int64_t>(tasks.size())) return std::nullopt;
+    const auto award = fw::tools::toNumber(tasks[static_cast<std::size_t>(index)].reward);
+    if (!award) return std::nullopt;
+    return static_cast<std::int64_t>(*award);
+}
 
 Answer taskRed(PlayerCall& c) {
     const std::int64_t type = c.num("type", -1);
-    if (type < 0 || type >= static_cast<std::int64_t>(std::size(kTaskAwards))) {
-        return Answer::error(err::kTaskType);
-    }
+    const auto paid = taskAward(type);
+    if (!paid) return Answer::error(err::kTaskType);
     if (progress::addToday(c.tx, c.player(), "task.red." + std::to_string(type)) > 1) {
         return Answer::error(err::kTaskTwice);
     }
-    const std::int64_t award = kTaskAwards[type];
-    wallet::pay(c.tx, c.uid, Currency::CashCoin, award, world::source::kTask);
+    const std::int64_t award = *paid;
+    payAward(c, book::balanceOf("eTask_msg.task_get_red"), award, world::source::kTask);
     progress::addTotal(c.tx, c.player(), counter::kTaskClaims);
     return Answer::record({{"award", award}});
 }

@@ -2,15 +2,20 @@
 // what a video pays.
 //
 // A rewarded video (adc_type 1) with a show id not seen before is counted for the player
-// and for the device, up to the daily allowance of each (then 0xab / 0xaa); it pays red
-// envelopes and piggy-bank savings in proportion to the advert's value (adv_location, the
-// price of one show in 1/10000 yuan), experience, lucky-draw progress and points, and a
-// share of its value to the player's inviters (the manor). The first video of a day on a
+// and for the device, up to the daily allowance of each (then 0xab / 0xaa); it pays cash
+// coins (the main award, within the range the daily tasks' video rows show), piggy-bank
+// savings in proportion to the advert's value (adv_location, the price of one show in
+// 1/10000 yuan), experience, lucky-draw progress and points, and a share of its value to
+// the player's inviters (the manor). The first video of a day on a
 // device asks for a fresh device-risk token. A lucky-egg play (the report's `extension` is the
 // eggs' reward source) takes one of the day's plays and pays the eggs' prize, pool share
 // (`count`) and red envelopes (`count1`), in place of the red envelopes and savings.
 #include <algorithm>
+#include <string>
+#include <utility>
 
+#include "app/manager/TaskTables.h"
+#include "app/tools/Formatting.h"
 #include "standin/game/LuckyEggs.h"
 #include "standin/game/PlayerRecord.h"
 #include "standin/world/Accounts.h"
@@ -24,8 +29,7 @@ namespace {
 constexpr std::int64_t kRewarded = 1;
 // The value of one show is taken as at most 10 yuan.
 constexpr std::int64_t kMaxValue = 100000;
-// Shares of the value: red envelopes 30%, savings 10%.
-constexpr std::int64_t kRedpackPercent = 30;
+// The share of the value saved in the piggy bank.
 constexpr std::int64_t kSavingsPercent = 10;
 constexpr std::int64_t kExperience = 100;
 constexpr std::int64_t kScore = 10;
@@ -38,23 +42,42 @@ struct Money {
     Json extension;
 };
 
+// The main award's range, "least-most", as the daily tasks' first video row shows it.
+std::pair<std::int64_t, std::int64_t> mainAwardRange() {
+    static const auto range = [] {
+        const std::string shown = fw::taskTables::dailyTasks().front().reward;
+        const auto dash = shown.find('-');
+        const auto least = fw::tools::toNumber(shown.substr(0, dash)).value_or(0);
+        const auto most = dash == std::string::npos
+                              ? least
+                              : fw::tools::toNumber(shown.substr(dash + 1)).value_or(least);
+        return std::pair{static_cast<std::int64_t>(least), static_cast<std::int64_t>(most)};
+    }();
+    return range;
+}
+
 Money ordinaryMoney(PlayerCall& c, std::int64_t value) {
-    const std::int64_t redpack = value * kRedpackPercent / 100;
+    const auto [least, most] = mainAwardRange();
+    const std::int64_t cash = c.tx.random().between(least, std::max(least, most));
     const std::int64_t savings = value * kSavingsPercent / 100;
-    world::wallet::pay(c.tx, c.uid, world::Currency::RedPack, redpack, world::source::kVideo);
-    world::piggy::save(c.tx, c.uid, savings);
-    return {{{"redpack", redpack}, {"savecoin", savings}, {"count", 0}, {"count1", 0}},
-            {progress::today(c.tx, c.player(), counter::kVideos), 100}};
+    payAward(c, book::balanceOf("video.finish.cashcoin"), cash, world::source::kVideo);
+    payAward(c, book::balanceOf("video.finish.savecoin"), savings, world::source::kVideo);
+    return {
+        {{"redpack", 0}, {"cashcoin", cash}, {"savecoin", savings}, {"count", 0}, {"count1", 0}},
+        {progress::today(c.tx, c.player(), counter::kVideos), 100}};
 }
 
 Money eggPrize(PlayerCall& c) {
     progress::addToday(c.tx, c.player(), eggs::kPlaysCounter);
     const eggs::Prize prize = eggs::draw(c.tx.random(), eggs::pool(c.tx));
-    world::wallet::pay(c.tx, c.uid, world::Currency::RedPack, prize.poolShare + prize.redpack,
-                       world::source::kVideo);
-    return {
-        {{"redpack", 0}, {"savecoin", 0}, {"count", prize.poolShare}, {"count1", prize.redpack}},
-        {prize.thresholdCount, prize.multiplier}};
+    payAward(c, book::balanceOf("video.finish.count"), prize.poolShare, world::source::kVideo);
+    payAward(c, book::balanceOf("video.finish.count1"), prize.redpack, world::source::kVideo);
+    return {{{"redpack", 0},
+             {"cashcoin", 0},
+             {"savecoin", 0},
+             {"count", prize.poolShare},
+             {"count1", prize.redpack}},
+            {prize.thresholdCount, prize.multiplier}};
 }
 
 Answer finish(PlayerCall& c) {
@@ -90,7 +113,6 @@ Answer finish(PlayerCall& c) {
     const Json role = world::accounts::addExperience(c.tx, c.uid, kExperience);
 
     Json reply = videoAllowance(c.tx, c.player(), c.device());
-    money.award["cashcoin"] = 0;
     money.award["phonecoin"] = 0;
     money.award["role"] = role;
     reply["award"] = std::move(money.award);

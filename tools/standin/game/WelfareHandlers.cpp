@@ -53,7 +53,7 @@ Answer receive(PlayerCall& c) {
     const std::int64_t lo = eng::json::getInt(range, "min");
     const std::int64_t hi = std::max(lo, eng::json::getInt(range, "max"));
     const std::int64_t amount = std::clamp(c.num("redpack"), lo, hi);
-    world::wallet::pay(c.tx, c.uid, world::Currency::RedPack, amount, world::source::kWelfare);
+    payAward(c, book::balanceOf("welfare.rcvfree_red"), amount, world::source::kWelfare);
     return Answer::record({{"get_redpack", amount}});
 }
 

@@ -100,8 +100,8 @@ Answer work(PlayerCall& c, const char* kind) {
     }
     const std::int64_t got = c.tx.random().between(kLeastCrystals, w->fruits);
     const std::int64_t held =
-        wallet::pay(c.tx, c.uid, Currency::Crystal, got,
-                    video ? world::source::kWorkVideo : world::source::kWorkPage);
+        payAward(c, book::balanceOf("work.crystal"), got,
+                 video ? world::source::kWorkVideo : world::source::kWorkPage);
     return Answer::record({{"id", w->id},
                            {"count", count},
                            {"finish", count >= w->dayNum ? 1 : 0},

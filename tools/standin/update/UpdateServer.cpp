@@ -50,13 +50,19 @@ std::string UpdateServer::documentUrl(const std::string& folder) const {
     return downloadUrl(folder) + "loadfirst.vell";
 }
 
-eng::Json standinDocument(const std::string& downloadUrl, double littleVersion) {
+eng::Json standinDocument(const std::string& downloadUrl, double littleVersion,
+                          double largeVersion) {
     std::ifstream in(std::string(FW_PACKAGE_ROOT) + "/src/config/loadfirst.json");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     eng::Json doc = eng::json::parse(text).value_or(eng::Json::object());
     doc["downloadUrl"] = downloadUrl;
-    doc["AppVersion"] = {{"data", {{"little_version", littleVersion}, {"large_version", 1}}}};
+    doc["AppVersion"] = {
+        {"data", {{"little_version", littleVersion}, {"large_version", largeVersion}}}};
     return doc;
+}
+
+eng::Json standinDocument(const std::string& downloadUrl, const UpdateSite& site) {
+    return standinDocument(downloadUrl, site.version(), site.cppVersion());
 }
 
 void routeSite(eng::http::FakeHttp& fake, UpdateSite& site, const std::string& origin) {

@@ -41,8 +41,13 @@ class UpdateServer {
 void routeSite(eng::http::FakeHttp& fake, UpdateSite& site, const std::string& origin);
 
 // The start-up document the stand-in serves: the reference copy kept with the client's
-// configuration, with the hot update below `downloadUrl` at the site's version.
-eng::Json standinDocument(const std::string& downloadUrl, double littleVersion);
+// configuration, with the hot update below `downloadUrl` at these versions (script and
+// package).
+eng::Json standinDocument(const std::string& downloadUrl, double littleVersion,
+                          double largeVersion = 1);
+// The same, announcing exactly the versions the site's version list carries, so that the
+// client is never told of a version the site does not serve.
+eng::Json standinDocument(const std::string& downloadUrl, const UpdateSite& site);
 
 // The path below "/download/<folder>/" of a request path, or nothing for other paths.
 std::optional<std::string> sitePath(const std::string& requestPath);

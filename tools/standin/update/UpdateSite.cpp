@@ -69,6 +69,11 @@ double UpdateSite::version() const {
     return version_;
 }
 
+double UpdateSite::cppVersion() const {
+    std::lock_guard lock(mutex_);
+    return cppVersion_;
+}
+
 void UpdateSite::setFault(const std::string& path, Fault fault, int times) {
     std::lock_guard lock(mutex_);
     faults_[path] = {fault, times};

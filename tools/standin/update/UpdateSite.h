@@ -50,6 +50,7 @@ class UpdateSite {
     // The files of a folder, read now.
     void loadFolder(const std::string& dir, double version, double cppVersion);
     double version() const;
+    double cppVersion() const;
 
     // Applies `fault` to the path (a file path, "LATEST.json", "update.zip", "loadfirst.vell"
     // ...) for its next `times` answers, or for ever with 0.

@@ -77,6 +77,8 @@ WebAnswer cashLog(const WebCall& call, world::Tx& tx, std::uint64_t uid) {
         log.push_back(
             {{"cash_tm", timeText(w.time)}, {"cash_val", w.fen}, {"cash_status", w.status}});
     }
+    // An empty log's message is what the record popups show the player.
+    if (log.empty()) return reply(0, "暂无提现记录", {{"LogList", log}});
     return ok({{"LogList", log}});
 }
 

@@ -24,6 +24,8 @@ inline const std::string kPassScore = "pass.score";
 // Server days the player logged in on (all-time), and today's logins.
 inline const std::string kLoginDays = "login.days";
 inline const std::string kLogins = "login.count";
+// The wishing well's shakes today (the game server's and its day's count for the client).
+inline const std::string kWellShakes = "minigame.scratch_card";
 // Harvests paid in all, and draws of the cash lucky draw.
 inline const std::string kHarvests = "farm.harvests";
 inline const std::string kLuckyDraws = "lucky_draw.draws";

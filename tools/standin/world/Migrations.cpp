@@ -173,6 +173,15 @@ CREATE TABLE visit_actions (
 );
 CREATE INDEX visit_actions_by_visit ON visit_actions(visit);
 )sql"},
+        {3, R"sql(
+-- The props and water a player holds, by item id (water under 10, props under their own ids).
+CREATE TABLE bag (
+    uid INTEGER NOT NULL,
+    item INTEGER NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY (uid, item)
+);
+)sql"},
     };
     return list;
 }

@@ -13,6 +13,7 @@
 #include "app/network/NetClient.h"
 #include "app/network/NetReply.h"
 #include "app/network/cmd.h"
+#include "app/public/AwardBook.h"
 #include "app/public/Enumerations.h"
 #include "app/tools/PopupAnimation.h"
 #include "app/tools/RewardFlight.h"
@@ -293,14 +294,14 @@ void CashDrawView::onLightStopped(double amount) {
         std::function<void()> credit = [enable, amount] {
             enable();
             FlyAwardItem item;
-            item.uiType = EC_wPoskey::red;
+            item.uiType = awards::flyKindOf("lucky_draw.draw");
             item.count = amount;
             tools::onLimitedTimeLayer({item});
         };
         prize = G::app().createView(SlotView::kPath, EventArgs::of(amount, credit));
     } else {
-        const eng::Json award =
-            eng::Json::array({{{"category", EC_DataType::red}, {"value", amount}}});
+        const eng::Json award = eng::Json::array(
+            {{{"category", awards::categoryOf("lucky_draw.draw")}, {"value", amount}}});
         CongratulationsView::Callback done = [enable](const EventArgs&) { enable(); };
         prize = G::app().createView(CongratulationsView::kPath, EventArgs::of(award, done));
     }

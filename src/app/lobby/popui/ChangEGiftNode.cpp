@@ -36,6 +36,7 @@ ChangEGiftNode::ChangEGiftNode(std::string name, std::string path)
 void ChangEGiftNode::onCreate(const EventArgs& args) {
     if (const auto* cb = args.get<FairyGiftDone>(0)) done_ = *cb;
     videoCount_ = countIn(G::NetConfig().ChangeGiftRandLimit);
+    takeCount_ = countIn(G::NetConfig().NormalGiftRandLimit);
     const std::vector<FoodRow> foods = makeFoodTable();
     if (!foods.empty()) {
         const auto pick = eng::random().range(0, static_cast<std::int64_t>(foods.size()) - 1);
@@ -48,6 +49,10 @@ void ChangEGiftNode::onCreate(const EventArgs& args) {
     }
     eng::Node* ui = getResourceNode();
     taskui::setText(ui, "bg.di_3.num", "+" + std::to_string(videoCount_));
+    // The card tells both gifts: the take button's and the video's.
+    taskui::setText(
+        ui, "bg.Text_tip",
+        "直接领取+" + std::to_string(takeCount_) + "，看视频领取+" + std::to_string(videoCount_));
     taskui::onClick(taskui::find<eng::Widget>(ui, "bg.btn_ad"), [this] { onWatch(); });
     taskui::onClick(taskui::find<eng::Widget>(ui, "bg.btn_close"), [this] { onTake(); });
     taskui::onClick(taskui::find<eng::Widget>(ui, "bg.btn_normal"), [this] { onTake(); });
@@ -82,9 +87,8 @@ void ChangEGiftNode::onWatched(const NetReply& reply, const AdRequest& request) 
 
 void ChangEGiftNode::onTake() {
     if (finished_) return;
-    const int count = countIn(G::NetConfig().NormalGiftRandLimit);
-    G::MainGame().get<WareDataMgr>().addFoodCount(foodId_, count);
-    finish(false, count);
+    G::MainGame().get<WareDataMgr>().addFoodCount(foodId_, takeCount_);
+    finish(false, takeCount_);
 }
 
 void ChangEGiftNode::finish(bool watched, int count) {

@@ -25,6 +25,7 @@ class ChangEGiftNode : public ViewBase {
 
     int foodId() const { return foodId_; }
     int videoCount() const { return videoCount_; }
+    int takeCount() const { return takeCount_; }
 
   private:
     void setButtons(bool enabled);
@@ -33,6 +34,7 @@ class ChangEGiftNode : public ViewBase {
     FairyGiftDone done_;
     int foodId_ = 0;
     int videoCount_ = 0;
+    int takeCount_ = 0;  // what the take button gives, drawn at opening so the card can say it
     bool finished_ = false;
 };
 

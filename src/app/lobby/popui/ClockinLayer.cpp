@@ -12,6 +12,7 @@
 #include "app/manager/TaskDataMgr.h"
 #include "app/manager/TaskEvents.h"
 #include "app/models/MainGame.h"
+#include "app/public/AwardBook.h"
 #include "app/public/Enumerations.h"
 #include "app/tools/Formatting.h"
 #include "app/tools/RewardFlight.h"
@@ -174,7 +175,7 @@ void ClockinLayer::onClaimed(const eng::Json& record) {
         taskui::setShown(item, "Button_receive", false);
     }
     FlyAwardItem e;
-    e.uiType = EC_wPoskey::red;
+    e.uiType = awards::flyKindOf("eTask_msg.clock_get");
     e.count = field(step, "award");
     if (item) {
         if (eng::Node* button = item->getChildByName("Button_receive")) {

@@ -11,6 +11,8 @@
 #include "app/manager/DataEvents.h"
 #include "app/manager/TaskDataMgr.h"
 #include "app/models/MainGame.h"
+#include "app/network/NetClient.h"
+#include "app/public/AwardBook.h"
 #include "app/public/Enumerations.h"
 #include "app/tools/Formatting.h"
 #include "app/tools/NodeHelpers.h"
@@ -36,7 +38,7 @@ namespace kind = EC_wPoskey;
 const RegisterView<CongratulationsView> registration(CongratulationsView::kPath);
 
 constexpr const char* kRows[] = {"Node_4.Node_single", "Node_4.Node_double", "Node_4.Node_three",
-                                 "Node_4.Node_four"};
+                                 "Node_4.Node_four", "Node_4.Node_five"};
 constexpr const char* kOkPath = "plank.hongbaobi.Sprite_10.btnOK";
 constexpr const char* kClosePath = "plank.btnClose";
 constexpr const char* kDrawPath = "Node_1.txBg";
@@ -66,6 +68,48 @@ const char* iconOf(int category) {
         default:
             return nullptr;
     }
+}
+
+// The pictures of the gifts a mail brings: the estate's money and the farm's props.
+const char* giftIcon(int category) {
+    switch (category) {
+        case cat::LimitFruit_WF:
+            return "animations/gongxihuode/img_fenhongzhong_1.png";
+        case cat::LimitFruit_TS:
+            return "animations/gongxihuode/img_fenhongzhong_2.png";
+        case cat::LimitFruit_MJ:
+            return "animations/gongxihuode/img_fenhongzhong_3.png";
+        case cat::LimitFruit_QC:
+            return "animations/gongxihuode/img_fenhongzhong_4.png";
+        case cat::MANOR_Red:
+            return "public/gongxi_yqhongbao.png";
+        case cat::Water:
+            return "public/gongxi_shuidi.png";
+        case cat::RapidWaterDrop:
+            return "public/gongxi_shuidiS.png";
+        case cat::Fertilizer:
+            return "public/gongxi_feiliao.png";
+        case cat::SeniorFertilizer:
+            return "public/gongxi_feiliaoS.png";
+        case cat::Herbicide:
+            return "public/gongxi_chucao.png";
+        case cat::Insecticide:
+            return "public/gongxi_chuchong.png";
+        default:
+            return nullptr;
+    }
+}
+
+std::string iconPath(int category) {
+    if (const char* own = iconOf(category)) return std::string(CongratulationsView::kIconDir) + own;
+    const char* gift = giftIcon(category);
+    return gift ? gift : "";
+}
+
+// The estate's money kinds, counted in 1/10000 yuan.
+bool estateMoney(int category) {
+    return category == cat::MANOR_Red ||
+           (category >= cat::LimitFruit_WF && category <= cat::LimitFruit_QC);
 }
 
 // Percent text with two decimals, cut, and the full-width percent sign.
@@ -99,13 +143,35 @@ eng::Json adDataOf(const EventArgs& args, std::size_t i) {
     return args.json(i);
 }
 
+// The cash-draw record's maximum; 0 while no record is held.
+double drawMax() {
+    return eng::json::getNumber(base().getCashDrawData(), "max_progress");
+}
+
 // The cash-draw record's percent for a progress; 0 without a maximum. The progress part
 // stops at 100; the amount of a row says what the award is worth, also beyond.
 double drawPercent(double progress, bool capped = true) {
-    const double max = eng::json::getNumber(base().getCashDrawData(), "max_progress");
+    const double max = drawMax();
     if (max <= 0) return 0;
     const double percent = progress / max * 100;
     return capped ? std::min(100.0, percent) : percent;
+}
+
+// The amount a row shows after its "+".
+std::string amountText(const CongratulationsView::AwardEntry& e) {
+    switch (e.category) {
+        case cat::XianJin:
+        case cat::CashRed:
+        case cat::HuaFei:
+            return cashpopup::yuanText(e.value) + "元";
+        case cat::CRed:
+            return percentText(drawPercent(e.value, false));
+        case cat::Water:
+            return tools::formateWeightStr(e.value);
+        default:
+            if (estateMoney(e.category)) return cashpopup::yuanText(e.value) + "元";
+            return tools::plainNumber(e.value);
+    }
 }
 
 using eng::setText;
@@ -129,6 +195,8 @@ void CongratulationsView::onCreate(const EventArgs& args) {
         if (e.category == cat::BaoChi) baoChi_ = e.value;
     }
     adData_ = adDataOf(args, 4);
+    const eng::Json paid = args.json(5);
+    paid_ = paid.is_boolean() && paid.get<bool>();
     G::app().notify(kDeletepopCongratulations);
     if (const auto* cb = args.get<Callback>(1)) callback_ = *cb;
     if (G::NetConfig().AppStoreReview) {
@@ -209,29 +277,48 @@ void CongratulationsView::showAmounts() {
         const AwardEntry& e = awards_[k];
         eng::Node* cell = row ? row->getChildByName("img" + std::to_string(k + 1)) : nullptr;
         if (cell) {
-            if (const char* icon = iconOf(e.category)) {
+            const std::string icon = iconPath(e.category);
+            if (!icon.empty()) {
                 for (const char* bg : {"bg1", "bg2"}) {
                     if (auto* img = dynamic_cast<eng::ImageView*>(cell->getChildByName(bg)))
-                        img->loadTexture(std::string(kIconDir) + icon);
+                        img->loadTexture(icon);
                 }
             }
         }
-        std::string amount = tools::plainNumber(e.value);
-        switch (e.category) {
-            case cat::XianJin:
-            case cat::CashRed:
-            case cat::HuaFei:
-                amount = cashpopup::yuanText(e.value) + "元";
-                break;
-            case cat::CRed:
-                amount = percentText(drawPercent(e.value, false));
-                break;
-            default:
-                break;
-        }
         creditAtOpening(e);
-        if (cell) setText(cell->getChildByName("num"), "+" + amount);
+        if (cell) setText(cell->getChildByName("num"), "+" + amountText(e));
     }
+    const bool draws = std::any_of(awards_.begin(), awards_.end(),
+                                   [](const AwardEntry& e) { return e.category == cat::CRed; });
+    if (draws && drawMax() <= 0) askDrawRecord();
+}
+
+eng::Node* CongratulationsView::amountRow() const {
+    eng::Node* ui = getResourceNode();
+    if (!ui || awards_.empty() || awards_.size() > std::size(kRows)) return nullptr;
+    return ui->getChildByPath(kRows[awards_.size() - 1]);
+}
+
+// No cash-draw record is held (only the cash lucky draw fetches one): the popup asks for it,
+// so that a draw-progress award shows what it is worth of a draw.
+void CongratulationsView::askDrawRecord() {
+    if (!G::hasFrame()) return;
+    std::weak_ptr<eng::Node> weak = weak_from_this();
+    G::NetClient().SendData("lucky_draw", "info", eng::Json::object(), [weak](const NetReply& r) {
+        if (!r.data || !r.data->is_object() || drawMax() > 0) return;
+        base().setCashDrawData(*r.data);
+        if (auto self = weak.lock()) static_cast<CongratulationsView&>(*self).redrawDraws();
+    });
+}
+
+void CongratulationsView::redrawDraws() {
+    eng::Node* row = amountRow();
+    for (std::size_t k = 0; row && k < awards_.size(); ++k) {
+        if (awards_[k].category != cat::CRed) continue;
+        if (eng::Node* cell = row->getChildByName("img" + std::to_string(k + 1)))
+            setText(cell->getChildByName("num"), "+" + amountText(awards_[k]));
+    }
+    showDrawProgress();
 }
 
 void CongratulationsView::creditAtOpening(const AwardEntry& e) {
@@ -313,6 +400,10 @@ double CongratulationsView::saveCoin() const {
 }
 
 FlyAwardList CongratulationsView::flyList() const {
+    return paid_ ? FlyAwardList{} : awardsPaid();
+}
+
+FlyAwardList CongratulationsView::awardsPaid() const {
     FlyAwardList out;
     const double save = saveCoin();
     const auto add = [&out](int uiType, double count, bool isWX = false) {
@@ -323,22 +414,13 @@ FlyAwardList CongratulationsView::flyList() const {
         out.push_back(std::move(item));
     };
     for (const AwardEntry& e : awards_) {
-        switch (e.category) {
-            case cat::red:
-                add(kind::red, e.value - save + baoChi_.value_or(0));
-                break;
-            case cat::XianJin:
-                add(kind::red, e.value - save + baoChi_.value_or(0), true);
-                break;
-            case cat::CashRed:
-                add(kind::yB, e.value);
-                break;
-            case cat::coin:
-                add(kind::moneyCoins, e.value);
-                break;
-            default:
-                break;
-        }
+        // The red-envelope entries carry the video's savings and the pool share with them.
+        const bool envelope = e.category == cat::red || e.category == cat::XianJin;
+        const double count = envelope ? e.value - save + baoChi_.value_or(0) : e.value;
+        const auto balance = awards::balanceOfCategory(e.category);
+        if (e.category == cat::HuaFei || !balance) continue;  // phone credit: at opening
+        if (const auto flyKind = awards::flyKindOf(*balance))
+            add(*flyKind, count, e.category == cat::XianJin);
     }
     if (save > 0) add(kind::piggyBank, save);
     return out;
@@ -363,6 +445,7 @@ void CongratulationsView::onClose(eng::Widget* sender) {
 void CongratulationsView::closeDirect() {
     auto keep = shared_from_this();
     for (const AwardEntry& e : awards_) {
+        if (paid_) break;
         if (e.category == cat::red) base().addRedEnvelopes(e.value);
         if (e.category == cat::coin) base().addGoldCoin(e.value);
     }

@@ -1,8 +1,11 @@
-// The reward popup: one to four rewards with their icons and amounts. A few kinds are
+// The reward popup: one to five rewards with their icons and amounts. A few kinds are
 // credited the moment it opens (pass score, phone credit); closing either credits red
 // envelopes and gold coins directly or hands the rewards to the reward flight, which
 // credits and flies them to the lobby's counters; then the opener is called back with
 // (isGet, isWatched). Crediting is local only: the server already granted the rewards.
+// Each category credits the balance the award book names for it (app/public/AwardBook.h).
+// A popup that shows what a video's report already credited (the advert flow credits the
+// reports of most roles) shows it as paid: its money is neither credited nor flown again.
 #pragma once
 
 #include <functional>
@@ -36,8 +39,14 @@ class CongratulationsView : public ViewBase {
     CongratulationsView(std::string name, std::string path);
     std::string_view getDescription() const override { return "CongratulationsView"; }
 
+    // The sixth argument of an opener whose rewards' balances were credited already (by
+    // the advert flow, or by the manager that heard their server confirm them): the popup
+    // shows them and credits none of those balances again, neither by flight nor at closing.
+    static constexpr bool kCredited = true;
+
     // Arguments: the award list ([{category, value}]), the callback, the extension (not
-    // used), the close mode (absent: -1) and the reply of the video that raised the reward.
+    // used), the close mode (absent: -1), the reply of the video that raised the reward and
+    // kCredited when their balances were credited already (absent: false).
     void onCreate(const EventArgs& args) override;
     void onEnterTransitionFinish() override;
     void onExitTransitionStart() override;
@@ -48,10 +57,13 @@ class CongratulationsView : public ViewBase {
     // The close handler of the OK, close and withdraw buttons.
     void onClose(eng::Widget* sender);
 
-    // The flights the popup hands on when it closes with flight.
+    // The flights the popup hands on when it closes with flight: what it says is paid, by
+    // counter kind, unless that was credited already.
     FlyAwardList flyList() const;
+    FlyAwardList awardsPaid() const;
     const std::vector<AwardEntry>& awards() const { return awards_; }
     int closeMode() const { return var_; }
+    bool shownAsPaid() const { return paid_; }
     bool halfAdvertRequested() const { return halfAdvert_; }
 
     cashpopup::Adverts& adverts() { return adverts_; }
@@ -61,6 +73,9 @@ class CongratulationsView : public ViewBase {
     void runHalfAdvert();
     void showAmounts();
     void showDrawProgress();
+    eng::Node* amountRow() const;
+    void askDrawRecord();
+    void redrawDraws();
     void creditAtOpening(const AwardEntry& entry);
     void closeDirect();
     void closeWithFlight();
@@ -72,6 +87,7 @@ class CongratulationsView : public ViewBase {
     Callback callback_;
     int var_ = -1;
     eng::Json adData_;
+    bool paid_ = false;
     bool isGet_ = true;
     bool isWatched_ = false;
     std::optional<double> baoChi_;

@@ -150,6 +150,7 @@ void EggSmashLayer::showShield(bool shown) {
 
 void EggSmashLayer::unlock() {
     busy_ = false;
+    videoPending_ = false;
     showShield(false);
     setButtons(true);
 }
@@ -228,6 +229,8 @@ void EggSmashLayer::onSmashReply(const eng::Json& data) {
         unlock();
         return;
     }
+    // Kept now: a refresh of the day's counters before the popup opens starts them afresh.
+    award_ = eggs().getawardData();
     playSmash();
     std::weak_ptr<eng::Node> weak = weak_from_this();
     scheduleOnce(
@@ -273,8 +276,8 @@ void EggSmashLayer::showPrize() {
     CongratulationsView::Callback closed = [weak](const EventArgs&) {
         if (auto self = weak.lock()) static_cast<EggSmashLayer&>(*self).prizeClosed();
     };
-    ViewPtr popup = G::app().createView(
-        CongratulationsView::kPath, EventArgs::of(eggs().getawardData(), closed, kRoleZaJinDan));
+    ViewPtr popup = G::app().createView(CongratulationsView::kPath,
+                                        EventArgs::of(award_, closed, kRoleZaJinDan));
     if (!popup) {
         prizeClosed();
         return;
@@ -295,6 +298,7 @@ void EggSmashLayer::onBtnSmashegg() {
     }
     showShield(true);
     setButtons(false);
+    videoPending_ = true;
     eng::Json fields = farmvideo::rewardPlacement();
     fields["types"] = AdsManager::AdsType::e_RewardVideo;
     fields["uiType"] = kRoleZaJinDan;
@@ -321,6 +325,7 @@ void EggSmashLayer::onWatched(const NetReply& reply, const AdRequest& request) {
 }
 
 void EggSmashLayer::onFreeEgg(int code) {
+    videoPending_ = false;
     if (code == 200) refreshCount();
     setButtons(true);
     showShield(false);
@@ -329,9 +334,12 @@ void EggSmashLayer::onFreeEgg(int code) {
 
 void EggSmashLayer::afterRefresh() {
     refreshCount();
-    busy_ = false;
+    // A smash or a video under way goes on: its answer still comes (the server has paid a
+    // confirmed smash), shows its prize and then unlocks the screen.
+    if (busy_ || videoPending_) return;
     showShield(false);
     buildEggs();
+    setButtons(true);
     dimVideoWithoutSlots();
 }
 

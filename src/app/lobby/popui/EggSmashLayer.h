@@ -95,6 +95,8 @@ class EggSmashLayer : public ViewBase {
     int left_ = 0;
     int smashed_ = 0;
     bool busy_ = false;
+    bool videoPending_ = false;  // a video asked for, not yet answered
+    eng::Json award_;            // the award of the smash being shown
     minigame::VideoPlayer playVideo_;
 };
 

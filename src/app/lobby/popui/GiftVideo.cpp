@@ -4,6 +4,7 @@
 #include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/FarmVideo.h"
 #include "app/lobby/popui/TaskScreenParts.h"
+#include "app/public/AwardBook.h"
 #include "app/public/Enumerations.h"
 #include "app/tools/RewardFlight.h"
 #include "config/NetConfig.h"
@@ -26,9 +27,11 @@ FlyAwardList moneyAwards(const eng::Json& award) {
         e.count = count;
         list.push_back(std::move(e));
     };
-    if (amount(award, "redpack") > 0) add(EC_wPoskey::yB, amount(award, "redpack"));
-    add(EC_wPoskey::red, amount(award, "cashcoin"));
-    if (amount(award, "savecoin") > 0) add(EC_wPoskey::piggyBank, amount(award, "savecoin"));
+    if (amount(award, "redpack") > 0)
+        add(awards::flyKindOf("video.finish.redpack"), amount(award, "redpack"));
+    add(awards::flyKindOf("video.finish.cashcoin"), amount(award, "cashcoin"));
+    if (amount(award, "savecoin") > 0)
+        add(awards::flyKindOf("video.finish.savecoin"), amount(award, "savecoin"));
     return list;
 }
 

@@ -7,6 +7,7 @@
 #include "app/manager/FarmServices.h"
 #include "app/manager/GDataMgr.h"
 #include "app/models/MainGame.h"
+#include "app/public/AwardBook.h"
 #include "app/public/Enumerations.h"
 #include "engine/base/Clock.h"
 #include "mvc/AppBase.h"
@@ -33,7 +34,9 @@ void askFarm(int landIdx, std::function<void(const eng::Json&)> done) {
 
 HarvestView::Rewards HarvestView::normalRewards(const eng::Json& result) {
     Rewards list;
-    addIfAbove0(list, EC_DataType::red, numberIn(result, "redbag_count"));
+    // The harvest's envelope is the farm's harvest award, shown in the currency it is paid in.
+    addIfAbove0(list, awards::categoryOf("eTask_msg.harvest_get_red"),
+                numberIn(result, "redbag_count"));
     addIfAbove0(list, EC_DataType::Hardwork, numberIn(result, "hardwork_value"));
     addIfAbove0(list, EC_DataType::coin, numberIn(result, "gold_count"));
     return list;

@@ -1,11 +1,14 @@
 #include "app/lobby/popui/HelpDetailsLayer.h"
 
 #include "G.h"
+#include "app/lobby/popui/CustomerServiceLayer.h"
 #include "app/lobby/popui/PersonalParts.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/tools/Utilities.h"
 #include "config/NetConfig.h"
 #include "engine/platform/NativeBridge.h"
+#include "engine/platform/Platform.h"
+#include "mvc/AppBase.h"
 
 namespace fw {
 
@@ -60,6 +63,12 @@ void HelpDetailsLayer::setTitleIdxShow(int index) {
 
 void HelpDetailsLayer::onBtnCopy() {
     tools::playPressButtonSound();
+    // The chat page is the phones' own: elsewhere the player is told so, as the
+    // customer-service screen tells it.
+    if (!eng::platform::isPhone()) {
+        G::app().showFadeOnTop(CustomerServiceLayer::kPhonesOnly);
+        return;
+    }
     eng::NativeBridge::get().openUrl(chatAddress(G::BaseDataMgr().readCustomerServiceConfig(),
                                                  G::NetConfig().settings.onlineServicesUrl));
 }

@@ -303,9 +303,10 @@ void LuckSlotView::stopped() {
 
 void LuckSlotView::showAward() {
     CongratulationsView::Callback nothing = [](const EventArgs&) {};
+    // The advert flow has credited the report's money: the popup shows it as paid.
     ViewPtr popup = G::app().createView(
         CongratulationsView::kPath,
-        EventArgs::of(awardList(data_), nothing, eng::Json(), eng::Json(), data_));
+        EventArgs::of(awardList(data_), nothing, eng::Json(), eng::Json(), data_, true));
     if (popup) {
         addChild(popup, kPopupDepth);
         popup->showView();

@@ -5,14 +5,15 @@
 
 #include "G.h"
 #include "app/lobby/LobbyEvents.h"
+#include "app/lobby/popui/CongratulationsView.h"
 #include "app/lobby/popui/ListRows.h"
 #include "app/lobby/popui/YiJianLingQuView.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/MailDataMgr.h"
 #include "app/manager/MailEvents.h"
-#include "app/network/NetEvents.h"
 #include "app/manager/PropDataMgr.h"
 #include "app/models/MainGame.h"
+#include "app/network/NetEvents.h"
 #include "app/public/Enumerations.h"
 #include "app/tools/Formatting.h"
 #include "app/tools/PopupAnimation.h"
@@ -123,29 +124,6 @@ void MailView::sortMails(Json& mails) {
                      [](const Json& a, const Json& b) { return !claimed(a) && claimed(b); });
 }
 
-std::vector<ItemChange> MailView::totals(const std::vector<Json>& results) {
-    std::map<int, double> sums;
-    for (const Json& r : results) {
-        sums[static_cast<int>(eng::json::getInt(r, "get_item_id", 0))] +=
-            eng::json::getNumber(r, "count");
-    }
-    std::vector<ItemChange> out;
-    for (const auto& [id, sum] : sums) {
-        ItemChange c;
-        c.itemid = id;
-        c.value = sum;
-        if (id < kMoneyKinds) {
-            c.category = EC_DataType::red;
-        } else if (id == kWater) {
-            c.category = EC_DataType::Water;
-        } else {
-            c.type = ItemChange::kItem;
-        }
-        out.push_back(c);
-    }
-    return out;
-}
-
 std::vector<std::pair<std::int64_t, std::int64_t>> MailView::claimedRanges(const Json& mails) {
     std::vector<std::pair<std::int64_t, bool>> ids;
     for (const Json& m : mails) ids.emplace_back(idOf(m), claimed(m));
@@ -183,8 +161,13 @@ void MailView::onCreate(const EventArgs&) {
     table_ = rows::tableOver(
         list, template_, [this](eng::TableViewCell& c, std::size_t i) { fill(c, i); },
         [this] { return mails_.size(); });
-    if (eng::Node* row = root->getChildByPath("YJLQ.frame.Panel_yjlq.Panel_row"))
-        row->setVisible(false);
+    // The claim-all panel lists every mail it claims; past its height the list scrolls.
+    eng::Node* claimList = root->getChildByPath("YJLQ.frame.Panel_yjlq");
+    claimTemplate_ = rows::takeTemplate(claimList, "Panel_row");
+    claimTable_ = rows::tableOver(
+        claimList, claimTemplate_,
+        [this](eng::TableViewCell& c, std::size_t i) { fillClaimRow(c, i); },
+        [this] { return claimList_.size(); }, true);
     std::weak_ptr<eng::Node> weak = weak_from_this();
     auto self = [weak]() -> MailView* {
         auto p = weak.lock();
@@ -351,24 +334,20 @@ void MailView::onGetAll() {
 }
 
 void MailView::fillClaimAll() {
-    eng::Node* list = getResourceNode()->getChildByPath("YJLQ.frame.Panel_yjlq");
-    eng::Node* tpl = list ? list->getChildByName("Panel_row") : nullptr;
-    if (!tpl) return;
-    while (eng::Node* old = list->getChildByName("row")) old->removeFromParent();
-    float y = list->getContentSize().height;
+    claimList_ = Json::array();
     for (const Json& m : mails_) {
-        if (claimed(m)) continue;
-        y -= tpl->getContentSize().height;
-        if (y < 0) break;
-        eng::NodePtr row = tpl->clone();
-        row->setName("row");
-        row->setVisible(true);
-        row->setPosition({0, y});
-        setText(row.get(), "Text_sender", senderText(m));
-        showIcon(row.get(), giftOf(m).icon);
-        setText(row.get(), "Text_gift", amountText(m, false));
-        list->addChild(row);
+        if (!claimed(m)) claimList_.push_back(m);
     }
+    if (claimTable_) claimTable_->reloadData();
+}
+
+void MailView::fillClaimRow(eng::TableViewCell& cell, std::size_t index) {
+    if (index >= claimList_.size() || !claimTemplate_) return;
+    eng::Node* row = rows::cellItem(cell, claimTemplate_);
+    const Json& m = claimList_[index];
+    setText(row, "Text_sender", senderText(m));
+    showIcon(row, giftOf(m).icon);
+    setText(row, "Text_gift", amountText(m, false));
 }
 
 void MailView::onYiJianLingQu() {
@@ -376,11 +355,14 @@ void MailView::onYiJianLingQu() {
             getResourceNode()->getChildByPath("YJLQ.frame.Button_claim"))) {
         b->setTouchEnabled(false);
     }
+    // What the panel lists is what goes: the unclaimed mails it showed, less any already on
+    // their way.
     std::vector<std::int64_t> ids;
-    for (const Json& m : mails_) {
+    for (const Json& m : claimList_) {
         const std::int64_t gid = idOf(m);
         const bool inFlight = std::find(pending_.begin(), pending_.end(), gid) != pending_.end();
-        if (!claimed(m) && !inFlight) ids.push_back(gid);
+        const Json* now = mailOf(gid);
+        if (now && !claimed(*now) && !inFlight) ids.push_back(gid);
     }
     std::sort(ids.begin(), ids.end());
     pending_.insert(pending_.end(), ids.begin(), ids.end());
@@ -422,12 +404,47 @@ void MailView::settleBatch() {
     pending_.clear();
     if (results.empty()) return;
     markClaimed(results);
-    // One result window for the batch: the claim-all result lists what each mail brought and
-    // credits it once, whether one mail was claimed or several.
-    auto popup = G::app().createView(YiJianLingQuView::kPath,
-                                     EventArgs::of(totals(results), std::function<void()>{}));
-    if (popup) addChild(popup, kDepth);
+    // The mail manager has credited every confirmed claim as its reply came; the result
+    // window only shows what the batch brought.
+    ViewPtr popup = results.size() == 1
+                        ? singleResult(results.front())
+                        : G::app().createView(
+                              YiJianLingQuView::kPath,
+                              EventArgs::of(MailDataMgr::totals(results), std::function<void()>{}));
+    if (popup) {
+        addChild(popup, kDepth);
+        popup->showView();
+    }
     refreshRedTip();
+}
+
+CongratulationsView::AwardEntry MailView::awardOf(const Json& record) {
+    const int item = static_cast<int>(eng::json::getInt(record, "get_item_id", 0));
+    const double count = eng::json::getNumber(record, "count");
+    static const std::map<int, int> categories{
+        {0, EC_DataType::LimitFruit_WF},
+        {1, EC_DataType::LimitFruit_TS},
+        {2, EC_DataType::LimitFruit_MJ},
+        {3, EC_DataType::LimitFruit_QC},
+        {kWater, EC_DataType::Water},
+        {300, EC_DataType::Fertilizer},
+        {1200, EC_DataType::RapidWaterDrop},
+        {1300, EC_DataType::SeniorFertilizer},
+        {EC_PropCid::HerbicideCid, EC_DataType::Herbicide},
+        {EC_PropCid::InsecticideCid, EC_DataType::Insecticide},
+    };
+    if (auto it = categories.find(item); it != categories.end()) return {it->second, count};
+    // The invitation red envelope and the kinds without a name go to the estate's wallet.
+    return {item < kMoneyKinds ? EC_DataType::MANOR_Red : 0, count};
+}
+
+ViewPtr MailView::singleResult(const Json& record) {
+    // Shown only: the claim was credited when the server confirmed it.
+    return G::app().createView(
+        CongratulationsView::kPath,
+        EventArgs::of(std::vector<CongratulationsView::AwardEntry>{awardOf(record)},
+                      CongratulationsView::Callback{[](const EventArgs&) {}}, Json(), -1, Json(),
+                      CongratulationsView::kCredited));
 }
 
 void MailView::markClaimed(const std::vector<Json>& results) {

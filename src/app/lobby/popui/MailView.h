@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/manager/ItemChange.h"
+#include "app/lobby/popui/CongratulationsView.h"
 #include "engine/base/Json.h"
 #include "engine/ui/TableView.h"
 #include "mvc/ViewBase.h"
@@ -47,14 +47,17 @@ class MailView : public ViewBase {
     static std::string senderText(const eng::Json& mail);
     // Unclaimed first, each group in the order received.
     static void sortMails(eng::Json& mails);
-    // The claims of a batch summed per item id.
-    static std::vector<ItemChange> totals(const std::vector<eng::Json>& results);
+    // The reward popup's entry of a single claim's reply.
+    static CongratulationsView::AwardEntry awardOf(const eng::Json& record);
     // Ranges of consecutive claimed ids (no unclaimed id inside), ascending.
     static std::vector<std::pair<std::int64_t, std::int64_t>> claimedRanges(const eng::Json& mails);
 
     const eng::Json& mails() const { return mails_; }
     const std::vector<std::int64_t>& pending() const { return pending_; }
     eng::TableView* table() const { return table_.get(); }
+    // The claim-all panel's list: the unclaimed mails it shows and claims.
+    const eng::Json& claimList() const { return claimList_; }
+    eng::TableView* claimTable() const { return claimTable_.get(); }
     eng::Node* panel(const char* name) const;
 
   private:
@@ -70,6 +73,8 @@ class MailView : public ViewBase {
     void fill(eng::TableViewCell& cell, std::size_t index);
     void fillDetails(const eng::Json& mail);
     void fillClaimAll();
+    void fillClaimRow(eng::TableViewCell& cell, std::size_t index);
+    ViewPtr singleResult(const eng::Json& record);
     const eng::Json* mailOf(std::int64_t gid) const;
 
     eng::Json mails_ = eng::Json::array();
@@ -78,6 +83,9 @@ class MailView : public ViewBase {
     std::int64_t detailsId_ = 0;
     eng::NodePtr template_;
     eng::TableViewPtr table_;
+    eng::Json claimList_ = eng::Json::array();
+    eng::NodePtr claimTemplate_;
+    eng::TableViewPtr claimTable_;
 };
 
 }  // namespace fw

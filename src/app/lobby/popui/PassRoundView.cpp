@@ -208,8 +208,9 @@ void PassRoundView::onWatched(const NetReply& reply, const AdRequest& request) {
     auto keep = shared_from_this();
     PopupCallback handOn = std::exchange(endFunc_, {});
     closeView();
+    // The advert flow has credited the report's money: the popup shows it as paid.
     G::app().notify(kOpenCongratulationsView, awardList(data), handOn,
-                    extensionRecord(award_.extension), var_, data);
+                    extensionRecord(award_.extension), var_, data, true);
 }
 
 void PassRoundView::onClose() {

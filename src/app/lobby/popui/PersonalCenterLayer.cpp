@@ -9,9 +9,6 @@
 #include "app/lobby/popui/PersonalParts.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/DataEvents.h"
-#include "app/manager/PersonalCenterDataMgr.h"
-#include "app/manager/PersonalCenterEvents.h"
-#include "app/models/MainGame.h"
 #include "app/tools/Formatting.h"
 #include "app/tools/HeadIcon.h"
 #include "app/tools/NativeCalls.h"
@@ -19,7 +16,6 @@
 #include "app/widgets/ProgressBarEx.h"
 #include "config/NetConfig.h"
 #include "engine/base/Clock.h"
-#include "engine/ui/ImageView.h"
 #include "mvc/AppBase.h"
 
 namespace fw {
@@ -85,12 +81,10 @@ void PersonalCenterLayer::onCreate(const EventArgs& /*args*/) {
     showPlayer();
     showCash();
     showCoins();
-    showFrame();
     arrangeRows();
     bindControls();
     connections.push_back(G::app().on(kRefreshCashRed, [this] { showCash(); }));
     connections.push_back(G::app().on(kRefreshGoldCoin, [this] { showCoins(); }));
-    connections.push_back(G::app().on(kUpdateHeadIdx, [this] { showFrame(); }));
 }
 
 bool PersonalCenterLayer::acceptTap() {
@@ -142,12 +136,6 @@ void PersonalCenterLayer::showCash() {
 void PersonalCenterLayer::showCoins() {
     personal::setText(personal::part(*this, "Text_coin"),
                       tools::plainNumber(G::BaseDataMgr().getGoldCoin()));
-}
-
-void PersonalCenterLayer::showFrame() {
-    if (auto* frame = personal::partAs<eng::ImageView>(*this, "Image_frame")) {
-        frame->loadTexture(G::MainGame().get<PersonalCenterDataMgr>().getHead());
-    }
 }
 
 void PersonalCenterLayer::arrangeRows() {

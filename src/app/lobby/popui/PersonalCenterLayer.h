@@ -1,4 +1,4 @@
-// The personal centre: the player's avatar in its frame, name, game id, level with the
+// The personal centre: the player's avatar, name, game id, level with the
 // experience of the level, the cash and coin balances, and the rows that lead on (invite
 // friends, settings, user agreement, privacy policy, contact us), the avatar-frame picker,
 // the daily cash withdrawal and logging out. Everything it opens lies above it as its own
@@ -63,7 +63,6 @@ class PersonalCenterLayer : public ViewBase {
     void showExperience(int level);
     void showCash();
     void showCoins();
-    void showFrame();
     void arrangeRows();
     void bindControls();
     void open(const char* path, const EventArgs& args = {});

@@ -371,18 +371,23 @@ void RegisterLayer::markTodaySigned() {
     taskui::setShown(bg_, "image_receive", false);
 }
 
-void RegisterLayer::showTomorrowTip() {
-    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    if (!scene) return;
+std::shared_ptr<GuideTipsView> RegisterLayer::makeTomorrowTip() {
     GuideTipsView::Params p;
     p.type = 4;
     p.mode = GuideTipsView::BLOCK_AND_GRAY;
     p.des = kTomorrowTip;
     auto tip = std::dynamic_pointer_cast<GuideTipsView>(
         G::app().createView(GuideTipsView::kPath, EventArgs::of(p)));
+    if (tip) tip->setTexture(kTipButton);
+    return tip;
+}
+
+void RegisterLayer::showTomorrowTip() {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    auto tip = makeTomorrowTip();
     if (!tip) return;
     G::SoundMng().playEffect(kTipSound);
-    tip->setTexture(kTipButton);
     tip->setPosition(tools::screenCentre());
     scene->addChild(tip, kTipDepth);
 }

@@ -19,6 +19,8 @@ class Widget;
 
 namespace fw {
 
+class GuideTipsView;
+
 class RegisterLayer : public ViewBase {
   public:
     static constexpr const char* kPath = "app.lobby.popui.RegisterLayer";
@@ -58,6 +60,9 @@ class RegisterLayer : public ViewBase {
     eng::Widget* signButton() const { return sign_; }
     eng::Widget* closeButton() const { return close_; }
     eng::Widget* exchangeButton() const { return exchange_; }
+    // The tip that tomorrow's sign-in pays cash, as the grid makes it (its OK closes it);
+    // nullptr when it cannot be made.
+    static std::shared_ptr<GuideTipsView> makeTomorrowTip();
 
   private:
     void buildGrid();
@@ -66,7 +71,7 @@ class RegisterLayer : public ViewBase {
     void markTodaySigned();
     void setButtons(bool enabled);
     void stopFrame();
-    // The tip that tomorrow's sign-in pays cash, above every popup.
+    // The tomorrow tip at the screen's centre on the running scene, above every popup.
     static void showTomorrowTip();
     void drawCredit();
     bool isSignInKind(const ExtensionEntryPtr& kind) const;

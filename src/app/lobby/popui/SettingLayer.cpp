@@ -4,12 +4,11 @@
 #include "app/lobby/popui/PersonalParts.h"
 #include "app/lobby/popui/popPrivacyLayer.h"
 #include "app/manager/LocalSettings.h"
-#include "app/tools/Formatting.h"
 #include "app/tools/Utilities.h"
-#include "app/update/HotUpdate.h"
 #include "app/widgets/MyAudio.h"
 #include "app/widgets/RichTextFormat.h"
 #include "app/widgets/WidgetEvents.h"
+#include "config/NetConfig.h"
 #include "mvc/AppBase.h"
 
 namespace fw {
@@ -44,14 +43,6 @@ SettingLayer::SettingLayer(std::string name, std::string path)
 
 float SettingLayer::fillWidth(float full, int percent) {
     return kFillEnd + (full - 2 * kFillEnd) * static_cast<float>(percent) / 100.f;
-}
-
-std::string SettingLayer::versionText(const VersionList& local,
-                                      const std::optional<AppVersionData>& remote) {
-    if (!remote) return kVersionPrefix + tools::plainNumber(local.version);
-    const bool behind =
-        remote->large_version > local.cpp_version || remote->little_version > local.version;
-    return behind ? kNewVersion : kUpToDate;
 }
 
 void SettingLayer::onCreate(const EventArgs& /*args*/) {
@@ -158,7 +149,9 @@ void SettingLayer::onPanelUserAgreement() {
 
 void SettingLayer::onPanelCheckVersion() {
     tools::playPressButtonSound();
-    G::app().showFadeOnTop(versionText(HotUpdate::readLocalList(), G::NetConfig().AppVersion));
+    // The update step brings the game to the server's version before the lobby opens, so
+    // the check asks nothing.
+    G::app().showFadeOnTop(kUpToDate);
 }
 
 void SettingLayer::onPanelContactus() {

@@ -4,16 +4,12 @@
 // the contact page. In store-review mode a line of agreement links lies under it.
 #pragma once
 
-#include <optional>
 #include <string>
 
-#include "config/NetConfig.h"
 #include "engine/ui/Slider.h"
 #include "mvc/ViewBase.h"
 
 namespace fw {
-
-struct VersionList;
 
 class SettingLayer : public ViewBase {
   public:
@@ -24,8 +20,6 @@ class SettingLayer : public ViewBase {
     static constexpr const char* kPrivacyPath = "app.lobby.popui.PrivacyExplainLayer";
     static constexpr const char* kDetailsPath = "app.lobby.popui.HelpDetailsLayer";
     static constexpr const char* kUpToDate = "游戏是最新版本";
-    static constexpr const char* kNewVersion = "发现新版本，重新启动游戏即可更新";
-    static constexpr const char* kVersionPrefix = "当前版本：";
     // The fill of a slider spans 28 units at 0 % and its laid-out width less 28 at 100 %.
     static constexpr float kFillEnd = 28;
 
@@ -48,9 +42,6 @@ class SettingLayer : public ViewBase {
 
     // The width of a fill laid out `full` wide at a percent.
     static float fillWidth(float full, int percent);
-    // What the version check says, from the installed versions and the server's.
-    static std::string versionText(const VersionList& local,
-                                   const std::optional<AppVersionData>& remote);
 
   private:
     struct Volume {

@@ -75,7 +75,9 @@ void SignInOffer::onWatched(const NetReply& reply, const AdRequest& request) {
 }
 
 void SignInOffer::onClose() {
-    if (done_) fail();
+    // Answered already, or opened with no one to answer: the close still closes.
+    if (!done_) return closeView();
+    fail();
 }
 
 void SignInOffer::fail() {

@@ -8,6 +8,7 @@
 #include "Log.h"
 #include "app/lobby/popui/CashPopupTools.h"
 #include "app/tools/PopupAnimation.h"
+#include "app/tools/ccfix.h"
 #include "app/tools/slotRollMorePlace.h"
 #include "app/widgets/SoundMng.h"
 #include "engine/scene/Actions.h"
@@ -69,6 +70,7 @@ void SlotView::onCreate(const EventArgs& args) {
     if (const auto* cb = args.get<std::function<void()>>(1)) end_ = *cb;
 
     eng::Node* ui = getResourceNode();
+    ccfix::autoAdaptiveChildren(*ui);
     if (eng::Node* plank = ui->getChildByName(kPlank)) plank->setVisible(false);
     eng::Node* panel = ui->getChildByPath(kPanelPath);
     const eng::Size size = panel->getContentSize();

@@ -12,6 +12,7 @@
 #include "app/manager/AdsTools.h"
 #include "app/manager/TaskEvents.h"
 #include "app/models/MainGame.h"
+#include "app/public/AwardBook.h"
 #include "app/public/Enumerations.h"
 #include "app/tools/RewardFlight.h"
 #include "engine/base/Log.h"
@@ -241,9 +242,12 @@ void TaskView::flyAward(std::optional<eng::Vec2> start, double award, int taskId
         e.startpos = start;
         list.push_back(std::move(e));
     };
-    if (savecoin > 0) add(EC_wPoskey::piggyBank, savecoin);
-    if (redpack > 0) add(EC_wPoskey::yB, redpack);
-    add(EC_wPoskey::red, award);
+    if (savecoin > 0) add(awards::flyKindOf("video.finish.savecoin"), savecoin);
+    if (redpack > 0) add(awards::flyKindOf("video.finish.redpack"), redpack);
+    // The main award: a claim's, or a video's cash coins (the same balance).
+    static_assert(awards::balanceOf("eTask_msg.task_get_red") ==
+                  awards::balanceOf("video.finish.cashcoin"));
+    add(awards::flyKindOf("eTask_msg.task_get_red"), award);
     if (watched && taskId > 1) add(EC_wPoskey::moneyCoins, EC_AdvAddGolCoin);
     tools::onLimitedTimeLayer(std::move(list));
 }

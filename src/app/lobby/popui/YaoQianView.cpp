@@ -14,6 +14,7 @@
 #include "app/models/MainGame.h"
 #include "app/network/NetClient.h"
 #include "app/public/Enumerations.h"
+#include "app/tools/ccfix.h"
 #include "app/widgets/SoundMng.h"
 #include "engine/base/Clock.h"
 #include "engine/ui/ImageView.h"
@@ -27,9 +28,9 @@ namespace {
 
 const RegisterView<YaoQianView> registration(YaoQianView::kPath);
 
-constexpr const char* kTreePath = "tree";
-constexpr const char* kPrizePath = "prize";
-constexpr const char* kCountPath = "count";
+constexpr const char* kTreePath = "bg.tree";
+constexpr const char* kPrizePath = "bg.prize";
+constexpr const char* kCountPath = "bg.count";
 constexpr const char* kYao = "btnYao";
 constexpr const char* kYao2 = "btnYao2";
 constexpr const char* kClose = "btnClose";
@@ -54,14 +55,15 @@ int YaoQianView::shakesUsed() {
 }
 
 eng::Widget* YaoQianView::button(const char* name) const {
-    return dynamic_cast<eng::Widget*>(getResourceNode()->getChildByName(name));
+    return dynamic_cast<eng::Widget*>(getResourceNode()->getChildByPath(std::string("bg.") + name));
 }
 
 void YaoQianView::onCreate(const EventArgs& /*args*/) {
     eng::Node* ui = getResourceNode();
+    ccfix::autoAdaptiveChildren(*ui);
     if (eng::Widget* video = button(kYao2)) video->setVisible(false);
-    if (eng::Node* prize = ui->getChildByName(kPrizePath)) prize->setVisible(false);
-    if (eng::Node* tree = ui->getChildByName(kTreePath))
+    if (eng::Node* prize = ui->getChildByPath(kPrizePath)) prize->setVisible(false);
+    if (eng::Node* tree = ui->getChildByPath(kTreePath))
         if (auto tl = eng::Timeline::of(*tree)) tl->gotoFrameAndPause(0);
     refresh();
     std::weak_ptr<eng::Node> weak = weak_from_this();
@@ -83,7 +85,7 @@ void YaoQianView::onCreate(const EventArgs& /*args*/) {
 
 void YaoQianView::refresh() {
     left_ = kShakesPerDay - shakesUsed();
-    if (auto* count = dynamic_cast<eng::Text*>(getResourceNode()->getChildByName(kCountPath)))
+    if (auto* count = dynamic_cast<eng::Text*>(getResourceNode()->getChildByPath(kCountPath)))
         count->setString("剩余次数:" + std::to_string(std::max(left_, 0)));
     refreshButtons();
 }
@@ -205,14 +207,14 @@ void YaoQianView::result(const eng::Json& data) {
     refresh();
     const int area = static_cast<int>(eng::json::getNumber(data, "area", -1));
     if (auto* prize =
-            dynamic_cast<eng::ImageView*>(getResourceNode()->getChildByName(kPrizePath))) {
+            dynamic_cast<eng::ImageView*>(getResourceNode()->getChildByPath(kPrizePath))) {
         const bool known = area >= 0 && area < static_cast<int>(kPrizeIcons.size());
         if (known) prize->loadTexture(kPrizeIcons[static_cast<std::size_t>(area)]);
         prize->setVisible(known);
     }
     setShakeButtons(false);
     const eng::Json award = data.value("award", eng::Json::array());
-    eng::Node* tree = getResourceNode()->getChildByName(kTreePath);
+    eng::Node* tree = getResourceNode()->getChildByPath(kTreePath);
     auto tl = tree ? eng::Timeline::of(*tree) : nullptr;
     G::SoundMng().playEffect(kTreeSound);
     if (!tl) {
@@ -244,7 +246,7 @@ void YaoQianView::prizeShown(const eng::Json& award) {
 }
 
 void YaoQianView::prizeClosed() {
-    if (eng::Node* tree = getResourceNode()->getChildByName(kTreePath))
+    if (eng::Node* tree = getResourceNode()->getChildByPath(kTreePath))
         if (auto tl = eng::Timeline::of(*tree)) tl->gotoFrameAndPause(0);
     busy_ = false;
     setShakeButtons(left_ > 0);

@@ -102,8 +102,8 @@ void YiJianLingQuView::onCreate(const EventArgs& args) {
         animated->setVisible(true);
         lobby::playThenLoop(animated, kIntro, kLoop);
     }
-    // Credited once, here: money kinds to the estate's wallet, the rest to the counters.
-    applyItemChanges(entries_);
+    // Shown only: the mail manager credited each claim once as the server confirmed it, so
+    // that a claim answered after the mailbox closed is not lost and none pays twice.
     G::SoundMng().playEffect(kSound);
 }
 

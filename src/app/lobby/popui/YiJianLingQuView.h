@@ -1,6 +1,6 @@
-// The claim-all result: what a claim of several mails brought, one row per item, credited
-// locally once when the popup opens (money kinds to the estate's wallet, water and props to
-// the local counters).
+// The claim-all result: what a claim of several mails brought, one row per item. The mail
+// manager has credited each claim as the server confirmed it (money kinds to the estate's
+// wallet, water and props to the local counters); the popup shows, and credits nothing.
 #pragma once
 
 #include <functional>

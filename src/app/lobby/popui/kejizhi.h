@@ -30,6 +30,8 @@ class kejizhi : public ViewBase {
 
     // The node that moves: the layout's content.
     eng::Node* content() const;
+    // The flight's kind (EC_wPoskey), when it has one.
+    std::optional<int> kind() const { return kind_; }
 
   private:
     std::optional<int> kind_;

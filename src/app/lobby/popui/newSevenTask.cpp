@@ -354,7 +354,8 @@ void newSevenTask::onClickGetPhoneBill() {
             const Json award = Json::array({Json{{"category", EC_DataType::HuaFei},
                                                  {"value", r.data->value("get_value", Json(0))}}});
             PopupCallback done = [](const EventArgs&) { G::app().showFadeOnTop(kSeeCredit); };
-            G::app().notify(kOpenCongratulationsView, award, done, Json(), kNoDisplayValue, Json());
+            G::app().notify(kOpenCongratulationsView, award, done, Json(), kNoDisplayValue, Json(),
+                            false);
         });
     }
 }

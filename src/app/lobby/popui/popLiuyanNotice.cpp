@@ -18,7 +18,7 @@ popLiuyanNotice::popLiuyanNotice(std::string name, std::string path)
 }
 
 void popLiuyanNotice::onCreate(const EventArgs& /*args*/) {
-    if (auto* text = personal::partAs<eng::ScrollView>(*this, "ScrollView_text")) {
+    if (auto* text = personal::partAs<eng::ScrollView>(*this, "ScrollView_1")) {
         text->setScrollBarEnabled(false);
     }
 }

@@ -1,4 +1,5 @@
-// The message board's notice: a fixed text in a scrollable box.
+// The farm's notice: a fixed text in a scrollable box on the facilities and on leaving
+// messages, opened by the park facilities screen and by the leave-a-message popup.
 #pragma once
 
 #include <string>
@@ -10,7 +11,7 @@ namespace fw {
 class popLiuyanNotice : public ViewBase {
   public:
     static constexpr const char* kPath = "app.lobby.popui.popLiuyanNotice";
-    static constexpr const char* kLayout = "popup/notice/popLiuyanNotice.csb";
+    static constexpr const char* kLayout = "popup/TalkMsg/Node1.csb";
 
     popLiuyanNotice(std::string name, std::string path);
     std::string_view getDescription() const override { return "popLiuyanNotice"; }

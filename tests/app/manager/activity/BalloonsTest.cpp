@@ -55,6 +55,33 @@ TEST_F(BalloonsFixture, RoundsCarryOneBalloonAndWaitThreeSecondsOnlyFirst) {
     EXPECT_FALSE(b.bDayOver);
 }
 
+TEST_F(BalloonsFixture, ThePlaysAskedForWhileTheClientLogsInAgainAreWaitedFor) {
+    Balloons& b = balloons();
+    b.reset();
+    std::vector<fw::links::ReplyFn> asked;
+    b.links().send = [&asked](std::string_view, std::string_view, const Json&,
+                              fw::links::ReplyFn done) {
+        asked.push_back(std::move(done));
+        return fw::SendResult::Queued;
+    };
+    auto& rounds = listen(fw::kBalloonRound);
+    bool done = false;
+    b.requestConfig([&] {
+        done = true;
+        b.overRound();
+    });
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(done) << "queued: not answered yet";
+    EXPECT_FALSE(b.bDayOver);
+    fw::NetReply plays;
+    plays.data = Json{{"today_surplus", {{"molecule", 2}, {"denominator", 2}}}};
+    for (auto& answer : asked) answer(plays);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(left(b.freeCfg), 2);
+    EXPECT_FALSE(b.bDayOver);
+    EXPECT_EQ(rounds.size(), 1u) << "the day's waves go on";
+}
+
 TEST_F(BalloonsFixture, NothingLeftEndsTheDayUntilTheDayChangeRefills) {
     auto& rounds = listen(fw::kBalloonRound);
     Balloons& b = balloons();

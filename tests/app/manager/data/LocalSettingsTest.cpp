@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -71,16 +72,81 @@ TEST_F(LocalSettingsTest, FirstStartWritesAnEmptyObjectAndEveryGetterGivesItsDef
 }
 
 TEST_F(LocalSettingsTest, AFileThatIsNotAnObjectReadsAsEmptyAndTheNextSaveReplacesIt) {
-    for (const char* text : {"", "null", "[1,2]", "{\"musicVolume\": 4", "\"text\""}) {
+    // What such a file holds is kept beside it; an empty one or "null" holds nothing.
+    struct Case {
+        const char* text;
+        const char* keptAs;
+    };
+    for (const auto& [text, keptAs] :
+         std::vector<Case>{{"", nullptr},
+                           {"null", nullptr},
+                           {"[1,2]", ".LocalSettings.damaged"},
+                           {"{\"musicVolume\": 4", ".LocalSettings.damaged-2"},
+                           {"\"text\"", ".LocalSettings.damaged-3"}}) {
         SCOPED_TRACE(text);
         writeFile(text);
         auto s = open();
         EXPECT_TRUE(s->get().empty());
         EXPECT_EQ(s->getMusicVolume(), 100);
+        if (keptAs) {
+            ASSERT_EQ(s->keptAside(), env.writable() + keptAs);
+            std::ifstream kept(*s->keptAside());
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), text);
+        } else {
+            EXPECT_EQ(s->keptAside(), std::nullopt);
+        }
         s->setMusicVolume(30);
         ASSERT_TRUE(s->save());
         EXPECT_EQ(fileJson(), Json({{"musicVolume", 30}}));
     }
+}
+
+// The data folder given as a relative path (as the desktop run's setting may be) is the
+// same folder as its absolute path: the player's file is read, not replaced.
+TEST_F(LocalSettingsTest, ARelativeDataFolderKeepsThePlayersFile) {
+    const std::string kept = R"({"100001":{"gameData":{"keep":42}},"readUserInfo":true})";
+    std::filesystem::create_directories(env.writable() + "rel");
+    std::ofstream(env.writable() + "rel/.LocalSettings") << kept;
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(env.writable());
+    env.files().setWritablePath("rel");
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(env.files().getWritablePath(), env.writable() + "rel/");
+    auto s = open();
+    EXPECT_EQ(s->getIsReadUserInfo(), true);
+    s->save();
+    std::ifstream in(env.writable() + "rel/.LocalSettings");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kept);
+}
+
+// A data folder that keeps nothing (a full disk, no right to write): the player is told
+// once, and the change waits in memory for a save that works.
+TEST_F(LocalSettingsTest, FailedWritesAreToldOnceAndKeepTheChange) {
+    const std::string path = env.writable() + "gone/.LocalSettings";
+    LocalSettings s(path);  // the first start's "{}" cannot be written
+    int told = 0;
+    bool shown = false;
+    s.setUnsavedNotice([&] {
+        ++told;
+        return shown;
+    });
+    EXPECT_EQ(told, 1);  // the failure before the notice existed
+    s.setMusicVolume(30);
+    EXPECT_FALSE(s.save());
+    EXPECT_EQ(told, 2);  // not shown yet: asked again
+    shown = true;
+    s.setIsReadUserInfo(true);
+    EXPECT_FALSE(s.save());
+    EXPECT_FALSE(s.save());
+    EXPECT_EQ(told, 3);
+    EXPECT_TRUE(s.isChanged());
+    std::filesystem::create_directories(env.writable() + "gone");
+    EXPECT_TRUE(s.save());
+    std::ifstream in(path);
+    EXPECT_EQ(
+        eng::json::parse(std::string(std::istreambuf_iterator<char>(in), {})).value_or(Json()),
+        Json({{"musicVolume", 30}, {"readUserInfo", true}}));
+    EXPECT_EQ(told, 3);
 }
 
 TEST_F(LocalSettingsTest, MarkingSettersWriteOnlyOnSaveAndOnlyWhenTheValueChanged) {

@@ -2,6 +2,7 @@
 // from the test's frame loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "app/network/NetClient.h"
@@ -231,6 +232,36 @@ TEST_F(StandinLoopback, AFrameCutShortByACloseIsLoggedAndTheLobbyReconnectsAtOnc
     EXPECT_EQ(server.accepted(), 2u);
     EXPECT_EQ(net->getNetState(), NetState::Logined);
     EXPECT_TRUE(links->boxes.empty());
+}
+
+TEST_F(StandinLoopback, AServerThatClosesEveryLoginSeesAFewLoginsAndThePlayerTheBox) {
+    ASSERT_TRUE(login(record())->data);
+    links->lobby = true;
+    server.inject("auth.login", script::closeConnection());
+    const std::uint32_t loginId = cmd::get("auth", "login")->msg;
+    auto logins = [&] {
+        const auto& seen = server.requestLog();
+        return std::count(seen.begin(), seen.end(), loginId) - 1;
+    };
+    server.lastSession()->close();
+    // Ten seconds of the lobby, the clock moving 1/60 s a frame.
+    for (int i = 0; i < 600; ++i) {
+        env.runFrames(1);
+        net->CheckCache();
+        std::this_thread::yield();
+    }
+    EXPECT_GE(logins(), 2);
+    EXPECT_LE(logins(), 5);
+    // The row of losses ends in the box that logs out, and nothing connects after it.
+    ASSERT_TRUE(pumpUntil([&] {
+        env.runFrames(1);
+        return !links->boxes.empty();
+    }));
+    EXPECT_EQ(links->boxes[0].kind, "logout");
+    EXPECT_EQ(links->boxes[0].text, "连接服务器失败：" + cmd::socket(*links->boxes[0].stopCode));
+    const std::size_t accepted = server.accepted();
+    for (int i = 0; i < 600; ++i) env.runFrames(1);
+    EXPECT_EQ(server.accepted(), accepted);
 }
 
 TEST_F(StandinLoopback, TheLoginAfterARealNameCertificationIsSentAndAnswered) {
