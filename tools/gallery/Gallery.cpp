@@ -396,10 +396,10 @@ std::vector<std::string> Gallery::checkWayOut(const std::string& path) {
     const std::vector<eng::NodePtr> before = opened();
     const auto after = kWayOutAfter.find(viewPath);
     const int ready = after == kWayOutAfter.end() ? 0 : static_cast<int>(after->second * 60);
-    if (ready) stage_.settle(ready, false);
+    if (ready) stage_.settle(ready);
     Mouse mouse(stage_);
     const auto tap = [this, &mouse](eng::Vec2 at) {
-        stage_.settle(kTapGuardFrames, false);
+        stage_.settle(kTapGuardFrames);
         mouse.press(at);
         mouse.release(at);
         stage_.settle(kAnswerFrames);
@@ -409,7 +409,7 @@ std::vector<std::string> Gallery::checkWayOut(const std::string& path) {
         close();
         closeOpenedSince(before);
         fw::ViewBase* view = open(path);
-        if (view && ready) stage_.settle(ready, false);
+        if (view && ready) stage_.settle(ready);
         return view;
     };
     std::vector<std::string> out = gallery::checkWayOut(*view_, eng::visibleWindow(), reopen, tap);
