@@ -20,6 +20,7 @@
 #include "engine/net/NativeConnection.h"
 #include "engine/scene/Scene.h"
 #include "standin/game/GameServer.h"
+#include "support/LoginRoad.h"
 #include "support/TestEnv.h"
 #include "support/ThisMachine.h"
 
@@ -51,12 +52,7 @@ class LoopbackLoginFrame : public ::testing::Test {
     // Plays the login road to the lobby, the new-player guide taken away; sets `uid`.
     void loginToLobby() {
         auto view = fw::G::app().run(fw::LoginScene::kPath);
-        env.runFrames(2);
-        auto* scene = static_cast<fw::LoginScene*>(view.get());
-        scene->onButtonClick();
-        ASSERT_TRUE(fwtest::pumpUntil(env, fw::G::NetClient(), [scene] {
-            return scene->loginState() == fw::LoginScene::ES_LoginFinish;
-        }));
+        ASSERT_TRUE(playLogin(env, static_cast<fw::LoginScene&>(*view)));
         env.runFor(0.5f);  // the progress bar runs out
         ASSERT_NE(lobby(), nullptr);
         if (auto guide = lobby()->guideView.lock()) guide->removeFromParent();

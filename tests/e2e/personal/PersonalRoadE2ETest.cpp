@@ -40,12 +40,7 @@ class PersonalRoad : public fwtest::LoopbackLoginFrame {
     // Plays the login road into the lobby; false when it is not reached.
     bool login() {
         auto view = fw::G::app().run(fw::LoginScene::kPath);
-        env.runFrames(2);
-        auto* scene = static_cast<fw::LoginScene*>(view.get());
-        scene->onButtonClick();
-        const bool done = fwtest::pumpUntil(env, fw::G::NetClient(), [scene] {
-            return scene->loginState() == fw::LoginScene::ES_LoginFinish;
-        });
+        const bool done = fwtest::playLogin(env, static_cast<fw::LoginScene&>(*view));
         env.runFor(0.5f);
         return done && lobby();
     }

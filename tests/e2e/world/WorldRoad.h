@@ -28,6 +28,7 @@
 #include "engine/scene/Scene.h"
 #include "mvc/AppBase.h"
 #include "support/ClientFrame.h"
+#include "support/LoginRoad.h"
 #include "support/StandinProcess.h"
 #include "support/TestEnv.h"
 
@@ -76,11 +77,7 @@ class WorldRoad : public ::testing::Test {
 
     bool loginToLobby() {
         auto view = fw::G::app().run(fw::LoginScene::kPath);
-        env.runFrames(2);
-        auto* login = static_cast<fw::LoginScene*>(view.get());
-        login->onButtonClick();
-        if (!pump([login] { return login->loginState() == fw::LoginScene::ES_LoginFinish; }))
-            return false;
+        if (!fwtest::playLogin(env, static_cast<fw::LoginScene&>(*view))) return false;
         env.runFor(0.5f);
         return fw::G::MainGame().isLobby;
     }
