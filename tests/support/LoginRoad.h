@@ -10,15 +10,19 @@
 
 namespace fwtest {
 
+// Whether the login scene logs in by itself: a saved account logs in again as the scene
+// opens, its login button off meanwhile, and a press of it would start a second login.
+inline bool logsInByItself(const fw::LoginScene& scene) {
+    const eng::Button* button = scene.loginButton();
+    return button && !button->isTouchEnabled();
+}
+
 // Lets the login scene on screen open, presses its login button unless the scene logs in by
-// itself (a saved account logs in again as the scene opens, the button off meanwhile), and
-// runs frames until the login has finished; false when it had not by the test
+// itself, and runs frames until the login has finished; false when it had not by the test
 // environment's deadline. The scene then hands over to the lobby as its progress runs out.
 inline bool playLogin(TestEnv& env, fw::LoginScene& scene) {
     env.runFrames(2);
-    const eng::Button* button = scene.loginButton();
-    const bool byItself = button && !button->isTouchEnabled();
-    if (!byItself) scene.onButtonClick();
+    if (!logsInByItself(scene)) scene.onButtonClick();
     return pumpUntil(env, fw::G::NetClient(),
                      [&scene] { return scene.loginState() == fw::LoginScene::ES_LoginFinish; });
 }

@@ -29,19 +29,22 @@ namespace fwtest {
 class LoopbackLoginFrame : public ::testing::Test {
   protected:
     LoopbackLoginFrame() {
+        server.attach();
+        startClient();
+    }
+    // A client started as a new process starts it, on the test's writable folder and
+    // against the stand-in (again after a restart).
+    void startClient() {
         fw::G::resetProcessForTests();
         fw::LoginFrame::resetForTests();
         fw::G::startFrame(fw::G::FrameStart::WithoutLoginScene);
         env.files().setSearchPaths({env.writable() + "up/", "res/"});
         env.director().runWithScene(eng::Scene::create());
-        server.attach();
         fw::G::frame().netClient = std::make_unique<fw::NetClient>(eng::NativeConnection::create());
         fw::G::NetConfig().ServerAddr = {server.host(), server.port(), {}};
         fw::G::NetConfig().connetServer = 2;  // no conversion reports
         // No web service here: its calls are refused at once, on this machine.
-        keepOnThisMachine(fw::G::NetConfig(), noWeb.url());
-        // No picture server either: the test player shows the default head.
-        fw::G::NetConfig().settings.desktopTestAvatar.clear();
+        keepOnThisMachine(fw::G::NetConfig());
         fw::G::LocalData().setIsReadUserInfo(true);
     }
     // The lobby on the running scene, or nullptr.
@@ -65,7 +68,6 @@ class LoopbackLoginFrame : public ::testing::Test {
     }
 
     TestEnv env;
-    RefusingOrigin noWeb;
     standin::game::GameServer server;
     std::uint64_t uid = 0;
 };

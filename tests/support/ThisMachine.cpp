@@ -27,6 +27,11 @@ RefusingOrigin::~RefusingOrigin() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+const std::string& refusingOrigin() {
+    static const RefusingOrigin origin;
+    return origin.url();
+}
+
 void keepOnThisMachine(fw::NetConfig& net, const std::string& origin) {
     net.BaseWebUrl = origin + fw::NetConfig::kWebPath;
     net.ShareWebUrl = origin + fw::NetConfig::kWebPath;
@@ -36,6 +41,7 @@ void keepOnThisMachine(fw::NetConfig& net, const std::string& origin) {
     s.relayGdt = origin;
     s.wechatOauthBase = origin;
     s.robotImageUrl = origin + "/robot";
+    s.desktopTestAvatar.clear();
 }
 
 }  // namespace fwtest

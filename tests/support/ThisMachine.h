@@ -26,9 +26,13 @@ class RefusingOrigin {
     std::string url_;
 };
 
+// The test program's own refusing origin, for tests that need no web service at all.
+const std::string& refusingOrigin();
+
 // Points every address of the settings that would lead off this machine at `origin` (a
 // loopback origin, "http://127.0.0.1:<port>"): the web service and the share service, the
-// advertising networks' relays, WeChat's sign-in calls and the robots' head pictures.
-void keepOnThisMachine(fw::NetConfig& net, const std::string& origin);
+// advertising networks' relays, WeChat's sign-in calls and the robots' head pictures; the
+// desktop test player shows the default head instead of fetching a picture.
+void keepOnThisMachine(fw::NetConfig& net, const std::string& origin = refusingOrigin());
 
 }  // namespace fwtest

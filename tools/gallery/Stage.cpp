@@ -32,6 +32,7 @@
 #include "standin/update/UpdateSite.h"
 #include "standin/web/WebService.h"
 #include "standin/world/World.h"
+#include "support/LoginRoad.h"
 
 namespace gallery {
 
@@ -106,6 +107,7 @@ bool Stage::startGame() {
                                 {"relayKuaishou", web_->host()},
                                 {"relayGdt", web_->host()},
                                 {"desktopTestAvatar", web_->headUrl("tester")},
+                                {"robotImageUrl", robotHeads()},
                                 {"ServerAddr", game}};
     std::optional<std::string> err = fw::G::NetConfig().applySettingsFile(settings);
     if (!err) err = fw::G::process().wechat->applySettingsFile(settings);
@@ -117,6 +119,11 @@ bool Stage::startGame() {
     eng::FileUtils::getInstance().setSearchPaths({""});
     fw::Entry::run();
     return true;
+}
+
+std::string Stage::robotHeads() const {
+    // The web stand-in draws no robots: their heads stay the default, asked of this machine.
+    return web_->host() + "/robot";
 }
 
 fw::LoginScene* Stage::openLoginScene() {
@@ -135,6 +142,7 @@ fw::LoginScene* Stage::openLoginScene() {
     net.BaseWebUrl = web_->baseUrl();
     net.ShareWebUrl = web_->baseUrl();
     net.settings.desktopTestAvatar = web_->headUrl("tester");
+    net.settings.robotImageUrl = robotHeads();
     net.connetServer = 2;  // no conversion reports
     fw::G::LocalData().setIsReadUserInfo(true);
     auto view = fw::G::app().run(fw::LoginScene::kPath);
@@ -148,7 +156,7 @@ bool Stage::enterLobby() {
     auto* login = running ? dynamic_cast<fw::LoginScene*>(running->getRootView()) : nullptr;
     if (!login) login = openLoginScene();
     if (!login) return false;
-    login->onButtonClick();
+    if (!fwtest::logsInByItself(*login)) login->onButtonClick();
     if (!runUntil([login] { return login->loginState() == fw::LoginScene::ES_LoginFinish; })) {
         error_ = "the login did not finish";
         return false;

@@ -102,6 +102,8 @@ class Stage {
 
   private:
     void startServers();
+    // Where the robots' head pictures are asked for.
+    std::string robotHeads() const;
     // Keeps the balloons' layer hidden on a stage without balloons.
     void holdBalloons();
     // Refuses the lobby's popups of chance on a stage without them.

@@ -47,15 +47,7 @@ class PersonalRoad : public fwtest::LoopbackLoginFrame {
     // A new process on the same device: the same writable folder and stand-in.
     void restart() {
         fw::G::MainGame().onLoginOut(true);
-        fw::LoginFrame::resetForTests();
-        fw::G::resetProcessForTests();
-        fw::G::startFrame(fw::G::FrameStart::WithoutLoginScene);
-        env.files().setSearchPaths({env.writable() + "up/", "res/"});
-        env.director().runWithScene(eng::Scene::create());
-        fw::G::frame().netClient = std::make_unique<fw::NetClient>(eng::NativeConnection::create());
-        fw::G::NetConfig().ServerAddr = {server.host(), server.port(), {}};
-        fw::G::NetConfig().connetServer = 2;
-        fw::G::LocalData().setIsReadUserInfo(true);
+        startClient();
     }
     fw::NewLobbyScene* lobby() const {
         eng::Scene* s = fw::G::app().getRunningScene();
