@@ -7,7 +7,7 @@
 #include "app/lobby/LobbyFrame.h"
 #include "app/manager/AdsTools.h"
 #include "app/models/MainGame.h"
-#include "app/platform/PlatformTips.h"
+#include "app/tools/PlatformTips.h"
 #include "app/widgets/SoundMng.h"
 #include "config/NetConfig.h"
 #include "config/WeChatTable.h"

@@ -5,7 +5,7 @@
 #include "G.h"
 #include "app/lobby/LobbyFrame.h"
 #include "app/models/MainGame.h"
-#include "app/platform/PlatformTips.h"
+#include "app/tools/PlatformTips.h"
 #include "config/NetConfig.h"
 #include "config/WeChatTable.h"
 #include "engine/platform/NativeBridge.h"

@@ -19,6 +19,7 @@
 #include "app/lobby/popui/WithdrawalActivityLayer.h"
 #include "app/lobby/popui/fiveYuanWithdrawLayer.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "app/tools/MessageBox.h"
 #include "gallery/PlaySteps.h"
 #include "gallery/ScreenChecks.h"

@@ -10,7 +10,6 @@
 #include <tuple>
 
 #include "G.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/LobbyScene.h"
 #include "app/lobby/LobbyTools.h"
 #include "app/lobby/npc/ChangE.h"

@@ -20,6 +20,7 @@
 #include "app/login/LoginScene.h"
 #include "app/manager/ItemChange.h"
 #include "app/manager/ManorDataMgr.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "app/manager/WorkDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"

@@ -1,7 +1,8 @@
 // The farm view's own events: what the order screens, the stove hint, the task screens and
 // the kind shop ask of the farm, and what the farm clock tells the plots, the pen and the
-// pond. What the farm asks of the lobby: app/lobby/LobbyEvents.h and
-// app/lobby/popui/OfferEvents.h. (How to raise and hear: mvc/Event.h.)
+// pond. What the farm asks of the lobby: app/lobby/LobbyEvents.h,
+// app/lobby/popui/OfferEvents.h and app/manager/PopupRequestEvents.h. (How to raise and
+// hear: mvc/Event.h.)
 #pragma once
 
 #include "mvc/Event.h"

@@ -22,6 +22,7 @@
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/DataEvents.h"
 #include "app/manager/LocalSettings.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "app/manager/TaskDataMgr.h"
 #include "app/manager/TaskEvents.h"
 #include "app/models/MainGame.h"

@@ -1,5 +1,6 @@
 // The lobby's handlers: the entry handlers its layout binds by callback name, and every bus
-// event the lobby listens to (app/lobby/LobbyEvents.h and the events it shows), each run
+// event the lobby listens to (app/lobby/LobbyEvents.h, the data managers' requests in
+// app/manager/PopupRequestEvents.h, and the events it shows), each run
 // with the lobby scene as its object. A request whose popup cannot be made is answered
 // "declined" to its opener. Three rules
 // decide whether a popup opens at all: the offline-earnings trigger (once per login), the
@@ -10,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "app/lobby/LobbyEvents.h"
 #include "app/manager/AdsEvents.h"
 #include "mvc/ViewBase.h"
 

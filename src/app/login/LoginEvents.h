@@ -14,8 +14,6 @@ inline const Event<bool> kSetConnectStateFunc{"setConnectStateFunc"};
 inline const Event<eng::Json, NetReply> kOnLogin{"onLogin"};
 // "loginFinish"(the login data): every request after the login has answered.
 inline const Event<eng::Json> kLoginFinish{"loginFinish"};
-// The server asks for the real-name check.
-inline const Event<> kOpenRealNameCheck{"openRealNameCheck"};
 // The privacy popup was agreed to.
 inline const Event<> kAgreeEnterGame{"agreeEnterGame"};
 // The cash-draw screen closed: the real-name check closes with it.

@@ -38,8 +38,6 @@ using eng::Json;
 
 // The road's state for the whole run.
 struct Flags {
-    bool autoLogin = true;
-    std::optional<int> firstPort;
     std::optional<int> packChannel;
     // Set while a port lookup runs or after one succeeded; cleared when one fails.
     bool requestGuidServer = false;
@@ -353,24 +351,13 @@ bool hasAccountFile() {
     return eng::FileUtils::getInstance().isFileExist(AccountFile);
 }
 
-bool AutoLoginAccount() {
-    return flags().autoLogin;
-}
-void setAutoLoginAccount(bool on) {
-    flags().autoLogin = on;
-}
-std::optional<int> FirstPort() {
-    return flags().firstPort;
-}
-void setFirstPort(int port) {
-    flags().firstPort = port;
-}
 std::optional<int> packChannelID() {
     return flags().packChannel;
 }
 
 void resetForTests() {
     flags() = Flags{};
+    LoginFlags::resetForTests();
     tools::weChatData() = nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/network/LoginFlags.h"
 #include "engine/base/Json.h"
 
 namespace fw {
@@ -83,12 +84,12 @@ std::string accountPath();
 // The visitor record of the store-review mode.
 eng::Json visitorRecord();
 
-// Whether the login screen logs in by itself with the stored account.
-bool AutoLoginAccount();
-void setAutoLoginAccount(bool on);
-// The port the server last redirected to (or the login road last used).
-std::optional<int> FirstPort();
-void setFirstPort(int port);
+// Whether the login screen logs in by itself with the stored account, and the port the
+// server last redirected to: the flags the socket client switches (app/network/LoginFlags.h).
+using LoginFlags::AutoLoginAccount;
+using LoginFlags::FirstPort;
+using LoginFlags::setAutoLoginAccount;
+using LoginFlags::setFirstPort;
 // The install channel id (100 plus the native channel code), once asked in this run.
 std::optional<int> packChannelID();
 // The channel's client type for a platform target.

@@ -12,6 +12,7 @@
 #include "app/manager/LocalSettings.h"
 #include "app/models/MainGame.h"
 #include "app/network/NetClient.h"
+#include "app/network/NetEvents.h"
 #include "app/platform/ThirdPlatform.h"
 #include "app/tools/Formatting.h"
 #include "app/tools/MessageBox.h"

@@ -18,6 +18,9 @@ inline const Event<> kSmashFaild{"SmashFaild"};
 // "SmashSuccess"(symbols, award, win log, ad data), for the eggs' screen when it is open;
 // the lobby hears "openSmashEggsAward" otherwise.
 inline const Event<eng::Json, eng::Json, eng::Json, eng::Json> kSmashSuccess{"SmashSuccess"};
+// "openSmashEggsAward"(award info {count, count1}, win log, ad data): the lobby's popup of
+// the smash's award.
+inline const Event<eng::Json, eng::Json, eng::Json> kOpenSmashEggsAward{"openSmashEggsAward"};
 
 // ---- the egg record: "updateEggData"(the reply's data, null without), and the free
 // egg's report code

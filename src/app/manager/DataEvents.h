@@ -54,4 +54,13 @@ inline const Event<eng::Json> kReceiveLimitedtimeData{"ReceiveLimitedtimeData"};
 // ---- the park: "SomeThingUpLevel"(facility index)
 inline const Event<int> kSomeThingUpLevel{"SomeThingUpLevel"};
 
+// ---- the lobby's marks and the farm view
+// "refreshLobbyRedTip"(EC_redType kind, shown): a red mark of the lobby's buttons.
+inline const Event<int, bool> kRefreshLobbyRedTip{"refreshLobbyRedTip"};
+// The plots' countdowns are to be redrawn.
+inline const Event<> kUpdateLandCD{"updateLandCD"};
+
+// ---- the server day changed (raised by the day change, heard by managers and screens)
+inline const Event<> kNeedZeroRefresh{"needZeroRefresh"};
+
 }  // namespace fw

@@ -1,8 +1,8 @@
 #include "app/manager/DayChange.h"
 
 #include "G.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/LocalSettings.h"
 #include "app/manager/ManorDataMgr.h"
 #include "app/manager/TaskDataMgr.h"

@@ -6,11 +6,11 @@
 
 #include "G.h"
 #include "Log.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/LocalSettings.h"
 #include "app/manager/OrderDataMgr.h"
 #include "app/manager/PlantDataMgr.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "app/manager/TaskDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/network/NetClient.h"

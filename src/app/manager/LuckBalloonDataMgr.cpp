@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "G.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/manager/ActivityEvents.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/DataEvents.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "app/network/cmd.h"
 #include "app/public/Enumerations.h"
 #include "engine/base/Random.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/lobby/LobbyEvents.h"
 #include "app/manager/ActivityEvents.h"
 #include "app/manager/AdsManager.h"
 #include "app/manager/AdsTools.h"
+#include "app/manager/DataEvents.h"
 #include "app/public/Enumerations.h"
 #include "app/tools/Formatting.h"
 #include "app/tools/SceneDelay.h"

@@ -7,7 +7,7 @@
 
 #include "G.h"
 #include "app/cash/WithdrawWeb.h"
-#include "app/lobby/LobbyEvents.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/ManorEvents.h"
 #include "app/network/WebUrl.h"
 #include "app/network/cmd.h"

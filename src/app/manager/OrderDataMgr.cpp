@@ -5,8 +5,8 @@
 
 #include "G.h"
 #include "Log.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/manager/DataEvents.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "app/manager/WareDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/network/cmd.h"

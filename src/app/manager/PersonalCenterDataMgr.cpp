@@ -6,11 +6,11 @@
 
 #include "G.h"
 #include "app/cash/CashEvents.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/DataEvents.h"
 #include "app/manager/LocalSettings.h"
 #include "app/manager/PersonalCenterEvents.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "app/manager/ServerClock.h"
 #include "app/network/cmd.h"
 #include "app/public/Enumerations.h"

@@ -2,8 +2,8 @@
 
 #include "G.h"
 #include "Log.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/manager/ActivityEvents.h"
+#include "app/manager/DataEvents.h"
 #include "app/network/HttpNetwork.h"
 #include "mvc/Bus.h"
 

@@ -1,5 +1,6 @@
-// The events of the network layer: the socket client's pushes and the web replies that
-// go out on the bus besides their callbacks. (How to raise and hear: mvc/Event.h.)
+// The events of the network layer: the socket client's pushes and system messages, and the
+// web replies that go out on the bus besides their callbacks. (How to raise and hear:
+// mvc/Event.h.)
 #pragma once
 
 #include <cstdint>
@@ -19,5 +20,8 @@ inline const Event<bool, eng::Json, std::int64_t> kLeaveMsgList{"LeaveMsgList"};
 inline const Event<bool, eng::Json, std::int64_t> kOtherLeaveMsgList{"otherLeaveMsgList"};
 // "bankMyLucky"(reply or null).
 inline const Event<eng::Json> kBankMyLucky{"bankMyLucky"};
+// The server asks for the real-name check (a system message of the socket client); the
+// login scene hears it.
+inline const Event<> kOpenRealNameCheck{"openRealNameCheck"};
 
 }  // namespace fw

@@ -1,10 +1,10 @@
 #include "app/network/NetLinks.h"
 
 #include "G.h"
-#include "app/login/LoginFrame.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/MarqueeData.h"
 #include "app/models/MainGame.h"
+#include "app/network/LoginFlags.h"
 #include "app/tools/MessageBox.h"
 #include "app/tools/UnloginBox.h"
 #include "engine/base/Log.h"
@@ -74,11 +74,11 @@ void NetLinks::addSystemMsg(const Json& notices) {
 }
 
 void NetLinks::setAutoLoginAccount(bool on) {
-    LoginFrame::setAutoLoginAccount(on);
+    LoginFlags::setAutoLoginAccount(on);
 }
 
 void NetLinks::setFirstPort(int port) {
-    LoginFrame::setFirstPort(port);
+    LoginFlags::setFirstPort(port);
 }
 
 }  // namespace fw

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/login/LoginEvents.h"
 #include "app/network/NetClient.h"
+#include "app/network/NetEvents.h"
 #include "app/network/NetLinks.h"
 #include "app/network/RecordCodec.h"
 #include "app/network/cmd.h"

@@ -3,9 +3,9 @@
 // the log.
 #include "CashScreensFixture.h"
 #include "app/cash/CashEvents.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/CashPopupTools.h"
 #include "app/lobby/popui/DailyBonus.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "engine/ui/Timeline.h"
 #include "standin/web/WebRouter.h"
 

@@ -5,10 +5,10 @@
 #include "CashScreensFixture.h"
 #include "app/cash/CashEvents.h"
 #include "app/cash/WithdrawWeb.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/CashRedLayer.h"
 #include "app/lobby/popui/DailyBonus.h"
 #include "app/lobby/popui/fiveYuanWithdrawLayer.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "standin/world/Accounts.h"
 #include "standin/world/Withdrawals.h"
 

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/lobby/LobbyEvents.h"
-#include "app/lobby/popui/OfferEvents.h"
 #include "app/manager/GDataMgr.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "app/manager/farm/FarmFixture.h"
 #include "app/tools/RewardFlight.h"
 #include "support/BusTap.h"

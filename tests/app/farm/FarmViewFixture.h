@@ -16,6 +16,9 @@
 #include "app/gameCenter/GameLandLayout.h"
 #include "app/gameCenter/GameView.h"
 #include "app/lobby/LobbyEvents.h"
+#include "app/lobby/popui/OfferEvents.h"
+#include "app/manager/DataEvents.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "engine/scene/Scene.h"
 #include "support/BusTap.h"
 

@@ -4,6 +4,7 @@
 #include "app/lobby/popui/CongratulationsView.h"
 #include "app/lobby/popui/FruitMarketLayer.h"
 #include "app/lobby/popui/FruitMarketSubmitLayer.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/FruitEvents.h"
 #include "app/network/cmd.h"
 #include "app/public/Enumerations.h"

@@ -5,9 +5,9 @@
 #include "app/lobby/LobbyEvent.h"
 #include "app/lobby/popui/GoldShopBuyView.h"
 #include "app/lobby/popui/GoldShopView.h"
-#include "app/lobby/popui/OfferEvents.h"
 #include "app/manager/GDataMgr.h"
 #include "app/manager/GuideDataMgr.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "app/public/Enumerations.h"
 #include "engine/ui/ListView.h"
 

@@ -8,6 +8,7 @@
 #include "app/lobby/popui/popOneNodeView.h"
 #include "app/lobby/popui/upSpeedView.h"
 #include "app/manager/AdsEvents.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "app/manager/TaskDataMgr.h"
 #include "app/network/cmd.h"
 #include "app/public/Enumerations.h"

@@ -2,9 +2,9 @@
 // paid with coins or, short of coins, with the single offer's video.
 #include "ScreensFixture.h"
 #include "app/lobby/LobbyEvents.h"
-#include "app/lobby/popui/OfferEvents.h"
 #include "app/lobby/popui/ParkEvents.h"
 #include "app/lobby/popui/parkManage.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "app/widgets/RichTextFormat.h"
 #include "engine/base/FileUtils.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/language/ToastProbe.h"
-#include "app/lobby/LobbyEvents.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "app/manager/data/DataFixture.h"
 #include "app/manager/farm/FarmFixture.h"
 #include "app/widgets/MyAudio.h"

@@ -7,6 +7,7 @@
 #include "app/lobby/LobbyEvents.h"
 #include "app/lobby/LobbyFrame.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/TaskDataMgr.h"
 #include "app/manager/TaskEvents.h"
 #include "app/models/MainGame.h"

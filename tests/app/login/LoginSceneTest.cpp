@@ -4,6 +4,7 @@
 #include "app/login/LoginEvents.h"
 #include "app/models/MainGame.h"
 #include "app/network/NetClient.h"
+#include "app/network/NetEvents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/PageView.h"

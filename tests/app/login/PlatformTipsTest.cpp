@@ -1,7 +1,7 @@
 // The native overlays and notifications of the platform tips, as the scriptable bridge
 // receives them on each platform, and the splash advert on a return.
 #include "LoginFixture.h"
-#include "app/platform/PlatformTips.h"
+#include "app/tools/PlatformTips.h"
 #include "config/NetConfig.h"
 #include "engine/platform/Platform.h"
 

@@ -1,6 +1,6 @@
 #include "ManorFixture.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/LobbyFrame.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/ManorEvents.h"
 #include "support/BaseRecords.h"
 

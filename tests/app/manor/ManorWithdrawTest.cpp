@@ -1,8 +1,8 @@
 // The manor withdrawal and its record against scripted web replies.
 #include "ManorFixture.h"
 #include "app/cash/CashEvents.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/manager/LocalSettings.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "app/manor/popup/InviteWithdraw.h"
 #include "app/manor/popup/ManorWithdrawRecord.h"
 #include "app/tools/NodeTools.h"

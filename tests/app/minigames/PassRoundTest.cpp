@@ -3,7 +3,6 @@
 // advert flow, whose report the stand-in pays once and the reward popup shows; a failed or
 // lost report leaves the popup usable again.
 #include "MiniGameFixture.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/CongratulationsView.h"
 #include "app/lobby/popui/MiniGameEvents.h"
 #include "app/lobby/popui/PassRoundView.h"

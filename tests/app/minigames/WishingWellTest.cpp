@@ -2,9 +2,9 @@
 // guard, a free and a video shake paid once through the reward popup, a shake whose reply
 // never comes, and the red dot it reports on closing.
 #include "MiniGameFixture.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/CongratulationsView.h"
 #include "app/lobby/popui/YaoQianView.h"
+#include "app/manager/DataEvents.h"
 #include "app/public/Enumerations.h"
 #include "engine/ui/Text.h"
 

@@ -4,7 +4,6 @@
 // watched video of the game's own role only, and the red dot it reports on closing.
 #include <set>
 
-#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/CongratulationsView.h"
 #include "app/lobby/popui/EggSmashLayer.h"
 #include "app/manager/ActivityEvents.h"

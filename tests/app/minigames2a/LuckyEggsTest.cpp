@@ -3,11 +3,11 @@
 // it), its prize paid once by the stand-in and shown in the reward popup, the winners' record with
 // its best row and names shown as typed, and the rules' rows.
 #include "app/lobby/LobbyEvent.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/CongratulationsView.h"
 #include "app/lobby/popui/LuckSmashEggsExplain.h"
 #include "app/lobby/popui/LuckSmashEggsRecord.h"
 #include "app/lobby/popui/LuckSmashEggsView.h"
+#include "app/manager/ActivityEvents.h"
 #include "app/manager/LuckEggsDataMgr.h"
 #include "app/minigames/MiniGameFixture.h"
 #include "app/tools/Utilities.h"

@@ -1,6 +1,6 @@
 #include "TaskScreenFixture.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/NewcomerView.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/NewcomerMgr.h"
 #include "app/manager/ServerLinks.h"
 #include "app/manager/TaskEvents.h"

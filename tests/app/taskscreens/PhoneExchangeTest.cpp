@@ -7,6 +7,7 @@
 #include "app/lobby/popui/ConvertView.h"
 #include "app/lobby/popui/PopupEvents.h"
 #include "app/lobby/popui/SignInEvents.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "engine/ui/EditBox.h"
 
 namespace tasktest {

@@ -1,6 +1,7 @@
 #include "TaskScreenFixture.h"
 #include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/newSevenTask.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "app/manager/TaskEvents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"

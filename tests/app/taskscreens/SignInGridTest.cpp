@@ -3,12 +3,12 @@
 // offer can end giving the close button back.
 #include "SignInFixture.h"
 #include "app/lobby/GuideTipsView.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/CongratulationsView.h"
 #include "app/lobby/popui/PopupEvents.h"
 #include "app/lobby/popui/RegisterLayer.h"
 #include "app/lobby/popui/SignInEvents.h"
 #include "app/lobby/popui/SignInOffer.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/TaskEvents.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Label.h"

@@ -1,7 +1,7 @@
 #include "TaskScreenFixture.h"
 #include "app/gameCenter/FarmEvents.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/TaskLong.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "app/public/Enumerations.h"
 #include "mvc/ViewRegistry.h"
 

@@ -25,6 +25,7 @@
 #include "app/manager/ActivityEvents.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/LuckBalloonDataMgr.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "app/manager/TaskDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/network/NetClient.h"

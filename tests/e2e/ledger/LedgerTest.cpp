@@ -18,6 +18,7 @@
 #include "app/lobby/popui/RegisterLayer.h"
 #include "app/lobby/popui/SignInOffer.h"
 #include "app/lobby/popui/popGiftNode.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "app/manager/PropDataMgr.h"
 #include "app/manager/TaskDataMgr.h"
 #include "app/network/NetTestSupport.h"

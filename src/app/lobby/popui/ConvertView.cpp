@@ -6,6 +6,7 @@
 #include "app/lobby/popui/SignInEvents.h"
 #include "app/lobby/popui/TaskScreenParts.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "app/manager/TaskDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/tools/PopupAnimation.h"

@@ -1,10 +1,10 @@
 #include "app/lobby/popui/DaGongView.h"
 
 #include "G.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/DaGongInfo.h"
 #include "app/lobby/popui/JBRecord.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/WorkDataMgr.h"
 #include "app/manager/WorkEvents.h"
 #include "app/models/MainGame.h"

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "G.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/CongratulationsView.h"
 #include "app/lobby/popui/EggExplainLayer.h"
 #include "app/lobby/popui/EggRecordLayer.h"

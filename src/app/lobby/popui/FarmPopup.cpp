@@ -1,7 +1,7 @@
 #include "app/lobby/popui/FarmPopup.h"
 
 #include "G.h"
-#include "app/lobby/LobbyEvents.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "mvc/AppBase.h"
 
 namespace fw {

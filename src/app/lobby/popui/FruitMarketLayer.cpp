@@ -8,6 +8,7 @@
 #include "app/lobby/popui/FruitMarketSubmitLayer.h"
 #include "app/lobby/popui/OfferParts.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/FarmServices.h"
 #include "app/manager/FruitEvents.h"
 #include "app/public/Enumerations.h"

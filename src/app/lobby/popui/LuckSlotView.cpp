@@ -5,7 +5,6 @@
 
 #include "G.h"
 #include "app/lobby/LobbyEvent.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/CashPopupTools.h"
 #include "app/lobby/popui/CongratulationsView.h"
 #include "app/lobby/popui/FarmVideo.h"

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "G.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/LuckSmashEggsExplain.h"
 #include "app/lobby/popui/LuckSmashEggsRecord.h"
 #include "app/manager/ActivityEvents.h"

@@ -4,11 +4,11 @@
 #include <map>
 
 #include "G.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/CongratulationsView.h"
 #include "app/lobby/popui/ListRows.h"
 #include "app/lobby/popui/YiJianLingQuView.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/MailDataMgr.h"
 #include "app/manager/MailEvents.h"
 #include "app/manager/PropDataMgr.h"

@@ -6,10 +6,10 @@
 
 #include "G.h"
 #include "app/lobby/LobbyEvent.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/CongratulationsView.h"
 #include "app/lobby/popui/TaskScreenParts.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/LocalSettings.h"
 #include "app/manager/TreasureChestMgr.h"
 #include "app/models/MainGame.h"

@@ -7,6 +7,7 @@
 #include "app/lobby/LobbyEvent.h"
 #include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/TaskScreenParts.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/NewcomerMgr.h"
 #include "app/manager/ServerLinks.h"
 #include "app/manager/TaskEvents.h"

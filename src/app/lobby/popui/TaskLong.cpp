@@ -2,8 +2,8 @@
 
 #include "G.h"
 #include "app/gameCenter/FarmEvents.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/TaskScreenParts.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "app/manager/TaskDataMgr.h"
 #include "app/manager/TaskEvents.h"
 #include "app/models/MainGame.h"

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "G.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/lobby/popui/CongratulationsView.h"
 #include "app/lobby/popui/FarmVideo.h"
 #include "app/lobby/popui/TaskScreenParts.h"

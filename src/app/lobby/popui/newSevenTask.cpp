@@ -9,6 +9,7 @@
 #include "app/lobby/popui/TaskScreenParts.h"
 #include "app/manager/AdsTools.h"
 #include "app/manager/BaseDataMgr.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "app/manager/TaskDataMgr.h"
 #include "app/manager/TaskEvents.h"
 #include "app/models/MainGame.h"

@@ -6,6 +6,7 @@
 #include "app/lobby/popui/OfferParts.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/FarmServices.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "app/manager/TaskDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"

@@ -13,8 +13,8 @@
 #include <functional>
 #include <string>
 
-#include "app/lobby/popui/OfferEvents.h"
 #include "app/manager/AdsEvents.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "mvc/ViewBase.h"
 
 namespace fw {

@@ -1,9 +1,10 @@
 // The balloon rounds and openings, and the treasure chest's prize counts.
 #include "../ads/AdsFixture.h"
 #include "app/language/ToastProbe.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/manager/ActivityEvents.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/LuckBalloonDataMgr.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "app/manager/TreasureChestMgr.h"
 #include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"

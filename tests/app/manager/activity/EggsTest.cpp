@@ -2,8 +2,8 @@
 // the award level, the symbols and the titles.
 #include "../ads/AdsFixture.h"
 #include "app/language/ToastProbe.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/manager/ActivityEvents.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/EggDataMgr.h"
 #include "app/manager/LuckEggsDataMgr.h"
 #include "app/models/MainGame.h"

@@ -3,8 +3,8 @@
 #include "../ads/AdsFixture.h"
 #include "app/cash/CashEvents.h"
 #include "app/language/ToastProbe.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/manager/PersonalCenterDataMgr.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "app/models/MainGame.h"
 #include "app/public/Enumerations.h"
 

@@ -1,5 +1,5 @@
 #include "DataFixture.h"
-#include "app/lobby/LobbyEvents.h"
+#include "app/manager/DataEvents.h"
 #include "app/manager/DayChange.h"
 #include "app/manager/ManorDataMgr.h"
 #include "app/manager/TaskDataMgr.h"

@@ -1,6 +1,6 @@
 #include "DataFixture.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/manager/DataEvents.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "config/NetConfig.h"
 #include "support/BaseRecords.h"
 

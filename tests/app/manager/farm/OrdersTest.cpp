@@ -1,7 +1,7 @@
 // The orders: the list, the order in progress, the submission and the record.
 #include "FarmFixture.h"
-#include "app/lobby/LobbyEvents.h"
 #include "app/manager/DataEvents.h"
+#include "app/manager/PopupRequestEvents.h"
 
 namespace {
 

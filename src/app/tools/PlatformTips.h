@@ -2,6 +2,8 @@
 // native side draws over a playing video advert (described by a JSON layout), the local
 // reminder notifications, and the splash advert shown when the player comes back to the
 // app after a while. All of them are fire-and-forget; on the desktop they do nothing.
+// They reach the native bridge only, so the ad-play flow of the managers calls them as
+// the screens do.
 #pragma once
 
 #include <cstdint>

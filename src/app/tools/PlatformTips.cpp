@@ -1,4 +1,4 @@
-#include "app/platform/PlatformTips.h"
+#include "app/tools/PlatformTips.h"
 
 #include <cmath>
 #include <cstdio>
