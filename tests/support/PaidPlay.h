@@ -12,7 +12,11 @@
 #include <typeinfo>
 
 #include "G.h"
+#include "app/lobby/GuideTipsView.h"
+#include "app/lobby/popui/CashDrawView.h"
 #include "app/lobby/popui/CongratulationsView.h"
+#include "app/lobby/popui/SlotView.h"
+#include "app/manager/PopupRequestEvents.h"
 #include "app/network/NetClient.h"
 #include "engine/scene/Director.h"
 #include "mvc/AppBase.h"
@@ -70,6 +74,15 @@ class PaidPlay {
         runFor(0.6f);
         return v;
     }
+    // A view opened by its path (as the lobby opens its popups), once it is on screen and its
+    // first requests are answered.
+    template <class V>
+    V* open(const fw::EventArgs& args = {}) {
+        fw::G::app().notify(fw::kPopupUI, fw::G::app().createView(V::kPath, args));
+        V* v = waitFor<V>();
+        pump([] { return fw::G::NetClient().waitingCount() == 0; });
+        return v;
+    }
     // A tap where the player would put a finger on the node.
     void tap(eng::Node* node) {
         EXPECT_NE(node, nullptr);
@@ -79,6 +92,12 @@ class PaidPlay {
         events.touchBegan(0, at);
         events.touchEnded(0, at);
         env_.runFrames(1);
+    }
+    // A tap on the shown control of `view` that its layout binds to the handler `callback`.
+    void tapBound(eng::Node* view, const std::string& callback) {
+        eng::Widget* w = firstBound(view, callback);
+        EXPECT_NE(w, nullptr) << callback;
+        tap(w);
     }
     // The node along the names of `path` ("a.b"), each found anywhere below the one before.
     static eng::Node* at(fw::ViewBase* view, const std::string& path) {
@@ -95,6 +114,45 @@ class PaidPlay {
         auto* popup = waitFor<fw::CongratulationsView>();
         runFor(0.5f);
         tap(at(popup, "plank.hongbaobi.Sprite_10.btnOK"));
+    }
+    // A tap on `button`, and no view of the kind left on screen once its close has played.
+    template <class V>
+    void closeBy(eng::Node* button) {
+        tap(button);
+        EXPECT_TRUE(gone<V>()) << typeid(V).name() << " closes by its tap";
+    }
+    // Whether no view of the kind is left on screen, once closes have had time to play.
+    template <class V>
+    bool gone() {
+        for (int i = 0; i < 50 && find<V>(); ++i) runFor(0.1f);
+        return find<V>() == nullptr;
+    }
+    // The cash draw's button tapped on its open screen, the prize taken (the grand prize on
+    // its slot, any other in the reward popup) and the screen closed; whether a prize showed.
+    bool drawCash(fw::CashDrawView* draw) {
+        if (!draw) return false;
+        tap(at(draw, "panel.draw.drawBtn.anim.btn"));
+        auto prizeShown = [draw] {
+            return firstOfKind<fw::CongratulationsView>(draw) || firstOfKind<fw::SlotView>(draw);
+        };
+        for (int i = 0; i < 60 && !prizeShown(); ++i) runFor(0.25f);  // the ring's light runs
+        const bool shown = prizeShown();
+        if (auto* slot = firstOfKind<fw::SlotView>(draw)) {
+            for (int i = 0; i < 60 && !firstBound(slot, "onClose"); ++i) runFor(0.25f);
+            closeBy<fw::SlotView>(firstBound(slot, "onClose"));
+        } else if (shown) {
+            takeReward();
+        }
+        settle();
+        closeBy<fw::CashDrawView>(at(draw, "panel.btnClose"));
+        return shown;
+    }
+    // A tip that stands over the screen (the sign-in's "come back tomorrow") taken with its
+    // OK, and gone.
+    void takeTip() {
+        auto* tip = waitFor<fw::GuideTipsView>();
+        if (!tip) return;
+        closeBy<fw::GuideTipsView>(firstNamed(tip, "Button_ok"));
     }
 
   private:

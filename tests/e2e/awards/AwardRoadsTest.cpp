@@ -7,32 +7,40 @@
 
 #include "G.h"
 #include "app/language/ToastProbe.h"
-#include "app/lobby/GuideTipsView.h"
 #include "app/lobby/LobbyEvents.h"
 #include "app/lobby/LobbyScene.h"
+#include "app/lobby/popui/CashDrawView.h"
 #include "app/lobby/popui/ChangEGiftNode.h"
+#include "app/lobby/popui/ClockinLayer.h"
 #include "app/lobby/popui/CongratulationsRedView.h"
 #include "app/lobby/popui/CongratulationsView.h"
+#include "app/lobby/popui/EggSmashLayer.h"
 #include "app/lobby/popui/FruitMarketLayer.h"
 #include "app/lobby/popui/LuckBalloonRedPack.h"
 #include "app/lobby/popui/LuckSlotView.h"
+#include "app/lobby/popui/MyWithdrawLayer.h"
+#include "app/lobby/popui/OrderHintView.h"
 #include "app/lobby/popui/PopCongratulationsLayer.h"
 #include "app/lobby/popui/RegisterLayer.h"
 #include "app/lobby/popui/SignInOffer.h"
 #include "app/lobby/popui/TaskView.h"
+#include "app/lobby/popui/YaoQianView.h"
 #include "app/lobby/popui/popGiftNode.h"
 #include "app/login/LoginScene.h"
 #include "app/manager/ActivityEvents.h"
 #include "app/manager/BaseDataMgr.h"
 #include "app/manager/LuckBalloonDataMgr.h"
+#include "app/manager/OrderDataMgr.h"
 #include "app/manager/PopupRequestEvents.h"
 #include "app/manager/TaskDataMgr.h"
+#include "app/manager/WareDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/network/NetClient.h"
 #include "app/network/NetTestSupport.h"
 #include "app/public/AwardBook.h"
 #include "engine/scene/Director.h"
 #include "mvc/AppBase.h"
+#include "standin/world/Keys.h"
 #include "standin/world/Piggy.h"
 #include "standin/world/Progress.h"
 #include "standin/world/Records.h"
@@ -93,10 +101,6 @@ class AwardRoads : public fwtest::LoopbackLoginFrame {
         auto* envelope = play.waitFor<fw::CongratulationsRedView>();
         ASSERT_NE(envelope, nullptr);
         play.tap(fwtest::PaidPlay::at(envelope, "Node_1.Sprite_7.btnClose"));
-    }
-    void open(const char* path, const fw::EventArgs& args = {}) {
-        fw::G::app().notify(fw::kPopupUI, fw::G::app().createView(path, args));
-        env.runFrames(2);
     }
 
     // A request of the client's socket; its record, or null.
@@ -172,8 +176,7 @@ TEST_F(AwardRoads, WhatEachRoadShowsIsWhatTheServerBookedAndTheClientCredited) {
     });
 
     road("the harvest's surprise envelope", [&] {
-        open(fw::PopCongratulationsLayer::kPath);
-        auto* envelope = play.waitFor<fw::PopCongratulationsLayer>();
+        auto* envelope = play.open<fw::PopCongratulationsLayer>();
         ASSERT_NE(envelope, nullptr);
         env.clock().advance(15);
         play.tap(fwtest::PaidPlay::at(envelope, "Panel_content.Button_Receive"));
@@ -190,8 +193,7 @@ TEST_F(AwardRoads, WhatEachRoadShowsIsWhatTheServerBookedAndTheClientCredited) {
     });
 
     road("the wheel", [&] {
-        open(fw::LuckSlotView::kPath);  // no entry of the lobby opens the wheel
-        auto* wheel = play.waitFor<fw::LuckSlotView>();
+        auto* wheel = play.open<fw::LuckSlotView>();  // no entry of the lobby opens the wheel
         ASSERT_NE(wheel, nullptr);
         ASSERT_TRUE(play.pump([&] { return tasks.count > 0; })) << "the day's spins";
         env.clock().advance(15);
@@ -207,8 +209,7 @@ TEST_F(AwardRoads, WhatEachRoadShowsIsWhatTheServerBookedAndTheClientCredited) {
     });
 
     road("a daily task's video", [&] {
-        open(fw::TaskView::kPath);
-        auto* list = play.waitFor<fw::TaskView>();
+        auto* list = play.open<fw::TaskView>();
         ASSERT_NE(list, nullptr);
         env.clock().advance(15);
         play.tap(fwtest::firstNamed(fwtest::firstNamed(list, "item1"), "btn_receive"));
@@ -218,8 +219,7 @@ TEST_F(AwardRoads, WhatEachRoadShowsIsWhatTheServerBookedAndTheClientCredited) {
 
     road("a daily task's claim", [&] {
         for (int i = 0; i < 10; ++i) tasks.addTaskNum(3);
-        open(fw::TaskView::kPath);
-        auto* list = play.waitFor<fw::TaskView>();
+        auto* list = play.open<fw::TaskView>();
         ASSERT_NE(list, nullptr);
         play.tap(fwtest::firstNamed(fwtest::firstNamed(list, "item3"), "btn_receive"));
         play.settle();
@@ -234,8 +234,7 @@ TEST_F(AwardRoads, WhatEachRoadShowsIsWhatTheServerBookedAndTheClientCredited) {
             world::progress::addToday(tx, world::Owner::player(uid),
                                       "bazaar.submitted." + std::to_string(fruit), 300);
         });
-        open(fw::FruitMarketLayer::kPath);
-        auto* market = play.waitFor<fw::FruitMarketLayer>();
+        auto* market = play.open<fw::FruitMarketLayer>();
         ASSERT_NE(market, nullptr);
         market->onBtnGet(fruit);
         play.takeReward();  // the coins
@@ -244,17 +243,79 @@ TEST_F(AwardRoads, WhatEachRoadShowsIsWhatTheServerBookedAndTheClientCredited) {
         play.tap(fwtest::PaidPlay::at(market, "btnClose"));
     });
 
+    road("the cash draw", [&] {
+        // The gauge full, as ten videos fill it.
+        server.world().transact([&](world::Tx& tx) {
+            world::progress::setTotal(tx, world::Owner::player(uid), world::keys::kLuckyDraw, 10);
+        });
+        EXPECT_TRUE(play.drawCash(play.open<fw::CashDrawView>())) << "the draw's prize";
+    });
+
     road("the first sign-in", [&] {
         fw::G::app().notify(fw::kOpenSignIn);
         auto* grid = play.waitFor<fw::RegisterLayer>();
         ASSERT_NE(grid, nullptr);
-        grid->onSignIn();
+        play.tap(fwtest::firstNamed(grid, "Panel_receive"));
         auto* offer = play.waitFor<fw::SignInOffer>();
         ASSERT_NE(offer, nullptr);
-        offer->onTake();
+        play.closeBy<fw::SignInOffer>(fwtest::firstNamed(offer, "Button_take"));
         play.takeReward();
         play.settle();
-        // Played last: the tip about tomorrow's sign-in then stands over the lobby.
+        // The tip about tomorrow's sign-in stands over the lobby until its OK is tapped.
+        play.takeTip();
+        play.closeBy<fw::RegisterLayer>(fwtest::firstNamed(grid, "Button_close"));
+    });
+
+    road("the clock-in's first step", [&] {
+        // Today's clock-in opens the first step, which the clock-in screen collects.
+        tasks.sendclockfinish();
+        play.settle();
+        auto* clockin = play.open<fw::ClockinLayer>();
+        ASSERT_NE(clockin, nullptr);
+        play.tap(fwtest::firstTagged(clockin, "Button_receive", 1));
+        play.settle();
+        play.closeBy<fw::ClockinLayer>(fwtest::firstNamed(clockin, "Button_close"));
+    });
+
+    road("the first order", [&] {
+        auto& orders = fw::G::MainGame().get<fw::OrderDataMgr>();
+        const fw::OrderRow* current = orders.getCurOrder();
+        ASSERT_NE(current, nullptr);
+        ASSERT_EQ(orders.getFinishLevel(), 0);
+        // The warehouse holds what the order asks: the lobby's board claims it by itself.
+        const auto foods = current->foods;
+        for (const auto& food : foods) {
+            if (food.id > 0 && food.num > 0)
+                fw::G::MainGame().get<fw::WareDataMgr>().addFoodCount(food.id, food.num);
+        }
+        auto* hint = play.waitFor<fw::OrderHintView>();
+        ASSERT_NE(hint, nullptr);
+        play.closeBy<fw::OrderHintView>(fwtest::firstBound(hint, "onSure"));
+        // The award flies, and the withdrawal screen opens over the lobby.
+        auto* cash = play.waitFor<fw::MyWithdrawLayer>();
+        ASSERT_NE(cash, nullptr);
+        play.runFor(1);
+        play.closeBy<fw::MyWithdrawLayer>(fwtest::firstBound(cash, "onBack"));
+    });
+
+    road("a shake of the wishing well", [&] {
+        auto* well = play.open<fw::YaoQianView>();
+        ASSERT_NE(well, nullptr);
+        ASSERT_TRUE(play.pump([] { return fw::G::NetClient().waitingCount() == 0; }));
+        play.tap(fwtest::PaidPlay::at(well, "bg.btnYao"));
+        play.takeReward();
+        play.settle();
+        play.closeBy<fw::YaoQianView>(fwtest::firstBound(well, "onClose"));
+    });
+
+    road("a golden egg", [&] {
+        auto* eggs = play.open<fw::EggSmashLayer>();
+        ASSERT_NE(eggs, nullptr);
+        ASSERT_TRUE(play.pump([eggs] { return eggs->smashesLeft() > 0; })) << "the day's smashes";
+        play.tap(fwtest::firstBound(eggs, "onBtnEgg"));
+        play.takeReward();
+        play.settle();
+        play.closeBy<fw::EggSmashLayer>(fwtest::firstBound(eggs, "onBtnClose"));
     });
 }
 

@@ -1,22 +1,34 @@
-// The ledger over a restart: the client, headless, plays a random (seeded, printed) sequence
-// of paid actions against the stand-in program (its mailbox holds props); then both
-// programs stop and start again on the same directories. Every balance and bag count the
-// client then holds is what the stand-in's database holds, and what the screens told the
-// player was paid (less what was withdrawn).
+// The ledger over a restart: the client, headless, plays every paid road once in a shuffled
+// order and then a random run of them (seeded, printed) against the stand-in program, by taps
+// where a player's finger goes; then both programs stop and start again on the same
+// directories. Every balance, bag count and crystal count the client then shows is what the
+// stand-in's database holds, and what the screens told the player was paid (less what was
+// withdrawn, exchanged or given). A friend, a second player on a socket of its own, opens the
+// gifts: its mail brought, and its bag holds, what the player's bag gave up.
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <numeric>
 #include <random>
 
-#include "app/lobby/GuideTipsView.h"
+#include "app/friends/SongLiLayer.h"
 #include "app/lobby/LobbyEvents.h"
 #include "app/lobby/LobbyScene.h"
+#include "app/lobby/popui/CashDrawView.h"
 #include "app/lobby/popui/ClockinLayer.h"
 #include "app/lobby/popui/CongratulationsRedView.h"
 #include "app/lobby/popui/CongratulationsView.h"
+#include "app/lobby/popui/DaGongView.h"
+#include "app/lobby/popui/DialogWd.h"
+#include "app/lobby/popui/EggSmashLayer.h"
+#include "app/lobby/popui/GoldDuiHuan.h"
 #include "app/lobby/popui/LuckSlotView.h"
 #include "app/lobby/popui/MailView.h"
+#include "app/lobby/popui/MyWithdrawLayer.h"
+#include "app/lobby/popui/OrderHintView.h"
 #include "app/lobby/popui/RegisterLayer.h"
 #include "app/lobby/popui/SignInOffer.h"
+#include "app/lobby/popui/YaoQianView.h"
 #include "app/lobby/popui/popGiftNode.h"
 #include "app/manager/PopupRequestEvents.h"
 #include "app/manager/PropDataMgr.h"
@@ -27,7 +39,9 @@
 #include "engine/base/Clock.h"
 #include "engine/scene/Director.h"
 #include "standin/world/Bag.h"
+#include "standin/world/Keys.h"
 #include "standin/world/Piggy.h"
+#include "standin/world/Progress.h"
 #include "standin/world/Records.h"
 #include "standin/world/Wallet.h"
 #include "standin/world/World.h"
@@ -43,35 +57,71 @@ using fw::awards::Balance;
 namespace world = standin::world;
 
 constexpr int kHerbicide = fw::EC_PropCid::HerbicideCid;
-constexpr int kActions = 12;
+constexpr std::size_t kMoreActions = 12;
+constexpr std::int64_t kCrystals = 700;  // enough for the first tier
+constexpr std::int64_t kDrawGauge = 10;  // the videos a cash draw takes
 
 // What one side holds: the balances and the bag.
 struct Holdings {
     fwtest::Amounts money;
     std::map<int, double> bag;
+    double crystals = 0;
+    std::map<int, double> friendBag;  // the server's book alone holds the friend's
 };
 
 class Ledger : public worldroad::WorldRoad {
   protected:
     // ---- the two sides' books
-    Holdings serverHolds(std::uint64_t uid) {
+    // A transaction on the stand-in's database, opened while the stand-in program is stopped.
+    template <class F>
+    auto inBook(F&& f) {
         // The stand-in program keeps the wall clock's days: so does this reading of its book.
         static const eng::SystemClock wall;
         world::World::Options options;
         options.path = standin->database();
         options.clock = &wall;
         world::World db(options);
-        return db.transact([&](world::Tx& tx) {
-            Holdings h{fwtest::serverMoney(tx, uid), {}};
-            for (const auto& [item, n] : world::bag::contents(tx, uid))
-                h.bag[item == 10 ? fw::PropDataMgr::kWater : int(item)] = double(n);
+        return db.transact(std::forward<F>(f));
+    }
+    static std::map<int, double> bagOf(world::Tx& tx, std::uint64_t uid) {
+        std::map<int, double> bag;
+        for (const auto& [item, n] : world::bag::contents(tx, uid))
+            bag[item == 10 ? fw::PropDataMgr::kWater : int(item)] = double(n);
+        return bag;
+    }
+    Holdings serverHolds(std::uint64_t uid, std::uint64_t friendUid) {
+        return inBook([&](world::Tx& tx) {
+            Holdings h{fwtest::serverMoney(tx, uid), bagOf(tx, uid)};
+            h.crystals = double(world::wallet::balance(tx, uid, world::Currency::Crystal));
+            h.friendBag = bagOf(tx, friendUid);
             return h;
         });
     }
+    // Crystals enough for an exchange, and a full gauge of the cash draw.
+    void fixture(std::uint64_t uid) {
+        inBook([&](world::Tx& tx) {
+            world::wallet::pay(tx, uid, world::Currency::Crystal, kCrystals, 0);
+            world::progress::setTotal(tx, world::Owner::player(uid), world::keys::kLuckyDraw,
+                                      kDrawGauge);
+        });
+    }
+    // The friend opens every mail the player sent; what they brought, by item.
+    void friendClaims() {
+        const auto list = web(fw::G::NetConfig().BaseWebUrl +
+                              "getmyemaillist&userid=" + std::to_string(otherUid));
+        ASSERT_TRUE(list);
+        for (const Json& m : (*list)["data"]["EmailList"]) {
+            if (m.value("name", std::string()) != base().name) continue;
+            const fw::NetReply opened = otherSends("person", "recv_mail", {{"gid", m["eid"]}});
+            ASSERT_TRUE(opened.data);
+            friendBag[int(eng::json::getInt(*opened.data, "get_item_id"))] +=
+                eng::json::getNumber(*opened.data, "count");
+        }
+    }
     static Holdings clientHolds() {
         Holdings h{fwtest::clientMoney(), {}};
-        for (int item :
-             {kHerbicide, int(fw::EC_PropCid::InsecticideCid), fw::PropDataMgr::kWater}) {
+        for (int item : {fw::PropDataMgr::kWater, 1200, 300, 1300, kHerbicide,
+                         int(fw::EC_PropCid::InsecticideCid)}) {
             if (double n = mgr<fw::PropDataMgr>().count(item); n > 0) h.bag[item] = n;
         }
         return h;
@@ -119,14 +169,15 @@ class Ledger : public worldroad::WorldRoad {
         fw::G::app().notify(fw::kOpenSignIn);
         auto* grid = play.waitFor<fw::RegisterLayer>();
         if (!grid) return false;
-        grid->onSignIn();
-        if (auto* offer = play.waitFor<fw::SignInOffer>()) offer->onTake();
+        play.tap(fwtest::firstNamed(grid, "Panel_receive"));
+        if (auto* offer = play.waitFor<fw::SignInOffer>()) {
+            play.closeBy<fw::SignInOffer>(fwtest::firstNamed(offer, "Button_take"));
+        }
         play.takeReward();
         play.settle();
-        // The tip about tomorrow's sign-in stands over everything; its owner takes it away
-        // (its own way out is another change's).
-        if (auto* tip = play.waitFor<fw::GuideTipsView>()) tip->removeSelf();
-        grid->onClose();
+        // The tip about tomorrow's sign-in stands over everything until its OK is tapped.
+        play.takeTip();
+        play.closeBy<fw::RegisterLayer>(fwtest::firstNamed(grid, "Button_close"));
         return true;
     }
     bool clockIn() {
@@ -135,26 +186,29 @@ class Ledger : public worldroad::WorldRoad {
         // Today's clock-in opens the first step, which the clock-in screen collects.
         mgr<fw::TaskDataMgr>().sendclockfinish();
         play.settle();
-        auto view = fw::G::app().createView(fw::ClockinLayer::kPath);
-        fw::G::app().notify(fw::kPopupUI, view);
-        play.runFor(0.6f);
-        static_cast<fw::ClockinLayer*>(view.get())->onClaim(0);
+        auto* view = play.open<fw::ClockinLayer>();
+        if (!view) return false;
+        const double cash = serverRecord()["cash_coin"].get<double>();
+        play.tap(fwtest::firstTagged(view, "Button_receive", 1));
         play.settle();
-        static_cast<fw::ClockinLayer*>(view.get())->onClose();
+        EXPECT_GT(serverRecord()["cash_coin"].get<double>(), cash) << "the first step paid";
+        play.closeBy<fw::ClockinLayer>(fwtest::firstNamed(view, "Button_close"));
         return true;
     }
     bool mailClaim() {
         // The next unclaimed mail of the mailbox (a new player's first look finds the farm's
         // welcome gifts: props and a red envelope).
-        auto view = fw::G::app().createView(fw::MailView::kPath);
-        fw::G::app().notify(fw::kPopupUI, view);
-        auto* mailbox = static_cast<fw::MailView*>(view.get());
+        auto* mailbox = play.open<fw::MailView>();
+        if (!mailbox) return false;
         play.pump([&] { return !mailbox->mails().empty(); });
         std::int64_t gid = 0;
         for (const Json& m : mailbox->mails()) {
             if (eng::json::getInt(m, "n_status") == 0) gid = eng::json::getInt(m, "eid");
         }
-        if (gid == 0) return false;
+        if (gid == 0) {
+            play.closeBy<fw::MailView>(fwtest::firstBound(mailbox, "onClose"));
+            return false;
+        }
         mailbox->openDetails(gid);
         mailbox->onReceiveMail();
         // What the claim brought, as its reward popup shows it (the bag's items by the
@@ -174,7 +228,12 @@ class Ledger : public worldroad::WorldRoad {
             play.takeReward();
         }
         play.settle();
-        mailbox->onClose();
+        // The mail's details stand over the mailbox's close until they are closed.
+        if (eng::Widget* back = fwtest::firstBound(mailbox, "onCloseGiftInfo")) {
+            play.tap(back);
+            play.runFor(0.5f);
+        }
+        play.closeBy<fw::MailView>(fwtest::firstBound(mailbox, "onClose"));
         return result != nullptr;
     }
     bool giftBox() {
@@ -193,8 +252,7 @@ class Ledger : public worldroad::WorldRoad {
     bool wheel() {
         auto& tasks = mgr<fw::TaskDataMgr>();
         // No entry of the lobby opens the wheel: it starts by its path, and goes on by taps.
-        fw::G::app().notify(fw::kPopupUI, fw::G::app().createView(fw::LuckSlotView::kPath));
-        auto* spin = play.waitFor<fw::LuckSlotView>();
+        auto* spin = play.open<fw::LuckSlotView>();
         if (!spin) return false;
         play.pump([&] { return tasks.count > 0; });
         const bool left = tasks.count > 0;
@@ -219,11 +277,138 @@ class Ledger : public worldroad::WorldRoad {
         return true;
     }
 
+    bool order() {
+        auto& orders = mgr<fw::OrderDataMgr>();
+        const fw::OrderRow* current = orders.getCurOrder();
+        if (!current) return false;
+        const bool first = orders.getFinishLevel() == 0;
+        // The warehouse is given what the order asks (as the fields would give it); the
+        // lobby's order board then claims it by itself.
+        const auto foods = current->foods;
+        for (const auto& food : foods) {
+            if (food.id > 0 && food.num > 0) mgr<fw::WareDataMgr>().addFoodCount(food.id, food.num);
+        }
+        auto* hint = play.waitFor<fw::OrderHintView>();
+        if (!hint) return false;
+        play.closeBy<fw::OrderHintView>(fwtest::firstBound(hint, "onSure"));
+        if (first) {
+            // The first order's award flies, and the withdrawal screen opens over the lobby.
+            auto* cash = play.waitFor<fw::MyWithdrawLayer>();
+            play.runFor(1);
+            play.closeBy<fw::MyWithdrawLayer>(fwtest::firstBound(cash, "onBack"));
+        }
+        return true;
+    }
+    bool well() {
+        auto* shakes = play.open<fw::YaoQianView>();
+        if (!shakes) return false;
+        // Each third shake wants a video first: its button is the one shown.
+        eng::Node* free = fwtest::PaidPlay::at(shakes, "bg.btnYao");
+        eng::Node* video = fwtest::PaidPlay::at(shakes, "bg.btnYao2");
+        const int used = fw::YaoQianView::shakesUsed();
+        bool shook = false;
+        if (used < fw::YaoQianView::kShakesPerDay) {
+            const bool videoDue = used % 3 == 2;
+            EXPECT_EQ(video && video->isVisible(), videoDue) << "a video before every third shake";
+            env.clock().advance(15);  // past the tap guard and the videos' cool-down
+            play.tap(videoDue ? video : free);
+            shook = true;
+            play.takeReward();
+            play.settle();
+            EXPECT_EQ(fw::YaoQianView::shakesUsed(), used + 1) << "the shake counted";
+        }
+        play.closeBy<fw::YaoQianView>(fwtest::firstBound(shakes, "onClose"));
+        return shook;
+    }
+    bool goldenEggs() {
+        auto* eggs = play.open<fw::EggSmashLayer>();
+        if (!eggs) return false;
+        const bool left = eggs->smashesLeft() > 0;
+        if (left) {
+            play.tap(fwtest::firstBound(eggs, "onBtnEgg"));
+            play.takeReward();
+            play.settle();
+        }
+        play.closeBy<fw::EggSmashLayer>(fwtest::firstBound(eggs, "onBtnClose"));
+        return left;
+    }
+    bool cashDraw() {
+        if (drawn_) return false;
+        drawn_ = true;
+        const bool shown = play.drawCash(play.open<fw::CashDrawView>());
+        EXPECT_TRUE(shown) << "the full gauge's draw shows its prize";
+        return shown;
+    }
+    // The crystals the work screen shows; the screen is closed again.
+    std::string crystalsShown() {
+        auto* work = play.open<fw::DaGongView>();
+        if (!work) return "";
+        const std::string shown = work->crystalText();
+        play.closeBy<fw::DaGongView>(fwtest::firstBound(work, "removeM"));
+        return shown;
+    }
+    bool crystalExchange() {
+        if (exchanged_) return false;
+        exchanged_ = true;
+        auto* work = play.open<fw::DaGongView>();
+        if (!work) return false;
+        const std::int64_t held = base().getCrystal();
+        play.tap(fwtest::PaidPlay::at(work, "frame.BtnDuiHuan"));
+        auto* exchange = play.waitFor<fw::GoldDuiHuan>();
+        if (!exchange) return false;
+        play.tap(fwtest::PaidPlay::at(exchange, "frame.tier0.BtnTixian"));
+        auto* confirm = play.waitFor<fw::DialogWd>();
+        if (!confirm) return false;
+        play.closeBy<fw::DialogWd>(fwtest::firstBound(confirm, "onConfirm"));
+        play.pump([&] { return !exchange->waiting(); });
+        play.settle();
+        const auto paid = fw::GoldDuiHuan::kTiers[0].crystals;
+        EXPECT_EQ(base().getCrystal(), held - paid) << "the crystals the exchange took";
+        crystalsOut += paid;
+        play.closeBy<fw::GoldDuiHuan>(fwtest::firstBound(exchange, "removeM"));
+        play.closeBy<fw::DaGongView>(fwtest::firstBound(work, "removeM"));
+        return true;
+    }
+    // A prop that gifts carry (herbicide, insecticide) the bag holds two of, or 0.
+    static int giftable() {
+        for (int id : {kHerbicide, int(fw::EC_PropCid::InsecticideCid)}) {
+            if (mgr<fw::PropDataMgr>().count(id) >= 2) return id;
+        }
+        return 0;
+    }
+    // A prop of the bag, one or two of it, to the friend.
+    bool giftToFriend() {
+        const int item = giftable();
+        if (item == 0) return false;
+        auto* gift = play.open<fw::SongLiLayer>(fw::EventArgs::of(otherUid));
+        if (!gift) return false;
+        gift->choose(item);
+        const int count = 1 + int(pick() % 2);
+        gift->amountBox()->openKeyboard();
+        gift->amountBox()->insertText(std::to_string(count));
+        gift->amountBox()->closeKeyboard(true);
+        play.runFor(0.3f);  // the keyboard's backdrop goes a moment after the keyboard
+        EXPECT_EQ(gift->amount(), count);
+        const double owned = mgr<fw::PropDataMgr>().count(item);
+        play.tap(fwtest::firstBound(gift, "onOK"));
+        play.pump([&] { return !gift->sending(); });
+        EXPECT_TRUE(play.gone<fw::SongLiLayer>()) << "the reply closes the gift";
+        play.settle();
+        EXPECT_EQ(mgr<fw::PropDataMgr>().count(item), owned - count) << "the bag gave them";
+        if ((toldBag[item] -= count) == 0) toldBag.erase(item);
+        givenBag[item] += count;
+        return true;
+    }
+
     fwtest::PaidPlay play{env, [this](const std::function<bool()>& done) { return pump(done); }};
     fwtest::Amounts toldPaid;
     fwtest::Amounts toldOut;
     std::map<int, double> toldBag;
-    bool signed_ = false, clocked_ = false, withdrawn_ = false;
+    std::map<int, double> givenBag;   // what the friend was given
+    std::map<int, double> friendBag;  // what the friend's mails brought
+    double crystalsOut = 0;
+    std::mt19937 pick;
+    bool signed_ = false, clocked_ = false, withdrawn_ = false, exchanged_ = false, drawn_ = false;
 };
 
 TEST_F(Ledger, RandomPaidPlayIsWhatBothProgramsHoldAfterARestart) {
@@ -236,33 +421,67 @@ TEST_F(Ledger, RandomPaidPlayIsWhatBothProgramsHoldAfterARestart) {
     startStandin();
     startClient();
     ASSERT_TRUE(loginToLobby()) << standin->log();
-    if (auto guide = lobby()->guideView.lock()) guide->removeFromParent();
     const auto uid = static_cast<std::uint64_t>(base().uid());
+    // The fixture: crystals of the work screens enough for an exchange and a full gauge of
+    // the cash draw, put into the stand-in's book while it stands still; and a friend, a second
+    // player who asks and is asked back.
+    fw::G::NetClient().Close();
+    env.runFrames(2);
+    ASSERT_EQ(standin->stop(), 0);
+    fixture(uid);
+    fw::G::resetProcessForTests();
+    startStandin();
+    startClient();
+    ASSERT_TRUE(loginToLobby()) << standin->log();
+    if (auto guide = lobby()->guideView.lock()) guide->removeFromParent();
+    loginOther();
+    ASSERT_TRUE(otherSends("friends", "apply_friend", {{"uid", uid}}).data);
+    std::optional<fw::NetReply> asked;
+    fw::G::NetClient().SendData("friends", "apply_friend", {{"uid", otherUid}},
+                                [&](const fw::NetReply& r) { asked = r; });
+    ASSERT_TRUE(pump([&] { return asked.has_value(); }));
+    ASSERT_TRUE(asked->data) << "the two are friends";
 
     play.settle();
 
     const Holdings start = clientHolds();
     const std::vector<std::pair<const char*, std::function<bool()>>> actions = {
-        {"video", [&] { return video(); }},          {"harvest", [&] { return harvest(); }},
-        {"sign-in", [&] { return signIn(); }},       {"clock-in", [&] { return clockIn(); }},
-        {"mail claim", [&] { return mailClaim(); }}, {"gift box", [&] { return giftBox(); }},
-        {"wheel", [&] { return wheel(); }},          {"withdrawal", [&] { return withdrawal(); }},
+        {"video", [&] { return video(); }},
+        {"harvest", [&] { return harvest(); }},
+        {"order", [&] { return order(); }},
+        {"sign-in", [&] { return signIn(); }},
+        {"clock-in", [&] { return clockIn(); }},
+        {"mail claim", [&] { return mailClaim(); }},
+        {"gift to a friend", [&] { return giftToFriend(); }},
+        {"gift box", [&] { return giftBox(); }},
+        {"wheel", [&] { return wheel(); }},
+        {"cash draw", [&] { return cashDraw(); }},
+        {"wishing well", [&] { return well(); }},
+        {"golden eggs", [&] { return goldenEggs(); }},
+        {"crystal exchange", [&] { return crystalExchange(); }},
+        {"withdrawal", [&] { return withdrawal(); }},
     };
-    std::mt19937 pick(seed);
+    pick.seed(seed);
     std::vector<std::string> played;
-    // The actions the issue names for a restart first, then a random run of the rest.
-    for (const char* first : {"sign-in", "mail claim"}) {
-        for (const auto& [name, act] : actions) {
-            if (std::string(name) == first && act()) played.push_back(name);
-        }
-        play.settle();
-    }
+    // The sign-in first, and mails until the bag holds a prop to give.
+    if (signIn()) played.push_back("sign-in");
+    for (int i = 0; i < 6 && giftable() == 0 && mailClaim(); ++i) played.push_back("mail claim");
+    play.settle();
     for (const auto& [b, n] : play.told.take()) toldPaid[b] += n;
-    for (int i = 0; i < kActions; ++i) {
-        const auto& [name, act] = actions[pick() % actions.size()];
+    // Every action once, in a shuffled order, then random ones.
+    std::vector<std::size_t> steps(actions.size());
+    std::iota(steps.begin(), steps.end(), 0);
+    std::shuffle(steps.begin(), steps.end(), pick);
+    while (steps.size() < actions.size() + kMoreActions) steps.push_back(pick() % actions.size());
+    for (std::size_t step : steps) {
+        const auto& [name, act] = actions[step];
         // The money of the server's base record, the client's and the screens' before and
         // after each action: a road that disagrees is named.
         const Json server0 = serverRecord();
+        // The test's clock runs ahead of the stand-in's wall clock where it skips cool-downs:
+        // the client takes the server's time again, as a base-record refresh does, so that
+        // both sides stay on one server day.
+        base().setServerTime(server0["server_uct"].get<double>() + base().timeZone);
         const Holdings client0 = clientHolds();
         const bool ran = act();
         if (ran) played.push_back(name);
@@ -289,12 +508,13 @@ TEST_F(Ledger, RandomPaidPlayIsWhatBothProgramsHoldAfterARestart) {
     std::cout << "ledger played: " << sequence << "\n";
     SCOPED_TRACE("played: " + sequence);
     const Holdings before = clientHolds();
+    friendClaims();
 
     // Both stop; the stand-in's database is read as it lies; both start again.
     fw::G::NetClient().Close();
     env.runFrames(2);
     ASSERT_EQ(standin->stop(), 0);
-    const Holdings stored = serverHolds(uid);
+    const Holdings stored = serverHolds(uid, static_cast<std::uint64_t>(otherUid));
     fw::G::resetProcessForTests();
     startStandin();
     startClient();
@@ -310,7 +530,12 @@ TEST_F(Ledger, RandomPaidPlayIsWhatBothProgramsHoldAfterARestart) {
             << "what the screens told";
     }
     EXPECT_EQ(after.bag, stored.bag) << "the bag after the restart";
-    EXPECT_EQ(stored.bag, toldBag) << "the bag is what the mails gave";
+    EXPECT_EQ(stored.bag, toldBag) << "the bag is what the mails gave, less the gifts";
+    EXPECT_EQ(crystalsShown(), std::to_string(std::int64_t(stored.crystals)))
+        << "the crystals the work screen shows after the restart";
+    EXPECT_EQ(stored.crystals, kCrystals - crystalsOut) << "the crystals the exchange took";
+    EXPECT_EQ(friendBag, givenBag) << "the friend's mail brought what was given";
+    EXPECT_EQ(stored.friendBag, givenBag) << "the friend's bag in the book";
 }
 
 }  // namespace

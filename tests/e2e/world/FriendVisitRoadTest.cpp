@@ -26,25 +26,10 @@ class FriendVisitRoad : public WorldRoad {
         pump([&] { return (v = findView<V>(screen())) != nullptr; });
         return v;
     }
-    // A second player, logged in over a socket of its own.
+    // A second player, logged in over a socket of its own; its id.
     std::uint64_t secondPlayer() {
-        other = std::make_unique<fw::NetClient>(eng::NativeConnection::create(),
-                                                std::make_unique<fwtest::RecordingLinks>());
-        Json record = fwtest::loginRecord(standin->endpoints()["game"]["port"].get<int>());
-        record["host"] = standin->endpoints()["game"]["host"];
-        record["openid"] = record["unionid"] = "neighbour";
-        record["name"] = "邻居";
-        record["mac"] = "device-b";
-        std::optional<fw::NetReply> got;
-        other->Login(record, [&](const fw::NetReply& r) {
-            got = r;
-            return true;
-        });
-        EXPECT_TRUE(pump([&] {
-            other->CheckCache();
-            return got.has_value();
-        }));
-        return got && got->data ? (*got->data)["updateData"]["uid"].get<std::uint64_t>() : 0;
+        loginOther("neighbour", "邻居");
+        return static_cast<std::uint64_t>(otherUid);
     }
     static fw::FriendInteractionDataMgr& visit() { return mgr<fw::FriendInteractionDataMgr>(); }
     int ripePlot() {
@@ -53,8 +38,6 @@ class FriendVisitRoad : public WorldRoad {
         }
         return 0;
     }
-
-    std::unique_ptr<fw::NetClient> other;
 };
 
 TEST_F(FriendVisitRoad, StealLeaveAMessageAndComeHome) {

@@ -39,37 +39,6 @@ class FriendsRoad : public WorldRoad {
             return findView<V>(screen()) == nullptr;
         });
     }
-    // The other player, on a socket client of their own.
-    void loginOther() {
-        other = std::make_unique<fw::NetClient>(eng::NativeConnection::create(),
-                                                std::make_unique<fwtest::RecordingLinks>());
-        const Json addr = standin->endpoints()["ServerAddr"];
-        Json record = fwtest::loginRecord(addr["port"].get<int>());
-        record["host"] = addr["ip"];
-        record["openid"] = record["unionid"] = "bob";
-        record["name"] = "鲍勃";
-        record["mac"] = "device-b";
-        std::optional<fw::NetReply> got;
-        other->Login(record, [&](const fw::NetReply& r) {
-            got = r;
-            return true;
-        });
-        ASSERT_TRUE(pump([&] {
-            other->CheckCache();
-            return got.has_value();
-        }));
-        ASSERT_TRUE(got->data) << "the other player logged in";
-        otherUid = (*got->data)["updateData"]["uid"].get<std::int64_t>();
-    }
-    fw::NetReply otherSends(const std::string& group, const std::string& cmd, const Json& data) {
-        std::optional<fw::NetReply> got;
-        other->SendData(group, cmd, data, [&](const fw::NetReply& r) { got = r; });
-        EXPECT_TRUE(pump([&] {
-            other->CheckCache();
-            return got.has_value();
-        }));
-        return got.value_or(fw::NetReply{});
-    }
     fw::FriendLayer* openFriends() {
         auto* lobby = findView<fw::NewLobbyScene>(screen());
         if (!lobby) return nullptr;
@@ -79,9 +48,6 @@ class FriendsRoad : public WorldRoad {
         if (layer) pump([&] { return !layer->friends().empty(); });
         return layer;
     }
-
-    std::unique_ptr<fw::NetClient> other;
-    std::int64_t otherUid = 0;
 };
 
 TEST_F(FriendsRoad, AFriendFoundByIdAgreesAndReceivesAGift) {

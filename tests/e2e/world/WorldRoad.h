@@ -93,6 +93,37 @@ class WorldRoad : public ::testing::Test {
         return loginToLobby();
     }
 
+    // The other player, on a socket client of their own, logged in under `openid` and `name`.
+    void loginOther(const std::string& openid = "bob", const std::string& name = "鲍勃") {
+        other = std::make_unique<fw::NetClient>(eng::NativeConnection::create(),
+                                                std::make_unique<fwtest::RecordingLinks>());
+        const Json addr = standin->endpoints()["ServerAddr"];
+        Json record = fwtest::loginRecord(addr["port"].get<int>());
+        record["host"] = addr["ip"];
+        record["openid"] = record["unionid"] = openid;
+        record["name"] = name;
+        record["mac"] = "device-b";
+        std::optional<fw::NetReply> got;
+        other->Login(record, [&](const fw::NetReply& r) {
+            got = r;
+            return true;
+        });
+        ASSERT_TRUE(pump([&] {
+            other->CheckCache();
+            return got.has_value();
+        }));
+        ASSERT_TRUE(got->data) << "the other player logged in";
+        otherUid = (*got->data)["updateData"]["uid"].get<std::int64_t>();
+    }
+    fw::NetReply otherSends(const std::string& group, const std::string& cmd, const Json& data) {
+        std::optional<fw::NetReply> got;
+        other->SendData(group, cmd, data, [&](const fw::NetReply& r) { got = r; });
+        EXPECT_TRUE(pump([&] {
+            other->CheckCache();
+            return got.has_value();
+        }));
+        return got.value_or(fw::NetReply{});
+    }
     template <class M>
     static M& mgr() {
         return fw::G::MainGame().get<M>();
@@ -124,6 +155,8 @@ class WorldRoad : public ::testing::Test {
 
     fwtest::TestEnv env;
     std::unique_ptr<fwtest::StandinProcess> standin;
+    std::unique_ptr<fw::NetClient> other;
+    std::int64_t otherUid = 0;
 };
 
 }  // namespace worldroad
