@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libfmt-dev libspdlog-dev libcli11-dev libutfcpp-dev
   libssl-dev libcurl4-openssl-dev libasio-dev libzip-dev libpng-dev libcpp-httplib-dev libqrencode-dev
   libsqlite3-dev libsqlitecpp-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libpixman-1-dev
   libcairo2-dev libpango1.0-dev libjpeg-dev
   fonts-wqy-microhei xvfb xauth openssl
   protobuf-compiler libprotobuf-dev

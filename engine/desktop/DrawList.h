@@ -25,6 +25,8 @@ struct PixelBox {
     // The smallest box holding both (an empty one counts as nothing).
     PixelBox unite(const PixelBox& o) const;
     bool intersects(const PixelBox& o) const { return !intersect(o).empty(); }
+    // Whether every pixel of `o` (not empty) is in this box.
+    bool holds(const PixelBox& o) const { return !o.empty() && intersect(o) == o; }
     // Grown by `n` pixels on every side.
     PixelBox grown(int n) const {
         return empty() ? *this : PixelBox{x - n, y - n, w + 2 * n, h + 2 * n};
@@ -73,6 +75,8 @@ class DrawList {
         int pair = -1;
         // The pixels the command can change (for an opener: everything its scope can).
         PixelBox footprint;
+        // Wholly under an opaque picture drawn later: not drawn (set with the footprints).
+        bool hidden = false;
 
         bool opensScope() const { return kind == Kind::PushClip || kind == Kind::BeginStencil; }
         bool draws() const { return kind <= Kind::Overlay; }

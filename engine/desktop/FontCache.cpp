@@ -158,9 +158,14 @@ int FontCache::width(std::string_view text, const std::string& name, int px, int
 }
 
 int FontCache::lineSkip(const std::string& name, int px) {
-    TTF_Font* f = px > 0 ? font(resolve(name), px, 0, 0) : nullptr;
-    if (!f && px > 0) f = font(defaultPath_, px, 0, 0);
-    return f ? TTF_FontLineSkip(f) : 0;
+    if (px <= 0) return 0;
+    const std::string& path = resolve(name);
+    const std::string key = fontKey(path, px, 0, 0);
+    if (auto it = skips_.find(key); it != skips_.end()) return it->second;
+    TTF_Font* f = font(path, px, 0, 0);
+    if (!f) f = font(defaultPath_, px, 0, 0);
+    if (!f) return 0;
+    return skips_.emplace(key, TTF_FontLineSkip(f)).first->second;
 }
 
 SDL_Surface* FontCache::render(std::string_view text, const std::string& name, int px, int style,

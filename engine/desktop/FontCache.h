@@ -54,8 +54,10 @@ class FontCache {
 
     const std::string& defaultFontPath() const { return defaultPath_; }
 
-    // Fonts kept open at once; the least recently used are closed beyond that.
-    static constexpr std::size_t kMaxOpenFonts = 48;
+    // Fonts kept open at once; the least recently used are closed beyond that (each size of
+    // a face holds its own tables; a line once drawn is kept as a texture, so a font is
+    // needed again only for new text).
+    static constexpr std::size_t kMaxOpenFonts = 8;
 
   private:
     struct Open {
@@ -72,6 +74,7 @@ class FontCache {
     std::unordered_map<std::string, std::string> resolved_;                // name -> file path
     std::unordered_map<std::string, std::unique_ptr<std::string>> bytes_;  // path -> content
     std::unordered_map<std::string, Open> open_;                           // key -> font
+    std::unordered_map<std::string, int> skips_;  // key -> line skip, kept past the font
     std::uint64_t uses_ = 0;
 };
 

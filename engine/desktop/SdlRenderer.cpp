@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/desktop/ColorFilter.h"
 #include "engine/desktop/ImageFile.h"
+#include "engine/desktop/ImageShrink.h"
 #include "engine/desktop/Placeholder.h"
 #include "engine/desktop/Shapes.h"
 #include "engine/scene/Director.h"
@@ -43,13 +45,9 @@ AffineTransform flipped(int height) {
     return {1.f, 0.f, 0.f, -1.f, 0.f, static_cast<float>(height)};
 }
 
-void unpremultiply(std::uint8_t* px, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i, px += 4) {
-        unsigned a = px[3];
-        if (a == 0 || a == 255) continue;
-        for (int k = 0; k < 3; ++k)
-            px[k] = static_cast<std::uint8_t>(std::min(255u, px[k] * 255u / a));
-    }
+// The most pixels one design point covers along either axis.
+float widestScale(const AffineTransform& t) {
+    return std::max(std::hypot(t.a, t.b), std::hypot(t.c, t.d));
 }
 
 }  // namespace
@@ -192,6 +190,8 @@ void SdlRenderer::beginFrame(const Size& /*designSize*/) {
         frameReady_ = false;
     }
     frameView_ = view;
+    // On the software renderer images are kept at the size the window shows them.
+    if (software_) textures_.setDecodeScale(widestScale(view));
     textures_.nextFrame();
     text_.nextFrame();
     copies_.nextFrame();
@@ -289,16 +289,62 @@ void SdlRenderer::measure(DrawList& list, const DrawList& before, bool everythin
             extent = extent.unite(c.footprint);
         }
     }
+    findHidden(list);
     measuring_ = false;
     targets_.pop_back();
+}
+
+// From the top down: a top-level command (with its whole scope) is hidden when its footprint
+// lies in the cover of a later one; the covers are those of the opaque pictures not hidden
+// themselves. What is hidden is never drawn, so its image is never decoded.
+void SdlRenderer::findHidden(DrawList& list) {
+    covers_.clear();
+    for (std::size_t i = list.size(); i-- > 0;) {
+        DrawList::Command& c = list[i];
+        c.hidden = false;
+        if (c.scope >= 0 || (!c.draws() && !c.opensScope()) || c.footprint.empty()) continue;
+        c.hidden = std::any_of(covers_.begin(), covers_.end(),
+                               [&](const Box& cover) { return cover.holds(c.footprint); });
+        if (c.hidden) {
+            for (int k = static_cast<int>(i) + 1; k <= c.close; ++k) {
+                list[static_cast<std::size_t>(k)].hidden = true;
+            }
+        } else if (c.kind == DrawList::Kind::Image) {
+            const Box cover = coverOf(c);
+            if (!cover.empty()) covers_.push_back(cover);
+        }
+    }
+}
+
+// The pixels a picture certainly paints opaque: an upright image without transparency,
+// tint alpha or filter, copied on the software renderer; empty for any other.
+SdlRenderer::Box SdlRenderer::coverOf(const DrawList::Command& c) {
+    const ImageDraw& d = c.image;
+    if (!software_ || d.color.a != 255 || d.additive || c.hasMatrix ||
+        filterFor(d.program, nullptr)) {
+        return {};
+    }
+    const TextureCache::Image* img = textures_.image(d.texture);
+    if (!img || !img->opaque) return {};
+    measuringCover_ = true;
+    cover_ = {};
+    paint(c);
+    measuringCover_ = false;
+    return cover_;
 }
 
 void SdlRenderer::markDamage(const DrawList& list, const DrawList& before, std::size_t split) {
     // Changed commands; and for the still layer, the commands below it that changed or
     // crossed its top, whose places the layer must be drawn again in.
-    auto mark = [&](const DrawList::Command& c, bool below, std::size_t otherSplit) {
+    auto mark = [&](const DrawList::Command& c, bool below, const DrawList& other,
+                    std::size_t otherSplit) {
         if (!c.draws()) return;
         if (c.pair < 0) damage_.mark(c.footprint);
+        // Uncovered or covered: the layers it is drawn in change there.
+        if (c.pair >= 0 && c.hidden != other[static_cast<std::size_t>(c.pair)].hidden) {
+            stale_.mark(c.footprint);
+            damage_.mark(c.footprint);
+        }
         const bool otherBelow = c.pair >= 0 && static_cast<std::size_t>(c.pair) < otherSplit;
         if ((below && (c.pair < 0 || !otherBelow)) || (!below && otherBelow)) {
             stale_.mark(c.footprint);
@@ -306,9 +352,9 @@ void SdlRenderer::markDamage(const DrawList& list, const DrawList& before, std::
         }
     };
     for (std::size_t i = 0; i < before.size(); ++i) {
-        mark(before[i], i < stillEnd_, split);
+        mark(before[i], i < stillEnd_, list, split);
     }
-    for (std::size_t i = 0; i < list.size(); ++i) mark(list[i], i < split, stillEnd_);
+    for (std::size_t i = 0; i < list.size(); ++i) mark(list[i], i < split, before, stillEnd_);
 }
 
 // The still layer ends after the last command that covers a quarter of the frame or more
@@ -349,12 +395,12 @@ void SdlRenderer::paintRange(const DrawList& list, const Box& box, std::size_t f
     if (target) clearBox({0, 0, 0, 255});
     for (std::size_t i = from; i < to; ++i) {
         const DrawList::Command& c = list[i];
-        if (c.opensScope() && !c.footprint.intersects(box)) {
+        if (c.opensScope() && (c.hidden || !c.footprint.intersects(box))) {
             // Nothing of the scope reaches the box: on past its close.
             if (c.close > static_cast<int>(i)) i = static_cast<std::size_t>(c.close);
             continue;
         }
-        if (c.draws() && !c.footprint.intersects(box)) continue;
+        if (c.draws() && (c.hidden || !c.footprint.intersects(box))) continue;
         paint(c);
     }
     dropTargets();
@@ -453,20 +499,16 @@ void SdlRenderer::noteDrawn(const Box& b) {
 // An upright textured rectangle on the software renderer: the pixels of a copy of the
 // drawn size (ScaledCopies), so that the picture does not depend on the clip.
 bool SdlRenderer::copyUpright(SDL_Texture* texture, const Vec2 corners[4], const float uv[8],
-                              Color4B color) {
+                              Color4B color, bool opaque) {
     int tw = 0, th = 0;
     if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) {
         return false;
     }
     const int x0 = static_cast<int>(std::lround(corners[0].x));
     const int y0 = static_cast<int>(std::lround(corners[0].y));
-    const Box dst{x0, y0, static_cast<int>(std::lround(corners[2].x)) - x0,
-                  static_cast<int>(std::lround(corners[2].y)) - y0};
+    Box dst{x0, y0, static_cast<int>(std::lround(corners[2].x)) - x0,
+            static_cast<int>(std::lround(corners[2].y)) - y0};
     if (dst.empty()) return true;
-    if (measuring_) {
-        measured_ = measured_.unite(dst.intersect(currentBox().grown(2)));
-        return true;
-    }
     const float u0 = std::min(uv[0], uv[2]) * static_cast<float>(tw);
     const float u1 = std::max(uv[0], uv[2]) * static_cast<float>(tw);
     const float v0 = std::min(uv[1], uv[5]) * static_cast<float>(th);
@@ -480,6 +522,17 @@ bool SdlRenderer::copyUpright(SDL_Texture* texture, const Vec2 corners[4], const
     src.w = static_cast<int>(std::lround(u1)) - src.x;
     src.h = static_cast<int>(std::lround(v1)) - src.y;
     if (src.w <= 0 || src.h <= 0) return true;
+    // A whole texture placed on half pixels rounds to a pixel more or less than its size:
+    // it is drawn at its own size, not through a copy a pixel larger.
+    const bool whole = src.x == 0 && src.y == 0 && src.w == tw && src.h == th;
+    const bool ownSize = whole && !src.flipX && !src.flipY && std::abs(dst.w - src.w) <= 1 &&
+                         std::abs(dst.h - src.h) <= 1;
+    if (ownSize) dst = {dst.x, dst.y, src.w, src.h};
+    if (measuring_) {
+        measured_ = measured_.unite(dst.intersect(currentBox().grown(2)));
+        if (measuringCover_) cover_ = dst.intersect(currentBox());
+        return true;
+    }
     noteDrawn(dst);
     SDL_Texture* shown = texture;
     SDL_Rect from{src.x, src.y, src.w, src.h};
@@ -495,14 +548,20 @@ bool SdlRenderer::copyUpright(SDL_Texture* texture, const Vec2 corners[4], const
     const SDL_Rect to{dst.x, dst.y, dst.w, dst.h};
     SDL_SetTextureColorMod(shown, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(shown, color.a);
+    // Blending a picture without transparency gives its own pixels: they are copied.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(shown, &mode);
+    const bool copied = opaque && color.a == 255 && mode == SDL_BLENDMODE_BLEND;
+    if (copied) SDL_SetTextureBlendMode(shown, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(sdl_, shown, &from, &to);
+    if (copied) SDL_SetTextureBlendMode(shown, mode);
     SDL_SetTextureColorMod(shown, 255, 255, 255);
     SDL_SetTextureAlphaMod(shown, 255);
     return true;
 }
 
 void SdlRenderer::quad(SDL_Texture* texture, const Vec2 corners[4], const float uv[8],
-                       Color4B color, bool turnedTexture) {
+                       Color4B color, bool turnedTexture, bool opaque) {
     SDL_Vertex v[5];
     for (int i = 0; i < 4; ++i) {
         v[i].position = {corners[i].x, corners[i].y};
@@ -515,7 +574,7 @@ void SdlRenderer::quad(SDL_Texture* texture, const Vec2 corners[4], const float 
     bool upright = std::fabs(corners[1].y - corners[0].y) < 1e-3f && corners[0].x < corners[1].x &&
                    corners[0].y < corners[3].y;
     if (texture && upright && !turnedTexture && software_ &&
-        copyUpright(texture, corners, uv, color)) {
+        copyUpright(texture, corners, uv, color, opaque)) {
         return;
     }
     if (texture && (turnedTexture || !upright)) {
@@ -553,15 +612,43 @@ void SdlRenderer::fillPolygon(const std::vector<Vec2>& points, Color4B color,
 
 void SdlRenderer::drawImage(const ImageDraw& d, const AffineTransform& toWorld) {
     if (recording()) {
-        if (d.color.a != 0) current().addImage(d, toWorld, textures_.stamp(d.texture));
+        if (d.color.a != 0)
+            current().addImage(d, toWorld, textures_.stamp(d.texture, useOf(d, toWorld)));
         return;
     }
     paintImage(d, toWorld);
 }
 
+// How the frame shows the image: its part and the output pixels the part covers.
+ImageUse SdlRenderer::useOf(const ImageDraw& d, const AffineTransform& toWorld) const {
+    const AffineTransform t = frameView_ * toWorld;
+    const float sx = std::hypot(t.a, t.b), sy = std::hypot(t.c, t.d);
+    ImageUse use{d.source, {}, true};
+    Size quad = d.size;
+    if (quad.width <= 0 || quad.height <= 0) {
+        // Drawn at the part's own size (or the file's, for the whole).
+        quad = d.rotated ? Size{d.source.size.height, d.source.size.width} : d.source.size;
+        if (quad.width <= 0 || quad.height <= 0) {
+            use.sized = false;
+            use.drawn = {sx, sy};
+            return use;
+        }
+    }
+    // The part is stored turned for a rotated frame: its width runs along the quad's height.
+    use.drawn = d.rotated ? Size{quad.height * sy, quad.width * sx}
+                          : Size{quad.width * sx, quad.height * sy};
+    return use;
+}
+
 void SdlRenderer::paintImage(const ImageDraw& d, const AffineTransform& toWorld) {
     if (!drawing() || currentBox().empty() || d.color.a == 0) return;
     AffineTransform toPixels = pixelTransform(toWorld);
+    const bool sized = d.size.width > 0 && d.size.height > 0;
+    if (measuring_ && sized && !textures_.loaded(d.texture)) {
+        // Where an image not decoded yet lands needs only its size.
+        measureQuad(d, toPixels);
+        return;
+    }
     const TextureCache::Image* img = textures_.image(d.texture);
     if (!img) {
         drawPlaceholder(d, toPixels);
@@ -610,8 +697,18 @@ void SdlRenderer::paintImage(const ImageDraw& d, const AffineTransform& toWorld)
         uv[i * 2 + 1] = t[i].y / H;
     }
     if (d.additive && !measuring_) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_ADD);
-    quad(tex, corners, uv, d.color, d.rotated);
+    quad(tex, corners, uv, d.color, d.rotated, img->opaque && tex == img->texture);
     if (d.additive && !measuring_) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::measureQuad(const ImageDraw& d, const AffineTransform& toPixels) {
+    const float x0 = d.offset.x, x1 = x0 + d.size.width, yb = d.offset.y, yt = yb + d.size.height;
+    const Vec2 corners[4] = {toPixels.apply({x0, yt}), toPixels.apply({x1, yt}),
+                             toPixels.apply({x1, yb}), toPixels.apply({x0, yb})};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, sdlColor(d.color), {0, 0}};
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    fill(nullptr, v, 4, kIndices, 6);
 }
 
 void SdlRenderer::drawPlaceholder(const ImageDraw& d, const AffineTransform& toPixels) {
@@ -888,7 +985,7 @@ void SdlRenderer::composeStencil(Clip c) {
     applyState();
     if (!ok) return;
     // The layer holds colours blended onto transparent black: divide the alpha out.
-    unpremultiply(px.data(), n);
+    unpremultiplyAlpha(px.data(), n);
     for (std::size_t i = 0; i < n; ++i) px[i * 4 + 3] = mul(px[i * 4 + 3], c.coverage[i]);
     SDL_Texture* tmp = acquire(top().width, top().height, true);
     if (!tmp) return;
@@ -957,7 +1054,7 @@ bool SdlRenderer::endTarget(PixelImage& out) {
     out.height = t.height;
     out.rgba.assign(static_cast<std::size_t>(t.width) * t.height * 4, 0);
     bool ok = readPixels(t.texture, {0, 0, t.width, t.height}, out.rgba.data());
-    if (ok) unpremultiply(out.rgba.data(), static_cast<std::size_t>(t.width) * t.height);
+    if (ok) unpremultiplyAlpha(out.rgba.data(), static_cast<std::size_t>(t.width) * t.height);
     SDL_DestroyTexture(t.texture);
     applyState();
     return ok;

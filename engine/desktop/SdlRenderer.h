@@ -129,6 +129,8 @@ class SdlRenderer final : public Renderer {
     DrawList& current() { return lists_[current_]; }
     DrawList& previous() { return lists_[current_ ^ 1]; }
     void measure(DrawList& list, const DrawList& before, bool everything);
+    void findHidden(DrawList& list);
+    PixelBox coverOf(const DrawList::Command& c);
     void markDamage(const DrawList& list, const DrawList& before, std::size_t split);
     std::size_t stillEnd(const DrawList& list) const;
     void copyStill(const Box& box);
@@ -136,6 +138,7 @@ class SdlRenderer final : public Renderer {
                     SDL_Texture* target);
     void paint(const DrawList::Command& c);
 
+    ImageUse useOf(const ImageDraw& image, const AffineTransform& toWorld) const;
     void paintImage(const ImageDraw& image, const AffineTransform& toWorld);
     void paintPolygon(const std::vector<Vec2>& points, Color4B fill,
                       const AffineTransform& toWorld);
@@ -154,11 +157,13 @@ class SdlRenderer final : public Renderer {
     void fill(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
               int indexCount);
     void quad(SDL_Texture* texture, const Vec2 corners[4], const float uv[8], Color4B color,
-              bool turnedTexture = false);
+              bool turnedTexture = false, bool opaque = false);
     void noteDrawn(const Box& box);
-    bool copyUpright(SDL_Texture* texture, const Vec2 corners[4], const float uv[8], Color4B color);
+    bool copyUpright(SDL_Texture* texture, const Vec2 corners[4], const float uv[8], Color4B color,
+                     bool opaque);
     void fillPolygon(const std::vector<Vec2>& points, Color4B color,
                      const AffineTransform& toPixels);
+    void measureQuad(const ImageDraw& image, const AffineTransform& toPixels);
     void drawPlaceholder(const ImageDraw& image, const AffineTransform& toPixels);
     void drawTextLine(const TextDraw& text, const AffineTransform& toPixels);
     void textQuad(SDL_Texture* texture, int w, int h, Vec2 topLeft, float pointsPerPixel,
@@ -204,6 +209,10 @@ class SdlRenderer final : public Renderer {
     // While footprints are measured, what the primitives would cover instead of drawing.
     bool measuring_ = false;
     Box measured_;
+    // While a cover is measured, the pixels an upright opaque picture fills.
+    bool measuringCover_ = false;
+    Box cover_;
+    std::vector<Box> covers_;
     std::vector<Box> measureClips_;
 };
 

@@ -4,9 +4,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/desktop/ImageShrink.h"
 
 namespace eng {
 
@@ -17,16 +19,37 @@ std::size_t pixelBytes(int width, int height) {
            static_cast<std::size_t>(std::max(0, height)) * 4;
 }
 
-// The file's pixels as straight-alpha RGBA, or null.
-SDL_Surface* decode(const std::string& path) {
+struct Decoded {
+    SDL_Surface* pixels = nullptr;  // straight-alpha RGBA
+    int fileWidth = 0, fileHeight = 0;
+    bool opaque = false;
+};
+
+// The file's pixels at `scale` of its size (1: as they are); no pixels when it can't be read.
+Decoded decode(const std::string& path, float scale) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         logWarn("image: cannot read " + path + ": " + IMG_GetError());
-        return nullptr;
+        return {};
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    Decoded out{nullptr, loaded->w, loaded->h,
+                !SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) && !SDL_HasColorKey(loaded)};
+    const int w = std::max(1, static_cast<int>(std::lround(loaded->w * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(loaded->h * scale)));
+    if (w < loaded->w || h < loaded->h) {
+        // Shrunk from the pixels as read when the filter takes them (a JPEG's RGB), else
+        // from their RGBA form.
+        out.pixels = shrinkImage(loaded, w, h);
+        if (!out.pixels) {
+            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            out.pixels = rgba ? shrinkImage(rgba, w, h) : nullptr;
+            SDL_FreeSurface(rgba);
+        }
+    } else {
+        out.pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    }
     SDL_FreeSurface(loaded);
-    return rgba;
+    return out;
 }
 
 SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* pixels) {
@@ -53,7 +76,7 @@ void TextureCache::clear() {
 
 std::size_t TextureCache::bytesOf(const Entry& e) const {
     if (!e.image.texture) return 0;
-    return pixelBytes(e.image.width, e.image.height) * (1 + e.variants.size());
+    return pixelBytes(e.image.pixelWidth, e.image.pixelHeight) * (1 + e.variants.size());
 }
 
 void TextureCache::destroy(SDL_Texture* texture) {
@@ -69,25 +92,77 @@ void TextureCache::release(Entry& e) {
     e.image = {};
 }
 
+SDL_Surface* TextureCache::decodeFor(const Entry& e) const {
+    return decode(e.path, e.whole ? 1.f : scale_).pixels;
+}
+
 void TextureCache::load(const std::string& name, Entry& e) {
+    e.tried = true;
     e.retryAt = frame_ + kMissingRetryFrames;
     e.path = FileUtils::getInstance().fullPathForFilename(name);
-    SDL_Surface* pixels = e.path.empty() ? nullptr : decode(e.path);
-    if (!pixels) return;
-    e.image.texture = upload(renderer_, pixels);
-    e.image.width = e.image.texture ? pixels->w : 0;
-    e.image.height = e.image.texture ? pixels->h : 0;
-    SDL_FreeSurface(pixels);
-    if (!e.image.texture) return;
-    e.stamp = ++stamps_;
+    if (e.path.empty()) return;
+    Decoded decoded = decode(e.path, e.whole ? 1.f : scale_);
+    if (!decoded.pixels) return;
+    e.image = {nullptr,           decoded.fileWidth, decoded.fileHeight,
+               decoded.pixels->w, decoded.pixels->h, decoded.opaque};
+    // A part named before the decode that falls between the smaller copy's pixels: whole.
+    const bool split = std::any_of(e.uses.begin(), e.uses.end(),
+                                   [&](const ImageUse& use) { return !fitsPixels(e.image, use); });
+    e.uses.clear();
+    if (split && !e.whole) {
+        e.whole = true;
+        SDL_FreeSurface(decoded.pixels);
+        decoded = decode(e.path, 1.f);
+        if (!decoded.pixels) return;
+        e.image.pixelWidth = decoded.pixels->w;
+        e.image.pixelHeight = decoded.pixels->h;
+    }
+    e.image.texture = upload(renderer_, decoded.pixels);
+    SDL_FreeSurface(decoded.pixels);
+    if (!e.image.texture) {
+        e.image = {};
+        return;
+    }
     bytes_ += bytesOf(e);
+}
+
+// Whether the smaller copy serves a use: the part's edges fall on its pixels and it is not
+// stretched much past them.
+bool TextureCache::fitsPixels(const Image& img, const ImageUse& use) {
+    if (img.width <= 0 || img.height <= 0) return true;
+    if (img.pixelWidth == img.width && img.pixelHeight == img.height) return true;
+    const float kx = static_cast<float>(img.pixelWidth) / static_cast<float>(img.width);
+    const float ky = static_cast<float>(img.pixelHeight) / static_cast<float>(img.height);
+    const bool hasPart = use.part.size.width > 0 && use.part.size.height > 0;
+    const Rect part =
+        hasPart ? use.part
+                : Rect{0, 0, static_cast<float>(img.width), static_cast<float>(img.height)};
+    auto onPixel = [](float at) { return std::fabs(at - std::round(at)) < 1e-3f; };
+    if (!onPixel(part.getMinX() * kx) || !onPixel(part.getMaxX() * kx) ||
+        !onPixel(part.getMinY() * ky) || !onPixel(part.getMaxY() * ky)) {
+        return false;
+    }
+    // Output pixels per pixel of the copy.
+    const float sx = use.sized ? use.drawn.width / (part.size.width * kx) : use.drawn.width / kx;
+    const float sy = use.sized ? use.drawn.height / (part.size.height * ky) : use.drawn.height / ky;
+    return sx <= kMaxStretch && sy <= kMaxStretch;
+}
+
+void TextureCache::setDecodeScale(float scale) {
+    const float s = scale > 0.f && scale < kLeastShrink ? scale : 1.f;
+    if (s == scale_) return;
+    clear();
+    scale_ = s;
 }
 
 TextureCache::Entry& TextureCache::entry(const std::string& name) {
     auto [it, fresh] = entries_.try_emplace(name);
     Entry& e = it->second;
     if (fresh) e.stamp = ++stamps_;
-    if (fresh || (!e.image.texture && frame_ >= e.retryAt)) load(name, e);
+    if (e.tried && !e.image.texture && frame_ >= e.retryAt) {
+        load(name, e);
+        if (e.image.texture) e.stamp = ++stamps_;
+    }
     e.lastUsed = frame_;
     return e;
 }
@@ -95,11 +170,30 @@ TextureCache::Entry& TextureCache::entry(const std::string& name) {
 const TextureCache::Image* TextureCache::image(const std::string& name) {
     if (name.empty()) return nullptr;
     Entry& e = entry(name);
+    if (!e.tried) load(name, e);
     return e.image.texture ? &e.image : nullptr;
 }
 
-std::uint64_t TextureCache::stamp(const std::string& name) {
-    return name.empty() ? 0 : entry(name).stamp;
+const TextureCache::Image* TextureCache::loaded(const std::string& name) const {
+    auto it = entries_.find(name);
+    return it != entries_.end() && it->second.image.texture ? &it->second.image : nullptr;
+}
+
+std::uint64_t TextureCache::stamp(const std::string& name, const ImageUse& use) {
+    if (name.empty()) return 0;
+    Entry& e = entry(name);
+    if (!e.tried) {
+        const bool known = std::find(e.uses.begin(), e.uses.end(), use) != e.uses.end();
+        if (!known && e.uses.size() < kMaxPendingUses) e.uses.push_back(use);
+        return e.stamp;
+    }
+    if (e.image.texture && !fitsPixels(e.image, use)) {
+        e.whole = true;
+        release(e);
+        load(name, e);
+        e.stamp = ++stamps_;
+    }
+    return e.stamp;
 }
 
 SDL_Texture* TextureCache::filtered(const std::string& name, const ColorFilter& filter) {
@@ -113,14 +207,15 @@ SDL_Texture* TextureCache::filtered(const std::string& name, const ColorFilter& 
         }
     }
     // The plain pixels are not kept beside the texture: the file is decoded again.
-    SDL_Surface* copy = decode(e.path);
+    SDL_Surface* copy = decodeFor(e);
     if (!copy) return e.image.texture;
     for (int y = 0; y < copy->h; ++y) {
         applyColorFilter(filter, static_cast<std::uint8_t*>(copy->pixels) + y * copy->pitch,
                          static_cast<std::size_t>(copy->w));
     }
-    SDL_Texture* tex =
-        copy->w == e.image.width && copy->h == e.image.height ? upload(renderer_, copy) : nullptr;
+    SDL_Texture* tex = copy->w == e.image.pixelWidth && copy->h == e.image.pixelHeight
+                           ? upload(renderer_, copy)
+                           : nullptr;
     SDL_FreeSurface(copy);
     if (!tex) return e.image.texture;
     bytes_ -= bytesOf(e);

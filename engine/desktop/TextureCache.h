@@ -6,6 +6,16 @@
 // What the kept images take is held to a budget: past it, at the end of a frame, the images
 // no frame has drawn for the longest time are released (never one the frame drew), and
 // decoded again when they are needed again.
+//
+// Images may be decoded smaller than their files, at the scale the window shows the design
+// at (the software renderer then copies them pixel for pixel instead of keeping a scaled
+// copy beside each). An image keeps its file's size for the parts drawn of it; one drawn in
+// a part whose edges fall between the pixels of the smaller copy (a frame of a sheet whose
+// neighbours would bleed into it), or drawn larger than the smaller copy shows well (a small
+// picture stretched), is decoded whole from then on.
+//
+// An image is decoded when it is first drawn or measured (image()), not when a frame names
+// it (stamp()): one that is never seen (wholly under an opaque picture) is never decoded.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/Geometry.h"
 #include "engine/desktop/ColorFilter.h"
 
 struct SDL_Renderer;
@@ -22,12 +33,24 @@ struct SDL_Texture;
 
 namespace eng {
 
+// How a frame draws an image: the part (file pixels; empty for the whole) and the output
+// pixels it covers, or, unsized, the output pixels per file pixel.
+struct ImageUse {
+    Rect part;
+    Size drawn;  // zero: not known
+    bool sized = true;
+    bool operator==(const ImageUse&) const = default;
+};
+
 class TextureCache {
   public:
     struct Image {
         SDL_Texture* texture = nullptr;
-        int width = 0;
+        int width = 0;  // of the file: parts of the image are given in these pixels
         int height = 0;
+        int pixelWidth = 0;  // of the texture
+        int pixelHeight = 0;
+        bool opaque = false;  // the file has no transparency
     };
 
     explicit TextureCache(SDL_Renderer* renderer);
@@ -35,11 +58,15 @@ class TextureCache {
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The image of a file; nullptr when it is missing or unreadable.
+    // The image of a file, decoded if it was not yet; nullptr when it is missing or
+    // unreadable.
     const Image* image(const std::string& name);
-    // What the image of a file holds now: the same value until it is decoded again (after
-    // it was released, or a missing file turned up), a new one then. Decodes it if needed.
-    std::uint64_t stamp(const std::string& name);
+    // The image if it is decoded; nullptr when not (yet).
+    const Image* loaded(const std::string& name) const;
+    // What the image of a file holds now, to draw `part` of it (file pixels; empty for the
+    // whole): the same value until it is decoded again (after it was released, a missing
+    // file turned up, or the part needs it whole), a new one then.
+    std::uint64_t stamp(const std::string& name, const ImageUse& use = {});
     // The image through a filter; the plain texture when the copy can't be made.
     SDL_Texture* filtered(const std::string& name, const ColorFilter& filter);
 
@@ -58,6 +85,17 @@ class TextureCache {
     void setBudget(std::size_t bytes) { budget_ = bytes; }
     std::size_t budget() const { return budget_; }
 
+    // The scale images are decoded at (at most 1; near 1 counts as 1). A new one lets every
+    // image go, to be decoded at it when it is next drawn.
+    void setDecodeScale(float scale);
+    float decodeScale() const { return scale_; }
+    // Below this much, images are decoded smaller.
+    static constexpr float kLeastShrink = 0.9f;
+
+    // Uses remembered for an image not yet decoded.
+    static constexpr std::size_t kMaxPendingUses = 32;
+    // How far past its own pixels the smaller copy may be stretched.
+    static constexpr float kMaxStretch = 1.25f;
     // Frames between two looks for a missing file.
     static constexpr std::uint64_t kMissingRetryFrames = 120;
     // Filtered copies kept per image.
@@ -79,11 +117,16 @@ class TextureCache {
         std::uint64_t retryAt = 0;  // for a missing file
         std::uint64_t stamp = 0;
         std::uint64_t lastUsed = 0;
+        bool whole = false;          // decoded at the file's size whatever the scale
+        bool tried = false;          // decoded, or found missing
+        std::vector<ImageUse> uses;  // asked for before the first decode
         std::vector<Variant> variants;
     };
 
     Entry& entry(const std::string& name);
     void load(const std::string& name, Entry& e);
+    SDL_Surface* decodeFor(const Entry& e) const;
+    static bool fitsPixels(const Image& img, const ImageUse& use);
     void release(Entry& e);
     void destroy(SDL_Texture* texture);
     std::size_t bytesOf(const Entry& e) const;
@@ -95,6 +138,7 @@ class TextureCache {
     std::uint64_t stamps_ = 0;
     std::size_t bytes_ = 0;
     std::size_t budget_ = kDefaultBudget;
+    float scale_ = 1.f;
 };
 
 }  // namespace eng

@@ -185,6 +185,59 @@ TEST(PartialRedraw, AStillFrameDrawsAndPresentsNothing) {
     EXPECT_TRUE(sdl(d).lastFrame().presented);
 }
 
+// The lobby's ground: pictures beyond the edges and under an opaque backdrop, which the frame
+// does not need until the backdrop moves or goes.
+TEST(PartialRedraw, APictureUnderAnOpaqueOneIsNeitherDecodedNorDrawnUntilItShows) {
+    Desk d;
+    ASSERT_TRUE(d.host);
+    Stage s(d);
+    const std::string& dir = d.env.writable();
+    const Color4B red{220, 30, 30, 255};
+    const std::string under = solidImage(dir, "under.png", 40, 40, red);
+    eng::PixelImage sky{40, 80, std::vector<std::uint8_t>(40 * 80 * 4, 0)};
+    for (std::size_t i = 0; i < sky.rgba.size(); i += 4) {
+        sky.rgba[i] = 90, sky.rgba[i + 1] = 170, sky.rgba[i + 2] = 230, sky.rgba[i + 3] = 255;
+    }
+    ASSERT_TRUE(eng::saveImageFile(sky, dir + "cover.jpg", eng::ImageFormat::Jpeg));
+    auto hidden = ImageNode::create(under, {80, 80});
+    hidden->setPosition({200, 700});
+    d.scene->addChild(hidden, 3);
+    auto cover = ImageNode::create(dir + "cover.jpg", {400, 800});
+    cover->setPosition({200, 700});
+    d.scene->addChild(cover, 3);
+    auto over = ImageNode::create(s.blueFile, {60, 60});
+    over->setPosition({200, 700});
+    d.scene->addChild(over, 3);
+    Frames f = drawBothWays(d);
+    EXPECT_EQ(firstDifference(f.partial, f.whole), "same");
+    EXPECT_EQ(sdl(d).textures().loaded(under), nullptr);
+    EXPECT_NE(sdl(d).textures().loaded(dir + "cover.jpg"), nullptr);
+
+    // At a place of the picture under it: the cover's colour, the picture's, or both.
+    const Color4B blue{90, 170, 230, 255}, mixed{155, 100, 130, 255};
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Color4B seen;
+    };
+    const Step steps[] = {
+        {"the cover moves a little", [&] { cover->setPositionX(230); }, blue},
+        {"the cover moves off it", [&] { cover->setPositionX(500); }, red},
+        {"the cover comes back", [&] { cover->setPositionX(200); }, blue},
+        {"the cover fades", [&] { cover->setOpacity(128); }, mixed},
+        {"opaque again", [&] { cover->setOpacity(255); }, blue},
+        {"the cover goes", [&] { cover->setVisible(false); }, red},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        f = drawBothWays(d);
+        EXPECT_EQ(firstDifference(f.partial, f.whole), "same");
+        EXPECT_TRUE(near(at(f.partial, d.pixel({165, 735})), step.seen, 10))
+            << at(f.partial, d.pixel({165, 735}));
+    }
+}
+
 TEST(PartialRedraw, ArtThatArrivesLaterReplacesItsPlaceholder) {
     Desk d;
     ASSERT_TRUE(d.host);
