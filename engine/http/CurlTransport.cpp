@@ -1,13 +1,18 @@
 // The libcurl transport: one multi handle driven without waiting from the frame loop, and
 // between frames as soon as one of its sockets or timers is due.
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
 #include <sys/select.h>
+#include <sys/socket.h>
 
 #include <cstdio>
 #include <memory>
 #include <unordered_map>
 
+#include "engine/base/Log.h"
 #include "engine/http/Transport.h"
+#include "engine/net/HostCheck.h"
 #include "engine/scene/Director.h"
 
 namespace eng::http {
@@ -68,6 +73,40 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
     return n;
 }
 
+// Why the host of `url` may not be reached; empty when it may (or the address is not one
+// curl could follow anyway, which curl then reports itself).
+std::string refusedHost(const std::string& url) {
+    CURLU* u = curl_url();
+    char* host = nullptr;
+    std::string why;
+    if (u && curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
+        why = net::checkHost(host);
+        if (!why.empty()) logWarn("http: not asking " + std::string(host) + ": " + why);
+    }
+    curl_free(host);
+    curl_url_cleanup(u);
+    return why;
+}
+
+// Every connection curl opens, redirects too, goes to an address the host check allows.
+curl_socket_t onOpenSocket(void*, curlsocktype, curl_sockaddr* address) {
+    char text[INET6_ADDRSTRLEN] = {};
+    const void* raw = nullptr;
+    if (address->family == AF_INET) {
+        raw = &reinterpret_cast<const sockaddr_in*>(&address->addr)->sin_addr;
+    } else if (address->family == AF_INET6) {
+        raw = &reinterpret_cast<const sockaddr_in6*>(&address->addr)->sin6_addr;
+    }
+    if (raw && ::inet_ntop(address->family, raw, text, sizeof text)) {
+        if (std::string why = net::checkHost(text); !why.empty()) {
+            logWarn("http: not connecting to " + std::string(text) + ": " + why);
+            return CURL_SOCKET_BAD;
+        }
+    }
+    return ::socket(address->family, address->socktype, address->protocol);
+}
+
 int onProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t) {
     auto& e = *static_cast<Easy*>(user);
     e.total = dltotal;
@@ -94,6 +133,10 @@ class CurlTransport final : public Transport {
         if (!t.file.empty()) e->file = std::fopen(t.file.c_str(), "wb");
         if (!e->handle || (!t.file.empty() && !e->file)) {
             failEarly(t.id, "cannot start the request");
+            return;
+        }
+        if (std::string why = refusedHost(t.request.url); !why.empty()) {
+            failEarly(t.id, why);
             return;
         }
         configure(*e, t.request);
@@ -168,6 +211,7 @@ class CurlTransport final : public Transport {
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+        curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, onOpenSocket);
         if (r.timeoutSeconds > 0) {
             curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutSeconds * 1000));
         }

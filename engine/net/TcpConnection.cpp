@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/net/Framing.h"
+#include "engine/net/HostCheck.h"
 #include "engine/net/IoPump.h"
 #include "engine/net/NativeConnection.h"
 #include "engine/net/SocketCodes.h"
@@ -60,6 +61,7 @@ class TcpConnection final : public NativeConnection {
         if (!socket_.is_open()) return;
         const bool open = state_ == State::Open;
         w.watch(socket_.native_handle(), open, state_ == State::Connecting || (open && writing_));
+        if (open) w.moved(socket_.native_handle(), sentBytes_, receivedBytes_);
     }
 
     void startRead();
@@ -80,11 +82,18 @@ class TcpConnection final : public NativeConnection {
     std::size_t queuedBytes_ = 0;
     bool writing_ = false;
     bool posted_ = false;
+    // Of the open connection: bytes given to send (framed), and bytes read.
+    std::uint64_t sentBytes_ = 0;
+    std::uint64_t receivedBytes_ = 0;
 };
 
 int TcpConnection::Connect(const std::string& host, int port) {
     if (state_ != State::Idle) return socketcode::kAlready;
     if (port <= 0 || port > 65535) return socketcode::kAddressNotAvailable;
+    if (std::string why = net::checkHost(host); !why.empty()) {
+        logWarn("socket: not connecting to " + host + ": " + why);
+        return socketcode::kNetUnreachable;
+    }
     asio::error_code ec;
     asio::ip::tcp::resolver::results_type endpoints;
     asio::ip::address address = asio::ip::make_address(host, ec);
@@ -99,6 +108,8 @@ int TcpConnection::Connect(const std::string& host, int port) {
     writes_.clear();
     queuedBytes_ = 0;
     writing_ = false;
+    sentBytes_ = 0;
+    receivedBytes_ = 0;
     state_ = State::Connecting;
     const std::uint64_t gen = ++generation_;
     auto done = [this, gen](const asio::error_code& err) {
@@ -136,6 +147,7 @@ int TcpConnection::SendData(std::uint32_t msgId, const DataBuffer& payload, std:
     pump_.ensure();
     writes_.push_back(encodeFrame(msgId, tag, payload));
     queuedBytes_ += writes_.back().size();
+    sentBytes_ += writes_.back().size();
     if (!writing_) startWrite();
     return socketcode::kOk;
 }
@@ -171,6 +183,7 @@ void TcpConnection::startRead() {
                 fail(codeOf(err));
                 return;
             }
+            receivedBytes_ += n;
             const bool ok = reader_.feed(readBuf_.data(), n, [&](Frame&& frame) {
                 ReceivedMessage msg;
                 msg.tag = frame.tag;

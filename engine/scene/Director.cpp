@@ -75,14 +75,19 @@ void Director::runPumps() {
     std::erase_if(pumps_, [](const Pump& p) { return !p.fn; });
 }
 
-bool Director::waitForPumps(double seconds) {
-    if (ended_ || seconds <= 0) return false;
-    waits_.clear(seconds);
+const PumpWaits& Director::pumpWaits(double limit) {
+    waits_.clear(limit);
     for (std::size_t i = 0; i < pumps_.size(); ++i) {
         if (!pumps_[i].waits) continue;
         auto waits = pumps_[i].waits;
         guarded("pump waits", [&] { waits(waits_); });
     }
+    return waits_;
+}
+
+bool Director::waitForPumps(double seconds) {
+    if (ended_ || seconds <= 0) return false;
+    pumpWaits(seconds);
     std::vector<pollfd> fds;
     fds.reserve(waits_.watches().size());
     for (const PumpWaits::Watch& w : waits_.watches()) {

@@ -25,7 +25,9 @@ namespace eng {
 enum class ResolutionPolicy { ExactFit, NoBorder, ShowAll, FixedHeight, FixedWidth };
 
 // What the pumps wait on between frames: descriptors that wake the wait when they can be
-// read or written, and the longest a pump may wait before it runs again.
+// read or written, and the longest a pump may wait before it runs again. A pump that works
+// a stream connection also tells what it has moved on it, so that traffic between two
+// connections of the same process can be seen to be on its way (tests wait for it).
 class PumpWaits {
   public:
     struct Watch {
@@ -33,19 +35,31 @@ class PumpWaits {
         bool read = false;
         bool write = false;
     };
+    // Bytes given to a connection to send, and bytes read from it, since it opened.
+    struct Moved {
+        int fd = -1;
+        std::uint64_t sent = 0;
+        std::uint64_t received = 0;
+    };
     void watch(int fd, bool read, bool write) { watches_.push_back({fd, read, write}); }
+    void moved(int fd, std::uint64_t sent, std::uint64_t received) {
+        moved_.push_back({fd, sent, received});
+    }
     // The pump wants to run again within `seconds` (0: it has work now).
     void within(double seconds) { within_ = std::min(within_, std::max(0.0, seconds)); }
 
     const std::vector<Watch>& watches() const { return watches_; }
+    const std::vector<Moved>& moved() const { return moved_; }
     double limit() const { return within_; }
     void clear(double limit) {
         watches_.clear();
+        moved_.clear();
         within_ = limit;
     }
 
   private:
     std::vector<Watch> watches_;
+    std::vector<Moved> moved_;
     double within_ = 0;
 };
 
@@ -75,6 +89,8 @@ class Director {
     // Waits up to `seconds` for what the pumps wait on, then runs the pumps if anything of
     // it is ready. True when the pumps ran; false when the time ran out first.
     bool waitForPumps(double seconds);
+    // What the pumps wait on now, as waitForPumps() gathers it, within `limit` seconds.
+    const PumpWaits& pumpWaits(double limit);
 
     // ---- scenes
     Scene* getRunningScene() const { return running_.get(); }

@@ -4,12 +4,15 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/desktop/ImageFile.h"
 #include "support/TestEnv.h"
+#include "support/ThisMachine.h"
 
 extern char** environ;
 
@@ -41,6 +44,27 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
     return list;
 }
 
+// A settings file in the test's folder that keeps the client on this machine: every address
+// it would reach at start leads to a loopback port that refuses. Its path.
+std::string onThisMachine(const fwtest::TestEnv& env) {
+    const std::string origin = fwtest::refusingOrigin();
+    const nlohmann::json settings = {
+        {"configVellUrl", {origin + "/config"}},
+        {"BaseWebUrl", origin + "/"},
+        {"ShareWebUrl", origin + "/"},
+        {"ServerAddr",
+         {{"ip", "127.0.0.1"}, {"port", std::stoi(origin.substr(origin.rfind(':') + 1))}}},
+        {"desktopTestAvatar", ""},
+        {"robotImageUrl", origin + "/robot"},
+        {"relayPangle", origin},
+        {"relayKuaishou", origin},
+        {"relayGdt", origin},
+        {"wechatOauthBase", origin}};
+    const std::string path = env.writable() + "settings.json";
+    std::ofstream(path) << settings.dump();
+    return path;
+}
+
 int runClient(std::vector<std::string> args) {
     args.insert(args.begin(), FW_CLIENT_BINARY);
     std::vector<std::string> env = clientEnvironment();
@@ -56,8 +80,9 @@ int runClient(std::vector<std::string> args) {
 TEST(ClientWindow, SavesAScreenshotOfTheSceneItReachesAtStart) {
     fwtest::TestEnv env;
     std::string shot = env.writable() + "start.png";
+    const std::string settings = onThisMachine(env);
     ASSERT_EQ(runClient({"--frames", "30", "--screenshot", shot, "--data-dir", env.writable(),
-                         "--log-level", "warn"}),
+                         "--log-level", "warn", "--config", settings}),
               0);
     auto image = eng::loadImageFile(shot);
     ASSERT_TRUE(image);
@@ -66,7 +91,7 @@ TEST(ClientWindow, SavesAScreenshotOfTheSceneItReachesAtStart) {
 
     std::string wide = env.writable() + "wide.jpg";
     ASSERT_EQ(runClient({"--frames", "2", "--window", "600x400", "--screenshot", wide, "--data-dir",
-                         env.writable(), "--log-level", "warn"}),
+                         env.writable(), "--log-level", "warn", "--config", settings}),
               0);
     image = eng::loadImageFile(wide);
     ASSERT_TRUE(image);

@@ -13,6 +13,7 @@
 #include "engine/net/NativeConnection.h"
 #include "engine/scene/Scene.h"
 #include "support/TestEnv.h"
+#include "support/ThisMachine.h"
 
 namespace fwtest {
 
@@ -25,6 +26,7 @@ inline void startClientFrame(TestEnv& env) {
     env.files().setSearchPaths({env.writable() + "up/", "res/"});
     env.director().runWithScene(eng::Scene::create());
     fw::G::frame().netClient = std::make_unique<fw::NetClient>(eng::NativeConnection::create());
+    keepOnThisMachine(fw::G::NetConfig());
 }
 
 // No conversion reports go out, and the login agreement counts as accepted, so that the

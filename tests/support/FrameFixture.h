@@ -14,6 +14,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "support/TestEnv.h"
+#include "support/ThisMachine.h"
 
 namespace fwtest {
 
@@ -23,6 +24,7 @@ class FrameFixture : public ::testing::Test {
         fw::G::resetProcessForTests();
         fw::MyAudio::resetInstance();
         fw::G::startFrame(fw::G::FrameStart::WithoutLoginScene);
+        keepOnThisMachine(fw::G::NetConfig());
         env.files().setSearchPaths({resources, "res/"});
         scene = eng::Scene::create("test");
         env.director().runWithScene(scene);

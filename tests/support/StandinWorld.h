@@ -12,7 +12,6 @@
 #include "app/network/NetClient.h"
 #include "app/network/NetTestSupport.h"
 #include "app/network/WebRequest.h"
-#include "engine/http/Http.h"
 #include "engine/net/NativeConnection.h"
 #include "engine/scene/Scene.h"
 #include "standin/game/GameServer.h"
@@ -33,6 +32,7 @@ class StandinWorld : public ::testing::Test {
         env.director().runWithScene(eng::Scene::create());
         server.attach();
         EXPECT_TRUE(service.start(0));
+        env.awaitWebAnswers([this] { return service.held(); });
     }
     ~StandinWorld() override { service.stop(); }
 
@@ -78,11 +78,7 @@ class StandinWorld : public ::testing::Test {
         bool done = false;
         record->callback = [&](fw::WebRequest&) { done = true; };
         fw::web::HttpRequest(record);
-        for (int i = 0; i < 3000 && !done; ++i) {
-            eng::http::waitForActivity(5);
-            env.runFrames(1, 0.f);
-        }
-        EXPECT_TRUE(done) << actionAndKeys;
+        EXPECT_TRUE(env.waitUntil([&] { return done; })) << actionAndKeys;
         return record->response.value_or(eng::Json());
     }
 

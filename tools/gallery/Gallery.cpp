@@ -54,9 +54,6 @@ constexpr const char* kManorPaths = "app.manor.";
 constexpr const char* kFriendPaths[] = {"app.lobby.popui.Friend", "app.lobby.popui.SongLiLayer"};
 // Frames a view is given to open and to hear its first answers from the stand-in.
 constexpr int kSettleFrames = 45;
-// Views that leave the screen by themselves when their animation ends: they are looked at
-// after their frames, however long the web stand-in takes to answer the lobby.
-const std::set<std::string> kLeaveByThemselves = {"app.lobby.popui.ChangeSceneLayer"};
 // Views that close by themselves, as their Parts say (the curtain when its animation ends,
 // the busy overlay after its close time): the way-out check waits for that.
 const std::set<std::string> kCloseByThemselves = {"app.lobby.popui.ChangeSceneLayer",
@@ -353,7 +350,7 @@ fw::ViewBase* Gallery::open(const std::string& path) {
         }
     }
     if (!view_) return nullptr;
-    stage_.settle(kSettleFrames, !kLeaveByThemselves.contains(path));
+    stage_.settle(kSettleFrames);
     return view_.get();
 }
 
@@ -400,10 +397,10 @@ std::vector<std::string> Gallery::checkWayOut(const std::string& path) {
     const std::vector<eng::NodePtr> before = opened();
     const auto after = kWayOutAfter.find(viewPath);
     const int ready = after == kWayOutAfter.end() ? 0 : static_cast<int>(after->second * 60);
-    if (ready) stage_.settle(ready, false);
+    if (ready) stage_.settle(ready);
     Mouse mouse(stage_);
     const auto tap = [this, &mouse](eng::Vec2 at) {
-        stage_.settle(kTapGuardFrames, false);
+        stage_.settle(kTapGuardFrames);
         mouse.press(at);
         mouse.release(at);
         stage_.settle(kAnswerFrames);
@@ -413,7 +410,7 @@ std::vector<std::string> Gallery::checkWayOut(const std::string& path) {
         close();
         closeOpenedSince(before);
         fw::ViewBase* view = open(path);
-        if (view && ready) stage_.settle(ready, false);
+        if (view && ready) stage_.settle(ready);
         return view;
     };
     std::vector<std::string> out = gallery::checkWayOut(*view_, eng::visibleWindow(), reopen, tap);

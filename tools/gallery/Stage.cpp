@@ -6,6 +6,8 @@
 
 #include "Entry.h"
 #include "G.h"
+#include "app/lobby/LobbyFrame.h"
+#include "app/lobby/LobbyLinks.h"
 #include "app/lobby/LobbyScene.h"
 #include "app/lobby/LobbyTools.h"
 #include "app/lobby/popui/LuckBalloonView.h"
@@ -16,12 +18,12 @@
 #include "app/models/MainGame.h"
 #include "app/network/NetClient.h"
 #include "app/network/NetLinks.h"
+#include "app/public/Enumerations.h"
 #include "config/NetConfig.h"
 #include "config/WeChatTable.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/crypto/Signature.h"
-#include "engine/http/Http.h"
 #include "engine/net/NativeConnection.h"
 #include "engine/scene/Scene.h"
 #include "mvc/AppBase.h"
@@ -30,6 +32,7 @@
 #include "standin/update/UpdateSite.h"
 #include "standin/web/WebService.h"
 #include "standin/world/World.h"
+#include "support/LoginRoad.h"
 
 namespace gallery {
 
@@ -44,6 +47,7 @@ Stage::Stage(const StageOptions& options) {
     desk.offscreen = !options.window;
     window_ = options.window;
     balloons_ = options.balloons;
+    chancePopups_ = options.chancePopups;
     desk.softwareRenderer = true;
     desk.audio = options.audio;
     host_ = eng::DesktopHost::open(director(), desk);
@@ -77,6 +81,7 @@ void Stage::startServers() {
         return;
     }
     web_ = std::make_unique<standin::web::WebService>(world_);
+    env_.awaitWebAnswers([this] { return web_->held(); });
     // Every player of the stage may be paid: the gallery shows screens, it guards nothing.
     web_->setSessionCheck([](std::int64_t) { return true; });
     if (!web_->start(0)) error_ = "no web service";
@@ -102,6 +107,7 @@ bool Stage::startGame() {
                                 {"relayKuaishou", web_->host()},
                                 {"relayGdt", web_->host()},
                                 {"desktopTestAvatar", web_->headUrl("tester")},
+                                {"robotImageUrl", robotHeads()},
                                 {"ServerAddr", game}};
     std::optional<std::string> err = fw::G::NetConfig().applySettingsFile(settings);
     if (!err) err = fw::G::process().wechat->applySettingsFile(settings);
@@ -113,6 +119,11 @@ bool Stage::startGame() {
     eng::FileUtils::getInstance().setSearchPaths({""});
     fw::Entry::run();
     return true;
+}
+
+std::string Stage::robotHeads() const {
+    // The web stand-in draws no robots: their heads stay the default, asked of this machine.
+    return web_->host() + "/robot";
 }
 
 fw::LoginScene* Stage::openLoginScene() {
@@ -131,6 +142,7 @@ fw::LoginScene* Stage::openLoginScene() {
     net.BaseWebUrl = web_->baseUrl();
     net.ShareWebUrl = web_->baseUrl();
     net.settings.desktopTestAvatar = web_->headUrl("tester");
+    net.settings.robotImageUrl = robotHeads();
     net.connetServer = 2;  // no conversion reports
     fw::G::LocalData().setIsReadUserInfo(true);
     auto view = fw::G::app().run(fw::LoginScene::kPath);
@@ -144,7 +156,7 @@ bool Stage::enterLobby() {
     auto* login = running ? dynamic_cast<fw::LoginScene*>(running->getRootView()) : nullptr;
     if (!login) login = openLoginScene();
     if (!login) return false;
-    login->onButtonClick();
+    if (!fwtest::logsInByItself(*login)) login->onButtonClick();
     if (!runUntil([login] { return login->loginState() == fw::LoginScene::ES_LoginFinish; })) {
         error_ = "the login did not finish";
         return false;
@@ -175,12 +187,15 @@ void Stage::runFrames(int count) {
 
 void Stage::step(bool draw) {
     host_->pollEvents();
+    // The stand-ins' answers on their way are in before the clock moves.
+    env_.settle();
     clock().advance(kFrameSeconds);
     if (draw)
         host_->step(kFrameSeconds);
     else
         director().mainLoop(kFrameSeconds);
     holdBalloons();
+    holdChancePopups();
 }
 
 void Stage::holdBalloons() {
@@ -193,16 +208,21 @@ void Stage::holdBalloons() {
     }
 }
 
-void Stage::settle(int count, bool waitForWeb) {
+void Stage::holdChancePopups() {
+    if (chancePopups_ || !fw::G::hasFrame() || !fw::G::frame().mainGame) return;
+    fw::LobbyFrame* frame = fw::G::MainGame().lobbyFrame.get();
+    if (!frame) return;
+    // The surprise envelope opens only where its video could be watched.
+    frame->links().canWatchAds = [](int role) {
+        static const auto videos = fw::LobbyLinks::defaults().canWatchAds;
+        return role != fw::EC_UiType::surprised && videos(role);
+    };
+}
+
+void Stage::settle(int count) {
     eng::Renderer* renderer = director().getRenderer();
     director().setRenderer(nullptr);
-    // The frames asked for, and more while web requests wait for their answers.
-    const int patience = waitForWeb ? 600 : 0;
-    for (int i = 1; i < count || (eng::http::pending() > 0 && i < count + patience); ++i) {
-        // The web stand-in answers from its own thread.
-        eng::http::waitForActivity(1);
-        step(false);
-    }
+    for (int i = 1; i < count; ++i) step(false);
     director().setRenderer(renderer);
     runFrames(1);
 }
@@ -214,8 +234,6 @@ void Stage::runFor(float seconds) {
 bool Stage::runUntil(const std::function<bool()>& done, int limit) {
     for (int i = 0; i < limit; ++i) {
         if (done()) return true;
-        // The stand-ins answer from their own threads and sockets.
-        eng::http::waitForActivity(1);
         runFrames(1);
     }
     return done();

@@ -46,6 +46,10 @@ struct StageOptions {
     // The lucky balloons fly across the lobby and take the taps that meet them; a stage
     // without them keeps their layer hidden, so that taps meant for the lobby reach it.
     bool balloons = false;
+    // The lobby's popups of chance (the surprise red envelope after a harvest) may open; a
+    // stage without them refuses their chance, so that no popup a test did not ask for
+    // covers what it taps next.
+    bool chancePopups = false;
 };
 
 class Stage {
@@ -77,11 +81,11 @@ class Stage {
     // The lobby on screen, or nullptr.
     fw::NewLobbyScene* lobby() const;
 
-    // Frames of 1/60 s: window events, the clock, a frame drawn.
+    // Frames of 1/60 s: window events, the clock, a frame drawn. Before the clock moves,
+    // the answers of the stand-ins on their way are in (fwtest::TestEnv::settle()).
     void runFrames(int count);
-    // The same without drawing (quicker, for waiting), longer while web requests are
-    // unanswered (unless told not to wait for them), then one frame drawn.
-    void settle(int count, bool waitForWeb = true);
+    // The same without drawing (quicker, for waiting), then one frame drawn.
+    void settle(int count);
     void runFor(float seconds);
     // Frames until `done` answers true, at most `limit`; whether it did.
     bool runUntil(const std::function<bool()>& done, int limit = 1200);
@@ -98,8 +102,12 @@ class Stage {
 
   private:
     void startServers();
+    // Where the robots' head pictures are asked for.
+    std::string robotHeads() const;
     // Keeps the balloons' layer hidden on a stage without balloons.
     void holdBalloons();
+    // Refuses the lobby's popups of chance on a stage without them.
+    void holdChancePopups();
     // One frame of window events, the clock and the client.
     void step(bool draw);
 
@@ -115,6 +123,7 @@ class Stage {
     std::string error_;
     bool window_ = true;
     bool balloons_ = false;
+    bool chancePopups_ = false;
 };
 
 }  // namespace gallery

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ class CashScreens : public ::testing::Test, public fwtest::ScreenReads {
     CashScreens() : server({{0}, true, model}), service(model) {
         server.attach();
         EXPECT_TRUE(service.start(0));
+        env.awaitWebAnswers([this] { return service.held(); });
         startClient();
     }
     ~CashScreens() override {
@@ -82,24 +84,26 @@ class CashScreens : public ::testing::Test, public fwtest::ScreenReads {
         ASSERT_TRUE(pump([&] { return based; }));
     }
 
-    // Frames until `done` holds: the socket client's cache and time-outs, web answers.
-    bool pump(const std::function<bool()>& done, int limit = 3000) {
-        for (int i = 0; i < limit; ++i) {
+    // Frames until `done` holds: the socket client's cache and time-outs, web answers; at
+    // most `frames` of them when given (for what may never come).
+    bool pump(const std::function<bool()>& done, std::optional<int> frames = std::nullopt) {
+        int left = frames.value_or(-1);
+        return env.runUntil([&] {
             if (done()) return true;
-            eng::http::waitForActivity(1);
-            env.runFrames(1);
-            if (fw::G::frame().netClient) fw::G::NetClient().CheckCache();
-        }
-        return done();
+            checkCache();
+            return left-- == 0;
+        }) && done();
     }
     // Frames for a while (answers that should not come, animations).
     void settle(float seconds = 0.6f) {
         const int frames = static_cast<int>(seconds * 60);
         for (int i = 0; i < frames; ++i) {
-            eng::http::waitForActivity(1);
             env.runFrames(1);
-            if (fw::G::frame().netClient) fw::G::NetClient().CheckCache();
+            checkCache();
         }
+    }
+    static void checkCache() {
+        if (fw::G::frame().netClient) fw::G::NetClient().CheckCache();
     }
 
     template <class V>

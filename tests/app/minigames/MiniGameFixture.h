@@ -20,6 +20,7 @@
 #include "standin/world/Progress.h"
 #include "standin/world/Wallet.h"
 #include "support/BusTap.h"
+#include "support/LoginRoad.h"
 #include "support/LoopbackLoginFrame.h"
 #include "support/NodeSearch.h"
 
@@ -37,16 +38,10 @@ class MiniGameFixture : public fwtest::LoopbackLoginFrame {
 
     // The login road from the login scene on screen, into the lobby.
     void login() {
-        env.runFrames(2);
         eng::Scene* running = fw::G::app().getRunningScene();
         auto* scene = running ? dynamic_cast<fw::LoginScene*>(running->getRootView()) : nullptr;
         ASSERT_NE(scene, nullptr);
-        // A scene that found the last login's account logs in by itself (its button held
-        // meanwhile, and the login may be over by now); only one that waits is tapped.
-        if (scene->loginState() == fw::LoginScene::ES_None) scene->onButtonClick();
-        ASSERT_TRUE(fwtest::pumpUntil(env, fw::G::NetClient(), [scene] {
-            return scene->loginState() == fw::LoginScene::ES_LoginFinish;
-        }));
+        ASSERT_TRUE(fwtest::playLogin(env, *scene));
         env.runFor(0.5f);
         ASSERT_NE(lobby(), nullptr);
         // Frames of the tests run without the lobby's popups of chance.

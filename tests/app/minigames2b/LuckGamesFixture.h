@@ -14,13 +14,10 @@ class LuckGamesFixture : public MiniGameFixture {
     static V* anywhere() {
         return find<V>(lobby());
     }
-    // Until the reward popup is up somewhere under the lobby (the stand-in answering).
+    // Until the reward popup is up somewhere under the lobby, within six seconds of the
+    // game (the stand-in's answer is read before the clock moves).
     fw::CongratulationsView* rewardPopup() {
-        for (int i = 0; i < 60 && !anywhere<fw::CongratulationsView>(); ++i) {
-            int frames = 0;
-            answered([&] { return anywhere<fw::CongratulationsView>() || ++frames > 200; });
-            if (!anywhere<fw::CongratulationsView>()) advance(0.1f);
-        }
+        for (int i = 0; i < 60 && !anywhere<fw::CongratulationsView>(); ++i) advance(0.1f);
         return anywhere<fw::CongratulationsView>();
     }
     // Closes the reward popup once its close guard has passed, and lets the award fly.

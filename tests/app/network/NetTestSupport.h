@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <deque>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/network/NetClient.h"
@@ -162,23 +160,19 @@ class RecordingLinks : public fw::NetLinks {
     std::optional<int> firstPort;
 };
 
-// A login record for host "h" and the given port.
 // Runs frames without moving the clock, each with the socket client's check, until `done`
-// (real sockets answer between frames); false when it never came. It gives up only after
-// 50000 frames and a minute of wall time both: a loaded machine gives the stand-ins' threads
-// their turn late.
+// (real sockets answer between frames); false when it had not come by the test
+// environment's deadline.
 template <class Pred>
 bool pumpUntil(TestEnv& env, fw::NetClient& net, Pred done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    for (int i = 0; i < 50000 || std::chrono::steady_clock::now() < deadline; ++i) {
+    return env.waitUntil([&] {
         if (done()) return true;
-        env.runFrames(1, 0.f);
         net.CheckCache();
-        std::this_thread::yield();
-    }
-    return done();
+        return false;
+    });
 }
 
+// A login record for host "h" and the given port.
 inline Json loginRecord(int port = 8001) {
     return {{"host", "h"},       {"port", port},        {"openid", "o1"},   {"unionid", "u1"},
             {"app_id", "wx"},    {"name", "玩家"},      {"head", ""},       {"gender", 1},

@@ -16,6 +16,7 @@
 #include "mvc/ViewBase.h"
 #include "support/FrameFixture.h"
 #include "support/ScreenReads.h"
+#include "support/ThisMachine.h"
 
 namespace rankmail {
 

@@ -196,7 +196,7 @@ TEST_F(Ranks, AFailedFetchOrALateBoardOfAnotherSelectionShowsNoRows) {
 
 TEST_F(Ranks, ALongListReusesItsRowsAndLoadsOneAvatarPerFrame) {
     Json list = rows(100);
-    for (auto& r : list) r["head"] = "https://img.test/" + r["uid"].dump() + ".png";
+    for (auto& r : list) r["head"] = fwtest::refusingOrigin() + "/" + r["uid"].dump() + ".png";
     auto* v = openWith(list);
     const std::size_t inSight = v->table()->visibleCells().size();
     ASSERT_GT(inSight, 0u);

@@ -9,12 +9,18 @@
 #include "engine/ui/ClippingNode.h"
 #include "engine/ui/Label.h"
 #include "support/TestEnv.h"
+#include "support/ThisMachine.h"
 
 namespace {
 
 using eng::Json;
 using fw::RollBarWidget;
 using fw::RollWidget;
+
+// A head picture's address on this machine (nothing answers there).
+std::string headUrl() {
+    return fwtest::refusingOrigin() + "/h.png";
+}
 
 Json msg(const std::string& content, int type = 3) {
     return {{"content", content}, {"msgType", type}, {"time", 0}};
@@ -174,11 +180,11 @@ TEST_F(Marquee, AnAvatarPrefixIsCutAndMovesTheItemOut) {
         seen = avatar;
         return width + 5;
     });
-    s->setMsg(Json::array({msg("</head>https://img.example/h.png</head>张三提现")}));
+    s->setMsg(Json::array({msg("</head>" + headUrl() + "</head>张三提现")}));
     env.runFrames(1);
     const auto* item = lastItem(*s);
     EXPECT_EQ(text(*item), "张三提现");
-    EXPECT_EQ(seen, "https://img.example/h.png");
+    EXPECT_EQ(seen, headUrl());
     EXPECT_GE(item->node->getPositionX(), 750);
     EXPECT_EQ(item->width, item->label->getRaleW() + 5);
 }
@@ -266,8 +272,7 @@ TEST_F(Bar, EveryItemOfTheLinedBarCarriesItsOwnBackground) {
     const float s = 1000.f / 544;
     EXPECT_FLOAT_EQ(b->getItemScale(), s);
     scene->addChild(b);
-    b->setRollBarMessage(
-        Json::array({msg("</head>https://img.example/h.png</head>李四抽中"), msg("b")}));
+    b->setRollBarMessage(Json::array({msg("</head>" + headUrl() + "</head>李四抽中"), msg("b")}));
     env.runFrames(1);
     const auto* item = lastItem(*b->getStrip());
     ASSERT_NE(item, nullptr);

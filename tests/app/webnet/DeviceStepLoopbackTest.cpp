@@ -2,8 +2,6 @@
 // login that follows it against the stand-in game server, all over loopback.
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "G.h"
 #include "Loopback.h"
 #include "app/network/DeviceIdentity.h"
@@ -41,13 +39,7 @@ class DeviceStepLoopback : public fwtest::WebLoopback {
 
     template <class Pred>
     bool pump(Pred done) {
-        for (int i = 0; i < 20000 && !done(); ++i) {
-            eng::http::waitForActivity(1);
-            env.runFrames(1, 0.f);
-            net->CheckCache();
-            std::this_thread::yield();
-        }
-        return done();
+        return fwtest::pumpUntil(env, *net, done);
     }
     void login() {
         eng::Json rec = fwtest::loginRecord(game.port());

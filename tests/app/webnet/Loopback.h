@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/http/Http.h"
 #include "standin/web/WebService.h"
 #include "support/TestEnv.h"
@@ -12,24 +14,15 @@ namespace fwtest {
 
 class WebLoopback : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_TRUE(service.start(0)); }
+    void SetUp() override {
+        ASSERT_TRUE(service.start(0));
+        env.awaitWebAnswers([this] { return service.held(); });
+    }
     void TearDown() override { service.stop(); }
 
-    template <class Pred>
-    bool runUntil(Pred done, int rounds = 3000) {
-        for (int i = 0; i < rounds && !done(); ++i) {
-            eng::http::waitForActivity(5);
-            env.runFrames(1);
-        }
-        return done();
-    }
+    bool runUntil(const std::function<bool()>& done) { return env.runUntil(done); }
     // Runs a few frames with the sockets, for "nothing more happens" checks.
-    void settle(int rounds = 20) {
-        for (int i = 0; i < rounds; ++i) {
-            eng::http::waitForActivity(5);
-            env.runFrames(1);
-        }
-    }
+    void settle(int rounds = 20) { env.runFrames(rounds); }
 
     TestEnv env;
     standin::web::WebService service;

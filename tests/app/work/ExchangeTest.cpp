@@ -2,6 +2,8 @@
 // dialog, an exchange confirmed and paid once with the tier buttons held until the answer,
 // the answers of a refusal and of a time-out, one answer for an exchange queued while the
 // client logs in again, and a cancelled dialog.
+#include <optional>
+
 #include "WorkFixture.h"
 #include "app/lobby/popui/DialogWd.h"
 #include "app/lobby/popui/JBRecord.h"
@@ -150,13 +152,17 @@ TEST_F(Exchange, AnExchangeQueuedWhileTheClientLogsInAgainIsAnsweredOnce) {
     });
     fw::DialogWd* dialog = confirmTier(g, 1);
     ASSERT_NE(dialog, nullptr);
-    // The connection drops, and the exchange is confirmed while the client logs in again.
+    // The connection drops, and the exchange is confirmed as the loss is told, before the
+    // client has logged in again (on loopback that takes no longer than a frame).
     server.once("auth", "update", standin::game::script::closeConnection());
-    fw::G::NetClient().SendData("auth", "update", Json{{"ignore", 0}});
-    ASSERT_TRUE(answered([] { return fw::G::NetClient().getNetState() != fw::NetState::Logined; }));
-    dialog->onConfirm();
-    EXPECT_TRUE(answers.empty()) << "queued: neither a failure nor an answer";
-    EXPECT_TRUE(g->waiting());
+    std::optional<bool> queued;
+    fw::G::NetClient().SendData("auth", "update", Json{{"ignore", 0}}, [&](const fw::NetReply&) {
+        EXPECT_NE(fw::G::NetClient().getNetState(), fw::NetState::Logined);
+        dialog->onConfirm();
+        queued = answers.empty() && g->waiting();
+    });
+    ASSERT_TRUE(answered([&] { return queued.has_value(); }));
+    EXPECT_TRUE(*queued) << "queued: neither a failure nor an answer";
     ASSERT_TRUE(answered([g] { return !g->waiting(); }));
     advance(1);
     EXPECT_EQ(answers, (std::vector<std::int64_t>{0}));

@@ -29,6 +29,7 @@
 #include "standin/game/GameServer.h"
 #include "standin/world/World.h"
 #include "support/ClientFrame.h"
+#include "support/LoginRoad.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -58,12 +59,7 @@ class FarmOffersE2E : public ::testing::Test {
         fw::G::NetConfig().ServerAddr = {server->host(), server->port(), {}};
         fwtest::quietLoginRoad();
         auto view = fw::G::app().run(fw::LoginScene::kPath);
-        env.runFrames(2);
-        auto* login = static_cast<fw::LoginScene*>(view.get());
-        login->onButtonClick();
-        if (!pump([login] { return login->loginState() == fw::LoginScene::ES_LoginFinish; })) {
-            return false;
-        }
+        if (!fwtest::playLogin(env, static_cast<fw::LoginScene&>(*view))) return false;
         env.runFor(0.5f);
         return lobby() != nullptr;
     }

@@ -37,12 +37,7 @@ class LobbyE2E : public fwtest::LoopbackLoginFrame {
 
 TEST_F(LobbyE2E, TheLoginButtonLeadsIntoALiveLobby) {
     auto view = fw::G::app().run(fw::LoginScene::kPath);
-    env.runFrames(2);
-    auto* login = static_cast<fw::LoginScene*>(view.get());
-    login->onButtonClick();
-    ASSERT_TRUE(fwtest::pumpUntil(env, fw::G::NetClient(), [login] {
-        return login->loginState() == fw::LoginScene::ES_LoginFinish;
-    }));
+    ASSERT_TRUE(fwtest::playLogin(env, static_cast<fw::LoginScene&>(*view)));
     env.runFor(0.5f);
     ASSERT_TRUE(fw::G::MainGame().isLobby);
     ASSERT_NE(lobby(), nullptr);

@@ -40,27 +40,14 @@ class PersonalRoad : public fwtest::LoopbackLoginFrame {
     // Plays the login road into the lobby; false when it is not reached.
     bool login() {
         auto view = fw::G::app().run(fw::LoginScene::kPath);
-        env.runFrames(2);
-        auto* scene = static_cast<fw::LoginScene*>(view.get());
-        scene->onButtonClick();
-        const bool done = fwtest::pumpUntil(env, fw::G::NetClient(), [scene] {
-            return scene->loginState() == fw::LoginScene::ES_LoginFinish;
-        });
+        const bool done = fwtest::playLogin(env, static_cast<fw::LoginScene&>(*view));
         env.runFor(0.5f);
         return done && lobby();
     }
     // A new process on the same device: the same writable folder and stand-in.
     void restart() {
         fw::G::MainGame().onLoginOut(true);
-        fw::LoginFrame::resetForTests();
-        fw::G::resetProcessForTests();
-        fw::G::startFrame(fw::G::FrameStart::WithoutLoginScene);
-        env.files().setSearchPaths({env.writable() + "up/", "res/"});
-        env.director().runWithScene(eng::Scene::create());
-        fw::G::frame().netClient = std::make_unique<fw::NetClient>(eng::NativeConnection::create());
-        fw::G::NetConfig().ServerAddr = {server.host(), server.port(), {}};
-        fw::G::NetConfig().connetServer = 2;
-        fw::G::LocalData().setIsReadUserInfo(true);
+        startClient();
     }
     fw::NewLobbyScene* lobby() const {
         eng::Scene* s = fw::G::app().getRunningScene();

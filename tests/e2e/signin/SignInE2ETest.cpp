@@ -99,14 +99,7 @@ class SignInE2E : public fwtest::LoopbackLoginFrame {
     void restart() {
         fw::G::NetClient().Close();
         env.runFrames(2);
-        fw::LoginFrame::resetForTests();
-        fw::G::resetProcessForTests();
-        fw::G::startFrame(fw::G::FrameStart::WithoutLoginScene);
-        env.director().runWithScene(eng::Scene::create());
-        fw::G::frame().netClient = std::make_unique<fw::NetClient>(eng::NativeConnection::create());
-        fw::G::NetConfig().ServerAddr = {server.host(), server.port(), {}};
-        fw::G::NetConfig().connetServer = 2;
-        fw::G::LocalData().setIsReadUserInfo(true);
+        startClient();
     }
     // Taps a widget of the lobby where the player would.
     void tap(eng::Node* node) {

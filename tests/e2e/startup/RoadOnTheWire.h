@@ -64,14 +64,13 @@ class RoadOnTheWire : public ::testing::Test {
     // Runs frames, waiting a little for the network between them, until the game launched
     // or the road stopped at its tip box.
     bool runUntilLaunched() {
-        for (int i = 0; i < 3000; ++i) {
+        bool launched = false;
+        env.runUntil([&] {
             auto* u = fw::LaunchUpdater::current();
-            if (u && u->finished() && fw::G::hasApp()) return true;
-            if (u && u->screens().boxCount() > 0) return false;
-            eng::http::waitForActivity(5);
-            env.runFrames(1);
-        }
-        return false;
+            launched = u && u->finished() && fw::G::hasApp();
+            return launched || (u && u->screens().boxCount() > 0);
+        });
+        return launched;
     }
 
     eng::platform::TargetScope targetScope;

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "G.h"
 #include "app/cash/WithdrawWeb.h"
 #include "app/login/LoginFrame.h"
@@ -27,11 +24,11 @@
 #include "app/public/Enumerations.h"
 #include "app/table/PlantTable.h"
 #include "config/NetConfig.h"
-#include "engine/http/Http.h"
 #include "engine/net/NativeConnection.h"
 #include "engine/scene/Scene.h"
 #include "mvc/AppBase.h"
 #include "support/ClientFrame.h"
+#include "support/LoginRoad.h"
 #include "support/StandinProcess.h"
 #include "support/TestEnv.h"
 
@@ -72,26 +69,15 @@ class WorldRoad : public ::testing::Test {
     }
 
     // Frames that do not move the clock (so that no reply times out while the other
-    // program works), with the sockets, until `done` or ten seconds have passed.
+    // program works), with the sockets, until `done` or the test environment's deadline.
     template <class Pred>
     bool pump(Pred done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            eng::http::waitForActivity(1);
-            env.runFrames(1, 0.f);
-            fw::G::NetClient().CheckCache();
-            std::this_thread::yield();
-        }
-        return done();
+        return fwtest::pumpUntil(env, fw::G::NetClient(), done);
     }
 
     bool loginToLobby() {
         auto view = fw::G::app().run(fw::LoginScene::kPath);
-        env.runFrames(2);
-        auto* login = static_cast<fw::LoginScene*>(view.get());
-        login->onButtonClick();
-        if (!pump([login] { return login->loginState() == fw::LoginScene::ES_LoginFinish; }))
-            return false;
+        if (!fwtest::playLogin(env, static_cast<fw::LoginScene&>(*view))) return false;
         env.runFor(0.5f);
         return fw::G::MainGame().isLobby;
     }

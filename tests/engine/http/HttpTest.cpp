@@ -10,6 +10,7 @@
 #include "engine/host/Host.h"
 #include "engine/http/FakeHttp.h"
 #include "engine/http/Http.h"
+#include "engine/net/HostCheck.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -74,15 +75,8 @@ class LoopbackServer {
 
 class HttpLoopback : public ::testing::Test {
   protected:
-    // Runs frames while waiting on the sockets, until `done` or a generous bound.
-    template <class Pred>
-    bool runUntil(Pred done) {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            waitForActivity(10);
-            env.runFrames(1);
-        }
-        return done();
-    }
+    // Runs frames while waiting on the sockets, until `done` or a generous deadline.
+    bool runUntil(const std::function<bool()>& done) { return env.runUntil(done); }
     Request get(const std::string& path) {
         Request r;
         r.url = server.url(path);
@@ -98,6 +92,23 @@ class HttpLoopback : public ::testing::Test {
     fwtest::TestEnv env;
     LoopbackServer server;
 };
+
+TEST_F(HttpLoopback, AHostTheCheckRefusesIsNeverAsked) {
+    // A check of the case's own, that refuses without failing the test.
+    const eng::net::HostCheck previous = eng::net::setHostCheck(
+        [](const std::string& host) { return eng::net::isLoopbackHost(host) ? "" : "outside"; });
+    std::optional<Response> got;
+    send(get("/hello"), [&](const Response& r) { got = r; });
+    std::optional<Response> refused;
+    send({.url = "http://img.fernwhistle.example/avatar/tester.png"},
+         [&](const Response& r) { refused = r; });
+    const bool answered = runUntil([&] { return got && refused; });
+    eng::net::setHostCheck(previous);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(got->body, "world");
+    EXPECT_EQ(refused->status, 0);
+    EXPECT_EQ(refused->error, "outside");
+}
 
 TEST_F(HttpLoopback, AnExchangeIsServedBetweenFrames) {
     std::optional<Response> got;

@@ -31,10 +31,7 @@ class UpdateServerTest : public ::testing::Test {
         } else {
             eng::http::download(r, file, {}, done);
         }
-        for (int i = 0; i < 2000 && !got; ++i) {
-            eng::http::waitForActivity(10);
-            env.runFrames(1);
-        }
+        env.runUntil([&] { return got.has_value(); });
         return got.value_or(eng::http::Response{});
     }
 

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/net/Framing.h"
 #include "engine/net/IoPump.h"
+#include "engine/scene/Director.h"
 #include "standin/game/Errors.h"
 #include "standin/game/Handlers.h"
 #include "standin/game/PlayerRecord.h"
@@ -52,6 +53,9 @@ struct Session::Conn {
     std::deque<std::vector<std::uint8_t>> writes;
     bool writing = false;
     std::weak_ptr<Session> self;
+    // Bytes given to send, and bytes read.
+    std::uint64_t sent = 0;
+    std::uint64_t received = 0;
 };
 
 Session::Session(GameServer& server, std::unique_ptr<Conn> conn, std::uint64_t id, int localPort)
@@ -87,6 +91,7 @@ void Session::startRead(const std::shared_ptr<Session>& self) {
                 s->close();
                 return;
             }
+            s->conn_->received += n;
             const bool ok = s->conn_->reader.feed(s->conn_->buf.data(), n, [&](eng::Frame&& f) {
                 s->server_.dispatch(*s, f.msgId, f.tag, std::move(f.payload));
                 if (!s->isOpen()) s->conn_->reader.stop();
@@ -117,6 +122,7 @@ void Session::startWrite(const std::shared_ptr<Session>& self) {
 void Session::sendBytes(const std::vector<std::uint8_t>& bytes) {
     if (!isOpen()) return;
     conn_->writes.push_back(bytes);
+    conn_->sent += bytes.size();
     if (!conn_->writing) {
         if (auto self = conn_->self.lock()) startWrite(self);
     }
@@ -164,12 +170,25 @@ void Session::close() {
 
 struct GameServer::Impl {
     explicit Impl(GameServer& server)
-        : pump([this] {
-              if (ctx.stopped()) ctx.restart();
-              ctx.poll();
-              owner.runDueTimers();
-          }),
+        : pump(
+              [this] {
+                  if (ctx.stopped()) ctx.restart();
+                  ctx.poll();
+                  owner.runDueTimers();
+              },
+              [this](eng::PumpWaits& w) { waits(w); }),
           owner(server) {}
+    // Between frames: the listeners and the open sessions, readable.
+    void waits(eng::PumpWaits& w) const {
+        for (const auto& acc : acceptors) w.watch(acc->native_handle(), true, false);
+        for (const auto& s : sessions) {
+            if (!s->isOpen()) continue;
+            Session::Conn& c = *s->conn_;
+            const int fd = c.socket.native_handle();
+            w.watch(fd, true, false);
+            w.moved(fd, c.sent, c.received);
+        }
+    }
     asio::io_context ctx;
     std::vector<std::unique_ptr<asio::ip::tcp::acceptor>> acceptors;
     std::vector<std::shared_ptr<Session>> sessions;

@@ -154,6 +154,7 @@ class AccountWeb : public ::testing::Test {
     ~AccountWeb() override { fw::G::resetProcessForTests(); }
     void SetUp() override {
         ASSERT_TRUE(service.start(0));
+        env.awaitWebAnswers([this] { return service.held(); });
         fw::G::NetConfig().BaseWebUrl = service.baseUrl();
         fw::G::MainGame().get<fw::BaseDataMgr>().setUid(100001);
         // The binding is the logged-in player's own.
@@ -161,14 +162,7 @@ class AccountWeb : public ::testing::Test {
     }
     void TearDown() override { service.stop(); }
 
-    template <class Pred>
-    bool runUntil(Pred done) {
-        for (int i = 0; i < 3000 && !done(); ++i) {
-            eng::http::waitForActivity(5);
-            env.runFrames(1);
-        }
-        return done();
-    }
+    bool runUntil(const std::function<bool()>& done) { return env.runUntil(done); }
     fw::ViewPtr open(const char* path, const fw::EventArgs& args = {}) {
         auto view = fw::G::app().createView(path, args);
         env.director().getRunningScene()->addChild(view);

@@ -24,6 +24,7 @@
 #include "mvc/AppBase.h"
 #include "support/BusTap.h"
 #include "support/TestEnv.h"
+#include "support/ThisMachine.h"
 
 namespace fwtest {
 
@@ -35,6 +36,7 @@ class FarmFixture : public ::testing::Test {
     void SetUp() override {
         fw::G::resetProcessForTests();
         fw::G::startFrame(fw::G::FrameStart::WithoutLoginScene);
+        fwtest::keepOnThisMachine(fw::G::NetConfig());
         base().setUid(kUid);
         base().setServerTime(kNow);
         wire(greens().links());

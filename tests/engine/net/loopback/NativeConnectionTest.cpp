@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <asio.hpp>
-#include <thread>
 
 #include "engine/net/Framing.h"
+#include "engine/net/HostCheck.h"
 #include "engine/net/NativeConnection.h"
 #include "engine/net/SocketCodes.h"
 #include "support/TestEnv.h"
@@ -67,13 +67,10 @@ class NativeConnectionTest : public ::testing::Test {
     // Runs frames (without moving the clock) until `done` holds.
     template <class Pred>
     bool pumpUntil(Pred done) {
-        for (int i = 0; i < 20000; ++i) {
+        return env.waitUntil([&] {
             peer.accept();
-            if (done()) return true;
-            env.runFrames(1, 0.f);
-            std::this_thread::yield();
-        }
-        return done();
+            return done();
+        });
     }
 
     bool connect() {
@@ -112,6 +109,18 @@ TEST_F(NativeConnectionTest, ExchangesFramedMessagesBothWays) {
     EXPECT_EQ(rec.received[0].buffer.getUInt32(0), 1u);
     EXPECT_EQ(rec.received[1].code, 200);
     EXPECT_EQ(rec.received[1].tag, 0u);  // a push
+}
+
+TEST_F(NativeConnectionTest, AHostTheCheckRefusesIsNeverLookedUp) {
+    // A check of the case's own, that refuses without failing the test.
+    const net::HostCheck previous = net::setHostCheck(
+        [](const std::string& host) { return net::isLoopbackHost(host) ? "" : "outside"; });
+    const int code = conn->Connect("game.fernwhistle.example", 12231);
+    net::setHostCheck(previous);
+    EXPECT_EQ(code, socketcode::kNetUnreachable);
+    env.runFrames(2, 0.f);
+    EXPECT_TRUE(rec.connected.empty()) << "a refused attempt reports nothing";
+    EXPECT_TRUE(connect()) << "and the connection can still be used";
 }
 
 TEST_F(NativeConnectionTest, APeerThatHangsUpEndsTheConnection) {
