@@ -16,7 +16,9 @@
 #include "app/lobby/popui/CashDrawView.h"
 #include "app/lobby/popui/CongratulationsView.h"
 #include "app/lobby/popui/SlotView.h"
+#include "app/manager/OrderDataMgr.h"
 #include "app/manager/PopupRequestEvents.h"
+#include "app/manager/WareDataMgr.h"
 #include "app/network/NetClient.h"
 #include "engine/scene/Director.h"
 #include "mvc/AppBase.h"
@@ -146,6 +148,17 @@ class PaidPlay {
         settle();
         closeBy<fw::CashDrawView>(at(draw, "panel.btnClose"));
         return shown;
+    }
+    // The warehouse made to hold exactly what the order asks (as the fields would give it), so
+    // the lobby's board claims this order by itself and no food left from a harvest makes it
+    // claim the next one too.
+    static void stockExactlyFor(const fw::OrderRow& order) {
+        auto& ware = fw::G::MainGame().get<fw::WareDataMgr>();
+        const auto held = ware.getFoodItems();
+        for (const auto& [id, count] : held) ware.addFoodCount(id, -count);
+        for (const auto& food : order.foods) {
+            if (food.id > 0 && food.num > 0) ware.addFoodCount(food.id, food.num);
+        }
     }
     // A tip that stands over the screen (the sign-in's "come back tomorrow") taken with its
     // OK, and gone.

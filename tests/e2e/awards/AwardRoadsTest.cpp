@@ -33,7 +33,6 @@
 #include "app/manager/OrderDataMgr.h"
 #include "app/manager/PopupRequestEvents.h"
 #include "app/manager/TaskDataMgr.h"
-#include "app/manager/WareDataMgr.h"
 #include "app/models/MainGame.h"
 #include "app/network/NetClient.h"
 #include "app/network/NetTestSupport.h"
@@ -282,12 +281,7 @@ TEST_F(AwardRoads, WhatEachRoadShowsIsWhatTheServerBookedAndTheClientCredited) {
         const fw::OrderRow* current = orders.getCurOrder();
         ASSERT_NE(current, nullptr);
         ASSERT_EQ(orders.getFinishLevel(), 0);
-        // The warehouse holds what the order asks: the lobby's board claims it by itself.
-        const auto foods = current->foods;
-        for (const auto& food : foods) {
-            if (food.id > 0 && food.num > 0)
-                fw::G::MainGame().get<fw::WareDataMgr>().addFoodCount(food.id, food.num);
-        }
+        fwtest::PaidPlay::stockExactlyFor(*current);
         auto* hint = play.waitFor<fw::OrderHintView>();
         ASSERT_NE(hint, nullptr);
         play.closeBy<fw::OrderHintView>(fwtest::firstBound(hint, "onSure"));

@@ -282,12 +282,7 @@ class Ledger : public worldroad::WorldRoad {
         const fw::OrderRow* current = orders.getCurOrder();
         if (!current) return false;
         const bool first = orders.getFinishLevel() == 0;
-        // The warehouse is given what the order asks (as the fields would give it); the
-        // lobby's order board then claims it by itself.
-        const auto foods = current->foods;
-        for (const auto& food : foods) {
-            if (food.id > 0 && food.num > 0) mgr<fw::WareDataMgr>().addFoodCount(food.id, food.num);
-        }
+        fwtest::PaidPlay::stockExactlyFor(*current);
         auto* hint = play.waitFor<fw::OrderHintView>();
         if (!hint) return false;
         play.closeBy<fw::OrderHintView>(fwtest::firstBound(hint, "onSure"));
