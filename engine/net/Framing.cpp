@@ -47,10 +47,12 @@ void FrameReader::clear() {
     inBody_ = false;
     failed_ = false;
     stopped_ = false;
+    used_ = 0;
 }
 
 bool FrameReader::feed(const std::uint8_t* data, std::size_t size, const Sink& sink) {
     stopped_ = false;
+    const std::size_t given = size;
     while (!failed_ && !stopped_) {
         if (!inBody_) {
             const std::size_t take = std::min(size, kFrameHeaderSize - headFill_);
@@ -79,6 +81,7 @@ bool FrameReader::feed(const std::uint8_t* data, std::size_t size, const Sink& s
         sink(Frame{header_.msgId, header_.tag, DataBuffer(std::move(body_))});
         body_ = {};
     }
+    used_ = given - size;
     return !failed_;
 }
 

@@ -59,8 +59,11 @@ class FrameReader {
     // for good, once a header announced a payload over the limit; nothing more is read.
     // The sink may stop the reading early with stop().
     bool feed(const std::uint8_t* data, std::size_t size, const Sink& sink);
-    // Makes the running feed return after the current message (the connection closed).
+    // Makes the running feed return after the current message (the connection closed, or
+    // its reader holds the rest back for later).
     void stop() { stopped_ = true; }
+    // Bytes of the last feed's input taken: all of them unless stop() ended it early.
+    std::size_t used() const { return used_; }
     bool failed() const { return failed_; }
     // The header of the refused message (for the log).
     const FrameHeader& refused() const { return header_; }
@@ -77,6 +80,7 @@ class FrameReader {
     bool inBody_ = false;
     bool failed_ = false;
     bool stopped_ = false;
+    std::size_t used_ = 0;
 };
 
 }  // namespace eng

@@ -36,13 +36,16 @@ class StandinWorld : public ::testing::Test {
     }
     ~StandinWorld() override { service.stop(); }
 
-    // A socket client logged in as the WeChat user `openid` on the device `mac`.
-    Player login(const std::string& openid, const std::string& mac = "device") {
+    // A socket client logged in as the WeChat user `openid` on the device `mac`, at the
+    // fixture's game server or at `at`.
+    Player login(const std::string& openid, const std::string& mac = "device",
+                 standin::game::GameServer* at = nullptr) {
+        standin::game::GameServer& to = at ? *at : server;
         Player p;
         p.net = std::make_unique<fw::NetClient>(eng::NativeConnection::create(),
                                                 std::make_unique<RecordingLinks>());
-        eng::Json record = loginRecord(server.port());
-        record["host"] = server.host();
+        eng::Json record = loginRecord(to.port());
+        record["host"] = to.host();
         record["openid"] = openid;
         record["unionid"] = openid;
         record["mac"] = mac;

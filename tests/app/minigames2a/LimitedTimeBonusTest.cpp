@@ -11,7 +11,8 @@
 #include "app/minigames/MiniGameFixture.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
-#include "standin/world/Records.h"
+#include "standin/world/LimitFruits.h"
+#include "standin/world/Progress.h"
 
 namespace minigametest {
 namespace {
@@ -49,9 +50,19 @@ TEST(DividendTimes, ReadAsChinaTimeWhateverTheDevicesZone) {
 
 class Dividends : public MiniGameFixture {
   protected:
+    // The player's fruits and claims, as the stand-in keeps them, in place of its own.
     void putFruits(const eng::Json& state) {
+        namespace fruits = standin::world::limitfruits;
         server.world().transact([&](standin::world::Tx& tx) {
-            standin::world::records::put(tx, uid, "limit_fruit", state.dump());
+            standin::world::progress::claim(tx, uid, fruits::kGiven);
+            tx.exec("DELETE FROM limit_fruits WHERE uid = ?", uid);
+            for (const eng::Json& f : state["fruits"]) {
+                fruits::give(
+                    tx, uid,
+                    {f["id"], f["type"], f["limit_time"], f["get_time"], f["redbag_count"]});
+            }
+            for (const eng::Json& k : state["claims"])
+                fruits::claim(tx, uid, {0, k["fruit_type"], k["limit_time"], 0, k["count"]});
         });
     }
     double now() { return base().getServerTime() - fw::BaseDataMgr::kServerTimeZone; }

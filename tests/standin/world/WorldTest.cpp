@@ -1,6 +1,6 @@
-// The stand-in's world: its database schema and version, transactions that apply whole or
-// not at all, the day change of daily counters on the injected clock, and payments with
-// their ledger.
+// The stand-in's world: its database schema and version, what a migration takes over,
+// transactions that apply whole or not at all, the day change of daily counters on the
+// injected clock, and payments with their ledger.
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 
@@ -9,13 +9,21 @@
 #include <limits>
 #include <random>
 #include <stdexcept>
+#include <tuple>
+#include <vector>
 
 #include "standin/world/Accounts.h"
+#include "standin/world/LimitFruits.h"
 #include "standin/world/Piggy.h"
 #include "standin/world/Progress.h"
 #include "standin/world/Wallet.h"
 #include "standin/world/World.h"
 #include "support/TestEnv.h"
+
+namespace standin::world {
+// In Migrations.cpp.
+const std::vector<Migration>& migrations();
+}  // namespace standin::world
 
 namespace {
 
@@ -62,6 +70,69 @@ TEST_F(WorldTest, ADatabaseOfANewerSchemaIsRefused) {
         raw.exec("PRAGMA user_version = " + std::to_string(Database::latestVersion() + 1));
     }
     EXPECT_THROW(World w(options(path)), DatabaseError);
+}
+
+// The dividend fruits were a record of the client's store: the migration that makes them
+// the server's takes over what the server's own books say, not what the record says.
+TEST_F(WorldTest, TheFruitsOfAnOlderDatabaseComeFromTheServersBooksNotFromTheRecord) {
+    const std::string path = env.writable() + "older.db";
+    {
+        SQLite::Database raw(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        for (const Migration& m : migrations()) {
+            if (m.version <= 3) raw.exec(m.sql);
+        }
+        raw.exec("PRAGMA user_version = 3");
+        std::string forged = R"({"fruits":[)";
+        for (int id = 1; id <= 10; ++id) {
+            forged += std::string(id > 1 ? "," : "") + R"({"id":)" + std::to_string(id) +
+                      R"(,"type":0,"limit_time":0,"get_time":0,"redbag_count":1000000})";
+        }
+        forged += R"(],"claims":[]})";
+        raw.exec(
+            "INSERT INTO players (uid, reg_tm) VALUES (100001, 5000), (100002, 6000), "
+            "(100003, 7000)");
+        SQLite::Statement put(raw, "INSERT INTO records (uid, name, body) VALUES (?, ?, ?)");
+        for (auto [uid, name, body] : {std::tuple{100001, "limit_fruit", forged},
+                                       {100002, "limit_fruit", std::string("not json")},
+                                       {100003, "goldCoin", std::string(R"({"goldCoin":5})")}}) {
+            put.bind(1, uid);
+            put.bind(2, name);
+            put.bind(3, body);
+            put.exec();
+            put.reset();
+        }
+        // Player 100001 claimed the ripe starting fruit and one forged fruit: both were paid.
+        raw.exec(
+            "INSERT INTO ledger (uid, tm, currency, amount, source, balance) VALUES "
+            "(100001, 8000, 'manor_cash', 10000, 14, 10000), "
+            "(100001, 8100, 'manor_cash', 100000000, 14, 100010000), "
+            "(100001, 8200, 'manor_cash', 500, 13, 100010500)");
+    }
+    World w(options(path));
+    w.transact([&](Tx& tx) {
+        auto fruitsOf = [&](std::uint64_t uid) {
+            std::vector<std::pair<std::int64_t, std::int64_t>> out;  // id, fen
+            for (const auto& f : limitfruits::of(tx, uid)) out.emplace_back(f.id, f.fen);
+            return out;
+        };
+        using Fruits = std::vector<std::pair<std::int64_t, std::int64_t>>;
+        EXPECT_EQ(fruitsOf(100001), (Fruits{{2, 200}, {3, 500}}));
+        EXPECT_EQ(fruitsOf(100002), (Fruits{{1, 100}, {2, 200}, {3, 500}}));
+        EXPECT_TRUE(fruitsOf(100003).empty());
+        EXPECT_EQ(limitfruits::of(tx, 100002).front().getTime, 6000) << "given at the start";
+        for (std::uint64_t uid : {100001, 100002})
+            EXPECT_TRUE(progress::claimed(tx, uid, limitfruits::kGiven)) << uid;
+        EXPECT_FALSE(progress::claimed(tx, 100003, limitfruits::kGiven));
+        // The claims are the ledger's, newest first.
+        const auto claims = limitfruits::claims(tx, 100001, 0, 10);
+        ASSERT_EQ(claims.size(), 2u);
+        EXPECT_EQ(claims[0].fen, 1000000);
+        EXPECT_EQ(claims[0].time, 8100);
+        EXPECT_EQ(claims[1].fen, 100);
+        EXPECT_EQ(claims[1].limitTime, 3600);
+        EXPECT_EQ(tx.number("SELECT COUNT(*) FROM records WHERE name = 'limit_fruit'"), 0);
+        EXPECT_EQ(tx.number("SELECT COUNT(*) FROM records"), 1) << "the client's own stay";
+    });
 }
 
 TEST_F(WorldTest, AFileThatIsNoSoundDatabaseOfOursIsRefusedAndLeftAsItIs) {

@@ -115,8 +115,9 @@ int drawCell(PlayerCall& c) {
 }
 
 Answer lottery(PlayerCall& c) {
-    const auto kind = static_cast<int>(c.num("kind"));
-    if (kind < 1 || kind > kKinds) return Answer::error(err::kOutOfRange);
+    const std::int64_t asked = c.num("kind");
+    if (asked < 1 || asked > kKinds) return Answer::error(err::kOutOfRange);
+    const auto kind = static_cast<int>(asked);
     if (left(c, kind) <= 0) return Answer::error(err::kNoneLeft);
     if (videosNeeded(c) > 0) return Answer::error(err::kConditions);
     const int cell = drawCell(c);

@@ -4,8 +4,10 @@
 //
 // A record's key is its name followed by the player's user id; the stand-in takes the id
 // from the session's login, never from the key: a key that carries another id (or none) is
-// refused, so no client reads or writes another player's records. Resources are served
-// from a fixed list of names only, out of res/server/ of the source tree.
+// refused, so no client reads or writes another player's records, and so is a name the
+// server keeps for itself (Records.h): nothing it pays from is a client's record.
+// Resources are served from a fixed list of names only, out of res/server/ of the source
+// tree.
 #include <array>
 #include <string>
 #include <string_view>
@@ -46,7 +48,7 @@ eng::Json streamRecord(const std::string& text) {
 Answer upload(PlayerCall& c) {
     auto name = recordName(c.text("key"), c.uid);
     const std::string text = c.text("stream");
-    if (!name || text.size() > kMaxRecordBytes ||
+    if (!name || world::records::isServerOwned(*name) || text.size() > kMaxRecordBytes ||
         c.num("stream_size", -1) != static_cast<std::int64_t>(text.size())) {
         return Answer::error(err::kRefused);
     }

@@ -11,9 +11,10 @@
 // the day, and the player's collection-task level (2 to 9) and stock of each fruit (every
 // player starts with 500 kg of each). bazaar.info tells the day's tasks; a submit
 // (exp_bazaar.buy below level 9, bazaar.buy at 9) hands kilograms over from the stock, and
-// below level 9 pays the fruit's price into the player's "goldCoin" record; a complete
-// task's claim (bazaar.receive, the client's at level 9) pays its awards once; below level
-// 9 exp_bazaar.settle settles a day whose tasks are all complete, once, and raises the level.
+// below level 9 pays the fruit's price into the player's "goldCoin" record (a balance that
+// the sum would take out of range refuses the submit); a complete task's claim
+// (bazaar.receive, the client's at level 9) pays its awards once; below level 9
+// exp_bazaar.settle settles a day whose tasks are all complete, once, and raises the level.
 #include <algorithm>
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "engine/base/FileUtils.h"
 #include "standin/game/BookHandlers.h"
 #include "standin/game/PlayerRecord.h"
+#include "standin/world/Checked.h"
 #include "standin/world/Records.h"
 
 namespace standin::game {
@@ -135,14 +137,25 @@ std::int64_t soldCoin(std::int64_t fruit) {
     return row ? row->soldCoin : 0;
 }
 
-// The player's coins: the client's own record "goldCoin", which a paying submit changes.
-std::int64_t addCoins(PlayerCall& c, std::int64_t by) {
-    const auto body = world::records::get(c.tx, c.uid, "goldCoin");
+// The player's coins, the client's own record "goldCoin" (which the client credits and
+// spends itself), with `by` added and stored back; nothing when the stored balance or the
+// sum is out of range. As the client reads it, a record without a number holds no coins
+// and a negative balance counts as none.
+std::optional<std::int64_t> addCoins(PlayerCall& c, std::int64_t by) {
+    const auto body = world::records::get(c.tx, c.uid, world::records::kCoins);
     const auto record = eng::json::parse(body.value_or(""));
-    const std::int64_t coins =
-        (record && record->is_object() ? eng::json::getInt(*record, "goldCoin") : 0) + by;
-    world::records::put(c.tx, c.uid, "goldCoin", Json{{"goldCoin", coins}}.dump());
-    return coins;
+    std::int64_t coins = 0;
+    if (record && record->is_object() && record->contains("goldCoin") &&
+        (*record)["goldCoin"].is_number()) {
+        const auto held = world::wholeNumber(*record, "goldCoin");
+        if (!held) return std::nullopt;
+        coins = std::max<std::int64_t>(0, *held);
+    }
+    const auto after = world::sumWithin(coins, by);
+    if (after) {
+        world::records::put(c.tx, c.uid, world::records::kCoins, Json{{"goldCoin", *after}}.dump());
+    }
+    return after;
 }
 
 Answer marketInfo(PlayerCall& c) {
@@ -173,12 +186,15 @@ Answer submitFruit(PlayerCall& c, bool top) {
     }
     progress::addToday(c.tx, c.player(), submitted(fruit), kilograms);
     progress::setTotal(c.tx, c.player(), stockName(fruit), stock - kilograms);
-    // cur_gold 0 tells no balance: a submit at level 9 pays no coins.
-    const std::int64_t coins = top ? 0 : addCoins(c, soldCoin(fruit) * kilograms);
+    // cur_gold 0 tells no balance: a submit at level 9 pays no coins. Coins that would take
+    // the balance out of range refuse the submit.
+    const auto coins = top ? std::optional<std::int64_t>(0)
+                           : addCoins(c, world::checkedMul(soldCoin(fruit), kilograms));
+    if (!coins) return Answer::error(err::kOutOfRange);
     return Answer::record({{"fruit_id", fruit},
                            {"now_count", before + kilograms},
                            {"prop_count", stock - kilograms},
-                           {"cur_gold", coins}});
+                           {"cur_gold", *coins}});
 }
 
 Answer claimFruit(PlayerCall& c) {

@@ -1,6 +1,7 @@
 #include "standin/game/GameServer.h"
 
 #include <asio.hpp>
+#include <utility>
 
 #include "app/network/RecordCodec.h"
 #include "engine/base/Clock.h"
@@ -41,6 +42,16 @@ eng::DataBuffer encodeReply(const fw::CmdEntry* entry, const eng::Json& records)
     return eng::DataBuffer(std::move(bytes));
 }
 
+// The frame of a record, or a list of fixed-size records, by the reply schema of the id.
+std::vector<std::uint8_t> frameOf(std::uint32_t msgId, std::uint32_t tag,
+                                  const eng::Json& records) {
+    return eng::encodeFrame(msgId, tag, encodeReply(fw::cmd::byId(msgId), records));
+}
+
+eng::Json asList(const eng::Json& records) {
+    return records.is_array() ? records : eng::Json::array({records});
+}
+
 }  // namespace
 
 // ---- the connection of a session
@@ -51,7 +62,13 @@ struct Session::Conn {
     eng::FrameReader reader;
     std::vector<std::uint8_t> buf = std::vector<std::uint8_t>(64 * 1024);
     std::deque<std::vector<std::uint8_t>> writes;
+    // Bytes of `writes` not yet written.
+    std::size_t queued = 0;
     bool writing = false;
+    // Requests not answered yet because the answers backed up: the bytes read after the
+    // last one answered. No read is outstanding while `paused`.
+    std::vector<std::uint8_t> held;
+    bool paused = false;
     std::weak_ptr<Session> self;
     // Bytes given to send, and bytes read.
     std::uint64_t sent = 0;
@@ -83,26 +100,46 @@ void Session::setLogin(std::uint64_t uid, std::string deviceDigest) {
 void Session::startRead(const std::shared_ptr<Session>& self) {
     conn_->self = self;
     std::weak_ptr<Session> weak = self;
-    conn_->socket.async_read_some(
-        asio::buffer(conn_->buf), [weak](const asio::error_code& ec, std::size_t n) {
-            auto s = weak.lock();
-            if (!s || !s->isOpen()) return;
-            if (ec) {
-                s->close();
-                return;
-            }
-            s->conn_->received += n;
-            const bool ok = s->conn_->reader.feed(s->conn_->buf.data(), n, [&](eng::Frame&& f) {
-                s->server_.dispatch(*s, f.msgId, f.tag, std::move(f.payload));
-                if (!s->isOpen()) s->conn_->reader.stop();
-            });
-            if (!ok) {
-                eng::logWarn("stand-in game: a client broke the framing; closing");
-                s->close();
-                return;
-            }
-            if (s->isOpen()) s->startRead(s);
-        });
+    conn_->socket.async_read_some(asio::buffer(conn_->buf),
+                                  [weak](const asio::error_code& ec, std::size_t n) {
+                                      auto s = weak.lock();
+                                      if (!s || !s->isOpen()) return;
+                                      if (ec) {
+                                          s->close();
+                                          return;
+                                      }
+                                      s->conn_->received += n;
+                                      s->take(s, s->conn_->buf.data(), n);
+                                  });
+}
+
+void Session::take(const std::shared_ptr<Session>& self, const std::uint8_t* data,
+                   std::size_t size) {
+    Conn& c = *conn_;
+    const bool ok = c.reader.feed(data, size, [&](eng::Frame&& f) {
+        server_.dispatch(*this, f.msgId, f.tag, std::move(f.payload));
+        if (!isOpen() || c.queued >= kQueueHigh) c.reader.stop();
+    });
+    if (!ok) {
+        eng::logWarn("stand-in game: a client broke the framing; closing");
+        close();
+        return;
+    }
+    if (!isOpen()) return;
+    const std::size_t used = c.reader.used();
+    c.paused = used < size || c.queued >= kQueueHigh;
+    if (c.paused) {
+        c.held.assign(data + used, data + size);
+        return;
+    }
+    startRead(self);
+}
+
+void Session::resume(const std::shared_ptr<Session>& self) {
+    Conn& c = *conn_;
+    if (!c.paused || c.queued > kQueueHigh / 2 || !isOpen()) return;
+    const std::vector<std::uint8_t> rest = std::exchange(c.held, {});
+    take(self, rest.data(), rest.size());
 }
 
 void Session::startWrite(const std::shared_ptr<Session>& self) {
@@ -113,19 +150,39 @@ void Session::startWrite(const std::shared_ptr<Session>& self) {
                           auto s = weak.lock();
                           if (!s) return;
                           s->conn_->writing = false;
-                          if (ec || !s->isOpen()) return;
+                          if (!s->isOpen()) return;
+                          if (ec) {
+                              s->close();
+                              return;
+                          }
+                          s->conn_->queued -= s->conn_->writes.front().size();
                           s->conn_->writes.pop_front();
                           if (!s->conn_->writes.empty()) s->startWrite(s);
+                          s->resume(s);
                       });
 }
 
-void Session::sendBytes(const std::vector<std::uint8_t>& bytes) {
+void Session::sendBytes(std::vector<std::uint8_t> bytes) {
     if (!isOpen()) return;
-    conn_->writes.push_back(bytes);
+    if (conn_->queued + bytes.size() > kQueueLimit) {
+        eng::logWarn("stand-in game: a client does not read what it is sent; closing");
+        close();
+        return;
+    }
+    conn_->queued += bytes.size();
     conn_->sent += bytes.size();
+    conn_->writes.push_back(std::move(bytes));
     if (!conn_->writing) {
         if (auto self = conn_->self.lock()) startWrite(self);
     }
+}
+
+std::size_t Session::queuedBytes() const {
+    return conn_->queued;
+}
+
+bool Session::reading() const {
+    return isOpen() && !conn_->paused;
 }
 
 void Session::sendRaw(std::uint32_t msgId, std::uint32_t tag, const eng::DataBuffer& payload) {
@@ -133,7 +190,7 @@ void Session::sendRaw(std::uint32_t msgId, std::uint32_t tag, const eng::DataBuf
 }
 
 void Session::send(std::uint32_t msgId, std::uint32_t tag, const eng::Json& records) {
-    sendRaw(msgId, tag, encodeReply(fw::cmd::byId(msgId), records));
+    sendBytes(frameOf(msgId, tag, records));
 }
 
 void Session::reply(const Request& req, const eng::Json& record) {
@@ -141,7 +198,7 @@ void Session::reply(const Request& req, const eng::Json& record) {
 }
 
 void Session::replyList(const Request& req, const eng::Json& records) {
-    send(req.msgId, req.tag, records.is_array() ? records : eng::Json::array({records}));
+    send(req.msgId, req.tag, asList(records));
 }
 
 void Session::replyError(const Request& req, std::uint32_t code) {
@@ -164,6 +221,8 @@ void Session::close() {
     conn_->socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     conn_->socket.close(ignored);
     conn_->writes.clear();
+    conn_->queued = 0;
+    conn_->held.clear();
 }
 
 // ---- the server
@@ -185,7 +244,8 @@ struct GameServer::Impl {
             if (!s->isOpen()) continue;
             Session::Conn& c = *s->conn_;
             const int fd = c.socket.native_handle();
-            w.watch(fd, true, false);
+            // A session whose requests wait is woken by room to write its answers.
+            w.watch(fd, !c.paused, c.paused);
             w.moved(fd, c.sent, c.received);
         }
     }
@@ -266,23 +326,25 @@ void GameServer::handlePlayer(std::string_view group, std::string_view name,
         struct Refused {
             Answer answer;
         };
-        Answer a;
+        // The reply is encoded inside the transaction: a record that does not fit its
+        // schema (a number too large for its field) rolls the change back too.
+        std::vector<std::uint8_t> frame;
+        std::uint32_t refused = 0;
         try {
-            a = world_->transact([&](world::Tx& tx) {
+            world_->transact([&](world::Tx& tx) {
                 PlayerCall call{s, req, tx, *s.uid()};
-                Answer out = handler(call);
+                const Answer out = handler(call);
                 if (out.isError()) throw Refused{out};
-                return out;
+                frame = frameOf(req.msgId, req.tag, out.isList() ? asList(out.body()) : out.body());
             });
         } catch (const Refused& r) {
-            a = r.answer;
+            refused = r.answer.code();
         } catch (const std::exception& e) {
             eng::logWarn(std::string("stand-in game: a handler failed: ") + e.what());
-            a = Answer::error(err::kDataError);
+            refused = err::kDataError;
         }
-        if (a.isError()) return s.replyError(req, a.code());
-        if (a.isList()) return s.replyList(req, a.body());
-        s.reply(req, a.body());
+        if (refused != 0) return s.replyError(req, refused);
+        s.sendBytes(std::move(frame));
     });
 }
 
@@ -366,6 +428,7 @@ void GameServer::startAccept(std::size_t index) {
 void GameServer::dispatch(Session& session, std::uint32_t msgId, std::uint32_t tag,
                           eng::DataBuffer payload) {
     requestLog_.push_back(msgId);
+    if (requestLog_.size() > kRequestLog) requestLog_.pop_front();
     Request req;
     req.msgId = msgId;
     req.tag = tag;

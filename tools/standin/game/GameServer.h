@@ -10,6 +10,12 @@
 // It never starts a thread: a test polls it from its frame loop (attach() joins the
 // current director's pumps), the stand-in program with runFor(). Delays run on the
 // engine's clock, so a test's manual clock moves them.
+//
+// A client that sends requests and does not read its answers cannot make the server hold
+// them without end: once a session's unsent answers reach Session::kQueueHigh, the server
+// takes no more of its requests (they wait in the socket, and the client's sending stalls)
+// until the client has read them down to half of that; a session whose unsent bytes would
+// pass Session::kQueueLimit (pushes it never reads) is closed.
 #pragma once
 
 #include <chrono>
@@ -46,6 +52,12 @@ struct Request {
 // One client connection.
 class Session {
   public:
+    // Unsent bytes at which the session's further requests wait (see above).
+    static constexpr std::size_t kQueueHigh = 1024 * 1024;
+    // Unsent bytes past which the session is closed: room for the answers up to the
+    // high-water mark and one answer of the largest frame.
+    static constexpr std::size_t kQueueLimit = 6 * 1024 * 1024;
+
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -85,8 +97,13 @@ class Session {
     void send(std::uint32_t msgId, std::uint32_t tag, const eng::Json& records);
     void sendRaw(std::uint32_t msgId, std::uint32_t tag, const eng::DataBuffer& payload);
     // Bytes as they are, framed or not.
-    void sendBytes(const std::vector<std::uint8_t>& bytes);
+    void sendBytes(std::vector<std::uint8_t> bytes);
     void close();
+
+    // Bytes given to send that the client has not taken yet.
+    std::size_t queuedBytes() const;
+    // False while the session's requests wait for the client to read its answers.
+    bool reading() const;
 
   private:
     friend class GameServer;
@@ -94,6 +111,10 @@ class Session {
     Session(GameServer& server, std::unique_ptr<Conn> conn, std::uint64_t id, int localPort);
     void startRead(const std::shared_ptr<Session>& self);
     void startWrite(const std::shared_ptr<Session>& self);
+    // Answers the requests in `data` until the unsent answers reach the high-water mark;
+    // the bytes left wait for the client to read.
+    void take(const std::shared_ptr<Session>& self, const std::uint8_t* data, std::size_t size);
+    void resume(const std::shared_ptr<Session>& self);
 
     GameServer& server_;
     std::unique_ptr<Conn> conn_;
@@ -201,8 +222,9 @@ class GameServer {
     // The newest open session, or nullptr.
     Session* lastSession() const;
     std::size_t accepted() const { return accepted_; }
-    // The ids of every request received, in order.
-    const std::vector<std::uint32_t>& requestLog() const { return requestLog_; }
+    // The ids of the latest requests received (up to kRequestLog), in order.
+    static constexpr std::size_t kRequestLog = 4096;
+    const std::deque<std::uint32_t>& requestLog() const { return requestLog_; }
     world::World& world() { return *world_; }
     const std::shared_ptr<world::World>& sharedWorld() const { return world_; }
     // The open sessions of a player.
@@ -231,7 +253,7 @@ class GameServer {
     std::map<std::uint32_t, Handler> handlers_;
     std::map<std::uint32_t, std::deque<Handler>> scripts_;
     std::vector<Injection> injections_;
-    std::vector<std::uint32_t> requestLog_;
+    std::deque<std::uint32_t> requestLog_;
     std::size_t accepted_ = 0;
     std::uint64_t nextSession_ = 1;
 };

@@ -4,13 +4,15 @@
 //
 // A day of golden eggs has three free smashes and three video slots; the server does not
 // see which game a rewarded video was for, so a slot counts as watched once a smash beyond
-// the free ones used it. A player's dividend fruits are kept as one record; a new player is
-// given a ripe one and two still maturing. A claim pays the fruit's value into the estate
-// wallet (fen on the fruit, 1/10000 yuan in the wallet) and is kept for the claim record.
-#include <algorithm>
+// the free ones used it. A player's dividend fruits are the server's own (LimitFruits.h); a
+// new player is given a ripe one and two still maturing. A claim pays the fruit's value
+// into the estate wallet (fen on the fruit, 1/10000 yuan in the wallet) and is kept for the
+// claim record.
+#include <vector>
 
 #include "standin/game/PlayerRecord.h"
-#include "standin/world/Records.h"
+#include "standin/world/Checked.h"
+#include "standin/world/LimitFruits.h"
 
 namespace standin::game {
 
@@ -47,79 +49,65 @@ Answer mouseGameInfo(PlayerCall& c) {
 
 // ---- limited-time dividend fruits
 
-constexpr const char* kFruits = "limit_fruit";
-constexpr std::size_t kRecordPage = 30;
+namespace fruits = world::limitfruits;
+
+constexpr std::int64_t kRecordPage = 30;
 // The claim's award is cash (the client's EC_DataType XianJin, shown in yuan); the wallet
 // counts 1/10000 yuan.
 constexpr int kCash = 400;
 constexpr std::int64_t kWalletPerFen = 100;
 
-Json seedFruits(world::Tx& tx) {
-    const std::int64_t now = tx.now();
-    auto fruit = [](int id, int type, std::int64_t limit, std::int64_t got, std::int64_t fen) {
-        return Json{{"id", id},
-                    {"type", type},
-                    {"limit_time", limit},
-                    {"get_time", got},
-                    {"redbag_count", fen}};
-    };
-    return {{"next", 4},
-            {"fruits",
-             Json::array({fruit(1, 0, 3600, now - 7200, 100), fruit(2, 1, 600, now - 300, 200),
-                          fruit(3, 2, 86400, now - 3600, 500)})},
-            {"claims", Json::array()}};
-}
-
-Json loadFruits(PlayerCall& c) {
-    if (auto body = world::records::get(c.tx, c.uid, kFruits)) {
-        Json j = Json::parse(*body, nullptr, false);
-        if (j.is_object()) return j;
+// The player's fruits; a player's first look gives the starting three: a ripe one and two
+// still maturing.
+std::vector<fruits::Fruit> fruitsOf(PlayerCall& c) {
+    if (progress::claim(c.tx, c.uid, fruits::kGiven)) {
+        const std::int64_t now = c.tx.now();
+        for (const fruits::Fruit& f :
+             {fruits::Fruit{1, 0, 3600, now - 7200, 100}, fruits::Fruit{2, 1, 600, now - 300, 200},
+              fruits::Fruit{3, 2, 86400, now - 3600, 500}}) {
+            fruits::give(c.tx, c.uid, f);
+        }
     }
-    Json seeded = seedFruits(c.tx);
-    world::records::put(c.tx, c.uid, kFruits, seeded.dump());
-    return seeded;
-}
-
-Json items(const Json& list) {
-    Json out = Json::array();
-    for (const Json& e : list) out.push_back({{"info", e}});
-    return out;
+    return fruits::of(c.tx, c.uid);
 }
 
 Answer fruitInfo(PlayerCall& c) {
-    const Json fruits = loadFruits(c).value("fruits", Json::array());
-    return Answer::record({{"item_count", fruits.size()}, {"item", items(fruits)}});
+    Json items = Json::array();
+    for (const fruits::Fruit& f : fruitsOf(c)) {
+        items.push_back({{"info",
+                          {{"id", f.id},
+                           {"type", f.type},
+                           {"limit_time", f.limitTime},
+                           {"get_time", f.getTime},
+                           {"redbag_count", f.fen}}}});
+    }
+    return Answer::record({{"item_count", items.size()}, {"item", items}});
 }
 
 Answer fruitRedbag(PlayerCall& c) {
-    Json state = loadFruits(c);
-    Json& fruits = state["fruits"];
+    fruitsOf(c);
     const std::int64_t id = c.num("id");
-    auto it = std::find_if(fruits.begin(), fruits.end(),
-                           [id](const Json& f) { return f.value("id", 0) == id; });
-    if (id <= 0 || it == fruits.end()) return Answer::error(err::kRefused);
-    const std::int64_t ripe = it->value("get_time", 0) + it->value("limit_time", 0);
-    if (ripe > c.tx.now()) return Answer::error(err::kConditions);
-    const std::int64_t fen = it->value("redbag_count", 0);
-    const std::int64_t amount = fen * kWalletPerFen;
+    const auto fruit = id > 0 ? fruits::find(c.tx, c.uid, id) : std::nullopt;
+    if (!fruit) return Answer::error(err::kRefused);
+    if (fruits::ripeAt(*fruit) > c.tx.now()) return Answer::error(err::kConditions);
+    const std::int64_t amount = world::checkedMul(fruit->fen, kWalletPerFen);
     payAward(c, book::balanceOf("limit_fruit.redbag"), amount, world::source::kDraw);
-    state["claims"].push_back({{"fruit_type", it->value("type", 0)},
-                               {"limit_time", it->value("limit_time", 0)},
-                               {"date", c.tx.now()},
-                               {"count", fen}});
-    fruits.erase(it);
-    world::records::put(c.tx, c.uid, kFruits, state.dump());
+    fruits::claim(c.tx, c.uid, *fruit);
     return Answer::record({{"id", id}, {"info", {{"category", kCash}, {"count", amount}}}});
 }
 
 // A page of claims, newest first, from the number of claims the client holds.
 Answer fruitRecord(PlayerCall& c) {
-    const Json claims = loadFruits(c).value("claims", Json::array());
-    const auto start = static_cast<std::size_t>(std::max<std::int64_t>(0, c.num("start")));
-    Json page = Json::array();
-    for (std::size_t i = start; i < claims.size() && page.size() < kRecordPage; ++i)
-        page.push_back(claims[claims.size() - 1 - i]);
-    return Answer::record({{"item_count", page.size()}, {"item", items(page)}});
+    fruitsOf(c);
+    Json items = Json::array();
+    for (const fruits::Claim& k : fruits::claims(c.tx, c.uid, c.num("start"), kRecordPage)) {
+        items.push_back({{"info",
+                          {{"fruit_type", k.fruitType},
+                           {"limit_time", k.limitTime},
+                           {"date", k.time},
+                           {"count", k.fen}}}});
+    }
+    return Answer::record({{"item_count", items.size()}, {"item", items}});
 }
 
 }  // namespace

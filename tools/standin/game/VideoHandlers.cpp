@@ -4,9 +4,10 @@
 // A rewarded video (adc_type 1) with a show id not seen before is counted for the player
 // and for the device, up to the daily allowance of each (then 0xab / 0xaa); it pays cash
 // coins (the main award, within the range the daily tasks' video rows show), piggy-bank
-// savings in proportion to the advert's value (adv_location, the price of one show in
-// 1/10000 yuan), experience, lucky-draw progress and points, and a share of its value to
-// the player's inviters (the manor). The first video of a day on a
+// savings in proportion to the value of a show, experience, lucky-draw progress and points,
+// and a share of that value to the player's inviters (the manor). The value is the
+// server's own: the report's adv_location (the price the client says the advert fetched)
+// is not taken, since the client may write any number there. The first video of a day on a
 // device asks for a fresh device-risk token. A lucky-egg play (the report's `extension` is the
 // eggs' reward source) takes one of the day's plays and pays the eggs' prize, pool share
 // (`count`) and red envelopes (`count1`), in place of the red envelopes and savings.
@@ -27,8 +28,9 @@ namespace standin::game {
 namespace {
 
 constexpr std::int64_t kRewarded = 1;
-// The value of one show is taken as at most 10 yuan.
-constexpr std::int64_t kMaxValue = 100000;
+// The value of one rewarded show in 1/10000 yuan: the price the desktop build reports for
+// every show (its test eCPM of 100 yuan a thousand shows).
+constexpr std::int64_t kShowValue = 1000;
 // The share of the value saved in the piggy bank.
 constexpr std::int64_t kSavingsPercent = 10;
 constexpr std::int64_t kExperience = 100;
@@ -97,8 +99,7 @@ Answer finish(PlayerCall& c) {
     }
     if (!progress::claim(c.tx, c.uid, "video.show." + show)) return Answer::error(err::kVideoTwice);
 
-    const std::int64_t value =
-        std::clamp<std::int64_t>(eng::json::getInt(info, "adv_location"), 0, kMaxValue);
+    const std::int64_t value = kShowValue;
     const bool firstOnDevice = progress::today(c.tx, c.device(), counter::kVideos) == 0;
     for (const world::Owner& who : {c.player(), c.device()}) {
         progress::addToday(c.tx, who, counter::kVideos);

@@ -2,11 +2,13 @@
 // dividend activation (bonus.active).
 //
 // Each free red packet feature (`id`) may be claimed a number of times per server day;
-// free_red and adv_red answer what is left. A claim's amount is the client's draw from the
-// feature's range, clamped to the range of the served "little_redpack.json" (looked up by
-// the feature's id, then by its source), and paid as red envelopes. bonus.active marks the
+// free_red and adv_red answer what is left. A claim's amount is the server's draw from the
+// range of the served "little_redpack.json" (looked up by the feature's id, then by its
+// source), paid as red envelopes and told back: the amount the client drew and sent is not
+// taken. bonus.active marks the
 // player's dividend as active, which the web service's "getmyshareinfo" then reports.
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/base/FileUtils.h"
@@ -22,8 +24,14 @@ std::string claims(std::int64_t id) {
     return "welfare.free_red." + std::to_string(id);
 }
 
-// The {min, max} range of a feature, or null.
-Json rangeOf(std::int64_t id, std::int64_t source) {
+// A feature of the served "little_redpack.json": its key (the request's id, else its
+// source) and its {min, max} range.
+struct Feature {
+    std::int64_t key = 0;
+    Json range;
+};
+
+std::optional<Feature> featureOf(std::int64_t id, std::int64_t source) {
     static const Json table = [] {
         auto text = eng::FileUtils::getInstance().getStringFromFile(
             std::string(FW_PACKAGE_ROOT) + "/res/server/little_redpack.json");
@@ -32,9 +40,9 @@ Json rangeOf(std::int64_t id, std::int64_t source) {
     }();
     for (std::int64_t key : {id, source}) {
         auto it = table.find(std::to_string(key));
-        if (it != table.end() && it->is_object()) return *it;
+        if (it != table.end() && it->is_object()) return Feature{key, *it};
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 Answer surplus(PlayerCall& c) {
@@ -44,15 +52,16 @@ Answer surplus(PlayerCall& c) {
                              {"denominator", kDailyClaims}}}});
 }
 
+// The day's claims are counted by the feature found, whatever id came with its source.
 Answer receive(PlayerCall& c) {
-    const Json range = rangeOf(c.num("id"), c.num("source"));
-    if (range.is_null()) return Answer::error(err::kNoConfig);
-    if (progress::addToday(c.tx, c.player(), claims(c.num("id"))) > kDailyClaims) {
+    const auto feature = featureOf(c.num("id"), c.num("source"));
+    if (!feature) return Answer::error(err::kNoConfig);
+    if (progress::addToday(c.tx, c.player(), claims(feature->key)) > kDailyClaims) {
         return Answer::error(err::kPlayerNoneLeft);
     }
-    const std::int64_t lo = eng::json::getInt(range, "min");
-    const std::int64_t hi = std::max(lo, eng::json::getInt(range, "max"));
-    const std::int64_t amount = std::clamp(c.num("redpack"), lo, hi);
+    const std::int64_t lo = eng::json::getInt(feature->range, "min");
+    const std::int64_t hi = std::max(lo, eng::json::getInt(feature->range, "max"));
+    const std::int64_t amount = c.tx.random().between(lo, hi);
     payAward(c, book::balanceOf("welfare.rcvfree_red"), amount, world::source::kWelfare);
     return Answer::record({{"get_redpack", amount}});
 }

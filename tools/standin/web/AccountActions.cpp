@@ -37,14 +37,16 @@ struct Sent {
 void addAccountActions(WebService& service) {
     auto sent = std::make_shared<Sent>();
     service.addAction("usershimingcheck", certify);
-    service.addAction("getsendcode", [sent](const WebCall& call) {
-        auto uid = call.intParam("userid");
-        const std::string mobile = call.param("mobile").value_or("");
-        if (!uid || mobile.size() != 11 || !digits(mobile)) return refuse("手机号码不正确");
-        std::lock_guard<std::mutex> hold(sent->lock);
-        sent->numbers[*uid] = mobile;
-        return reply(0, "验证码已发送");
-    });
+    // Where a player's code goes is the player's own business: only their session asks.
+    service.addPlayerAction("getsendcode", Access::Session,
+                            [sent](const WebCall& call, world::Tx&, std::uint64_t uid) {
+                                const std::string mobile = call.param("mobile").value_or("");
+                                if (mobile.size() != 11 || !digits(mobile))
+                                    return refuse("手机号码不正确");
+                                std::lock_guard<std::mutex> hold(sent->lock);
+                                sent->numbers[static_cast<std::int64_t>(uid)] = mobile;
+                                return reply(0, "验证码已发送");
+                            });
     // The number becomes the player's bound phone.
     service.addPlayerAction("bindphone", Access::Session,
                             [sent](const WebCall& call, world::Tx& tx, std::uint64_t uid) {

@@ -187,7 +187,7 @@ std::size_t WebService::held() const {
 
 std::vector<WebCall> WebService::calls() const {
     std::lock_guard lock(mutex_);
-    return calls_;
+    return {calls_.begin(), calls_.end()};
 }
 
 std::vector<WebCall> WebService::callsOf(const std::string& action) const {
@@ -251,6 +251,7 @@ WebAnswer WebService::answer(WebCall call) {
     {
         std::unique_lock lock(mutex_);
         calls_.push_back(call);
+        if (calls_.size() > kCallLog) calls_.pop_front();
         // The action and the player only: other keys may be device ids or tokens.
         eng::logDebug("stand-in web: " + (call.action.empty() ? call.path : call.action) +
                       " userid " + call.param("userid").value_or("-"));

@@ -13,6 +13,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -84,7 +85,8 @@ class WebService {
     // Answers being held back.
     std::size_t held() const;
 
-    // Calls received, in order.
+    // The latest calls received (up to kCallLog), in order.
+    static constexpr std::size_t kCallLog = 1024;
     std::vector<WebCall> calls() const;
     std::vector<WebCall> callsOf(const std::string& action) const;
     std::size_t countOf(const std::string& action) const;
@@ -122,7 +124,7 @@ class WebService {
     bool stopping_ = false;
     WebRouter router_;
     std::map<std::string, FaultRule> faults_;
-    std::vector<WebCall> calls_;
+    std::deque<WebCall> calls_;
     SessionCheck sessionCheck_;
 
     std::unique_ptr<Server> server_;

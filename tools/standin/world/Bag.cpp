@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "standin/world/Checked.h"
+
 namespace standin::world::bag {
 
 namespace {
@@ -20,7 +22,7 @@ std::int64_t count(Tx& tx, std::uint64_t uid, std::int64_t item) {
 }
 
 std::int64_t add(Tx& tx, std::uint64_t uid, std::int64_t item, std::int64_t amount) {
-    const std::int64_t held = count(tx, uid, item) + std::max<std::int64_t>(0, amount);
+    const std::int64_t held = checkedAdd(count(tx, uid, item), std::max<std::int64_t>(0, amount));
     put(tx, uid, item, held);
     return held;
 }

@@ -1,7 +1,7 @@
 // The bag of each player: how many of each prop, and how much water (in grams), the player
 // holds, by item id as mail names them (10 water, other ids the props'). Mail claims put
 // items in; gifts to another player take them out. A take that the bag cannot cover changes
-// nothing.
+// nothing; an addition past 64 bits throws (Checked.h).
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,9 @@
 // (`PRAGMA user_version`). A database newer than this program is refused, and so is a file
 // that is not a sound database of ours (empty, damaged, or another program's): it is left
 // as it is, never replaced by an empty world. A file is opened by one program at a time:
-// a lock file beside it is held while it is open.
+// a lock file beside it is held while it is open. The lock file is opened only as a plain
+// file of its own (never through a link), and a refusal names the process holding the
+// lock only as the kernel tells it, never by the pid a stale file may hold.
 #pragma once
 
 #include <memory>

@@ -182,6 +182,50 @@ CREATE TABLE bag (
     PRIMARY KEY (uid, item)
 );
 )sql"},
+        {4, R"sql(
+-- The limited-time dividend fruits and their claims, kept by the server itself. They were
+-- the record "limit_fruit" of the player's key-value store, which the client may write.
+CREATE TABLE limit_fruits (
+    uid INTEGER NOT NULL,
+    id INTEGER NOT NULL,
+    type INTEGER NOT NULL,
+    limit_time INTEGER NOT NULL,
+    get_time INTEGER NOT NULL,
+    fen INTEGER NOT NULL,
+    PRIMARY KEY (uid, id)
+);
+CREATE TABLE limit_fruit_claims (
+    id INTEGER PRIMARY KEY,
+    uid INTEGER NOT NULL,
+    fruit_type INTEGER NOT NULL,
+    limit_time INTEGER NOT NULL,
+    tm INTEGER NOT NULL,
+    fen INTEGER NOT NULL
+);
+CREATE INDEX limit_fruit_claims_by_uid ON limit_fruit_claims(uid, id);
+
+-- What the old record said is not taken over: the server's own books tell it. A player
+-- with the record was given the three starting fruits (at about the registration), and
+-- the ledger holds every claim paid (the estate's wallet, from a draw: only these claims
+-- pay it), so the claims are the ledger's and the fruits still held are the starting ones
+-- whose worth no claim paid.
+INSERT OR IGNORE INTO claims (uid, name, tm)
+    SELECT uid, 'limit_fruit.given', 0 FROM records WHERE name = 'limit_fruit';
+WITH start(id, type, limit_time, fen) AS (VALUES (1, 0, 3600, 100), (2, 1, 600, 200),
+                                                 (3, 2, 86400, 500))
+INSERT INTO limit_fruits (uid, id, type, limit_time, get_time, fen)
+    SELECT g.uid, s.id, s.type, s.limit_time, p.reg_tm, s.fen
+    FROM claims g JOIN players p ON p.uid = g.uid, start s
+    WHERE g.name = 'limit_fruit.given' AND NOT EXISTS (
+        SELECT 1 FROM ledger l WHERE l.uid = g.uid AND l.currency = 'manor_cash'
+                                     AND l.source = 14 AND l.amount = s.fen * 100);
+WITH start(type, limit_time, fen) AS (VALUES (0, 3600, 100), (1, 600, 200), (2, 86400, 500))
+INSERT INTO limit_fruit_claims (uid, fruit_type, limit_time, tm, fen)
+    SELECT l.uid, COALESCE(s.type, 0), COALESCE(s.limit_time, 0), l.tm, l.amount / 100
+    FROM ledger l LEFT JOIN start s ON l.amount = s.fen * 100
+    WHERE l.currency = 'manor_cash' AND l.source = 14 ORDER BY l.id;
+DELETE FROM records WHERE name = 'limit_fruit';
+)sql"},
     };
     return list;
 }

@@ -1,5 +1,7 @@
 #include "standin/world/Piggy.h"
 
+#include "standin/world/Checked.h"
+
 namespace standin::world::piggy {
 
 namespace {
@@ -24,13 +26,13 @@ Pot read(Tx& tx, std::uint64_t uid) {
             pot = {r.num(1), r.num(2)};
         },
         uid);
-    if (day != tx.day()) pot = {0, pot.lastSaveCash + pot.saveCash};
+    if (day != tx.day()) pot = {0, checkedAdd(pot.lastSaveCash, pot.saveCash)};
     return pot;
 }
 
 void save(Tx& tx, std::uint64_t uid, std::int64_t amount) {
     Pot pot = read(tx, uid);
-    pot.saveCash += amount;
+    pot.saveCash = checkedAdd(pot.saveCash, amount);
     write(tx, uid, pot);
 }
 

@@ -1,5 +1,7 @@
 #include "standin/world/Progress.h"
 
+#include "standin/world/Checked.h"
+
 namespace standin::world::progress {
 
 namespace {
@@ -28,7 +30,7 @@ std::int64_t today(Tx& tx, const Owner& owner, const std::string& name) {
 }
 
 std::int64_t addToday(Tx& tx, const Owner& owner, const std::string& name, std::int64_t by) {
-    const std::int64_t value = today(tx, owner, name) + by;
+    const std::int64_t value = checkedAdd(today(tx, owner, name), by);
     write(tx, owner, name, tx.day(), value);
     return value;
 }
@@ -38,7 +40,7 @@ std::int64_t total(Tx& tx, const Owner& owner, const std::string& name) {
 }
 
 std::int64_t addTotal(Tx& tx, const Owner& owner, const std::string& name, std::int64_t by) {
-    const std::int64_t value = total(tx, owner, name) + by;
+    const std::int64_t value = checkedAdd(total(tx, owner, name), by);
     write(tx, owner, name, kAllTime, value);
     return value;
 }

@@ -5,6 +5,7 @@
 // videos, tasks, sign-in and every other daily allowance. An all-time counter never resets;
 // a name may have a daily and an all-time counter, which are apart.
 // Names are the features' own, prefixed by their area ("video.count", "task.red.2").
+// An addition that would take a counter out of 64 bits throws (Checked.h).
 #pragma once
 
 #include <cstdint>

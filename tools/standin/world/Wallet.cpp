@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "standin/world/Checked.h"
+
 namespace standin::world {
 
 const char* nameOf(Currency c) {
@@ -26,7 +28,7 @@ namespace {
 
 std::int64_t change(Tx& tx, std::uint64_t uid, Currency c, std::int64_t amount,
                     std::int64_t source) {
-    const std::int64_t after = balance(tx, uid, c) + amount;
+    const std::int64_t after = checkedAdd(balance(tx, uid, c), amount);
     tx.exec(
         "INSERT INTO balances (uid, currency, amount) VALUES (?, ?, ?) "
         "ON CONFLICT (uid, currency) DO UPDATE SET amount = excluded.amount",

@@ -1,7 +1,8 @@
 // The players' balances and the ledger of every change: red envelopes, cash coins (the
 // client's cash red), the manor wallet (all in 1/10000 yuan), crystals and phone credit.
 // A payment or a charge writes the balance and its ledger line in the caller's
-// transaction; a charge that the balance cannot cover changes nothing.
+// transaction; a charge that the balance cannot cover changes nothing, and a change that
+// would take a balance out of 64 bits throws (Checked.h).
 #pragma once
 
 #include <cstdint>
