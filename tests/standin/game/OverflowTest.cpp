@@ -1,8 +1,9 @@
 // Numbers that do not fit are refused with an error, never a crash (run under the
 // sanitizers): a coin balance the client stored at the top of the range, a dividend fruit
 // uploaded with times at the top, stored amounts, counts and times of the server's own
-// books at the top (what a damaged or older database may hold), and every request of the
-// catalogue with its every field at its largest. The server answers each and goes on.
+// books at the top (what a damaged or older database may hold), an answer that does not fit
+// its schema, and every request of the catalogue with its every field at its largest. The
+// server answers each and goes on.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -156,6 +157,17 @@ TEST_F(Overflow, AmountsCountsAndTimesAtTheTopOfTheServersBooksAreRefused) {
         EXPECT_EQ(standintest::booksOf(*model, me.uid), before) << c.what;
     }
     EXPECT_TRUE(alive());
+}
+
+// An answer whose record does not fit its command's schema (a number where a text goes,
+// or one too large for its field) is refused, and what its handler paid is rolled back.
+TEST_F(Overflow, AnAnswerThatDoesNotFitItsSchemaRollsItsChangeBack) {
+    server.handlePlayer("sign", "info", [](standin::game::PlayerCall& c) {
+        world::wallet::pay(c.tx, c.uid, world::Currency::RedPack, 500, 0);
+        return standin::game::Answer::record({{"phone_num", 13800000000LL}});
+    });
+    EXPECT_EQ(errorOf(request(me, "sign", "info")), 0x09);
+    EXPECT_EQ(balance(world::Currency::RedPack), 0);
 }
 
 // Every command, its record's every byte 0xff (every number at its largest) or 0x80 (the
